@@ -7,6 +7,7 @@
 
 // Where the program's resources and per-user files lie. The data root is
 // share/transcoder beside the program's bin folder, or TRANSCODER_DATA_DIR.
+// The per-user folders (user data, cache) are created on first request.
 class SHELLKIT_EXPORT OmResourceMgr : public QObject
 {
     Q_OBJECT
@@ -30,16 +31,22 @@ public:
     QString recentProfilePath() const;     // <user data>/RecentUsedProfileSet.xml
     QString testOutputDir() const;         // <user data>/test; logs only when it exists
     QString convertOutputLogPath() const;  // $XDG_CACHE_HOME/transcoder/convert_output.log
-    QString appIconPath() const;
-    QString appLargeIconPath() const;
+    QString appIconPath() const;           // <resources>/app_icon.png
+    QString appLargeIconPath() const;      // <resources>/app_icon_large.png
+    // <resources>/splash_<language>.png, else splash_en.png when that one is missing.
     QString splashImagePath(const QString& language) const;
-    QString previewAudioPicturePath() const;
-    QString previewInitPictruePath() const;
+    QString previewAudioPicturePath() const;   // <resources>/preview_audio.png
+    QString previewInitPictruePath() const;    // <resources>/preview_init.png
 
+    // Loads <languageDir>/transcoder_<code>.qm and Qt's own catalogue when
+    // present (none for the source language) and emits languageChanged.
     void setCurrentLanguage(const QString& code);
     QString currentLanguage() const;
+    // Applies <skinDir>/<name>/style.qss to the application when present. The
+    // sheet may address its images as url(skin:images/x.png).
     void setCurrentSkin(const QString& name);
     QString currentSkin() const;
+    QString currentSkinDir() const;        // <skinDir>/<current skin>
     // A language code ("en", "eng", "fre") as its name; empty when unknown.
     QString longLanguage(const QString& code) const;
 
@@ -49,6 +56,7 @@ signals:
 
 private:
     OmResourceMgr();
+    ~OmResourceMgr() override;
     struct Private;
     Private* d;
 };
