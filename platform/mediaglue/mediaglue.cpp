@@ -1,0 +1,40 @@
+#include "mediaglue.h"
+
+#include "encoders.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+bool Mediaglue::isCUDASystemSupported()
+{
+    return false;
+}
+
+bool Mediaglue::isATISystemSupported()
+{
+    return false;
+}
+
+bool Mediaglue::isATIHardwareSupported()
+{
+    return false;
+}
+
+bool Mediaglue::isCPVideoCodecExist(const char* codecName)
+{
+    if (!codecName)
+        return false;
+    const QByteArray encoder = mg::qtvEncoderName(QByteArray(codecName));
+    return !encoder.isEmpty() && avcodec_find_encoder_by_name(encoder.constData()) != nullptr;
+}
+
+bool Mediaglue::isCPVideoCodecExist(const QString& codecName)
+{
+    return isCPVideoCodecExist(codecName.toUtf8().constData());
+}
+
+void Mediaglue::unLoadSEPlugin()
+{
+    // Nothing is cached between calls yet.
+}

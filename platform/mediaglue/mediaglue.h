@@ -1,0 +1,25 @@
+#pragma once
+
+#include "mediaglue_global.h"
+#include "mediaglue_records.h"
+#include "mgaddress.h"
+#include "qffpreviewwrapper.h"
+
+#include <QString>
+
+// Process-wide queries of the media engine.
+class MEDIAGLUE_EXPORT Mediaglue
+{
+public:
+    // No GPU encoders are used by this engine: all three answer false.
+    static bool isCUDASystemSupported();
+    static bool isATISystemSupported();
+    static bool isATIHardwareSupported();
+
+    // Whether a "qtv_" video codec of the profiles has an encoder in this build.
+    static bool isCPVideoCodecExist(const char* codecName);
+    static bool isCPVideoCodecExist(const QString& codecName);
+
+    // Releases what the engine keeps between calls; there are no plug-ins to unload.
+    static void unLoadSEPlugin();
+};

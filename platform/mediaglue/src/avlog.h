@@ -1,0 +1,24 @@
+#pragma once
+
+#include <dvdnav/dvdnav.h>
+#include <dvdread/dvd_reader.h>
+
+namespace mg {
+
+// Routes the logs of FFmpeg and of the disc libraries to LogSink / the Qt log,
+// so that nothing reaches standard output. Safe to call often and from any
+// thread; only the first call installs the callbacks.
+void installLogRouting();
+
+// A line of the engine itself, with an FFmpeg level.
+void logLine(int level, const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+
+// Loggers for DVDOpen2() and dvdnav_open2(): libdvdread's default one prints to stdout.
+const dvd_logger_cb* dvdLogger();
+const dvdnav_logger_cb* dvdnavLogger();
+
+} // namespace mg

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "address.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+
+struct AVFormatContext;
+struct AVIOContext;
+struct AVDictionary;
+
+namespace mg {
+
+// An opened source: the demuxer over the local file an address names.
+//
+// Only the named local file is ever read: the file protocol alone is allowed,
+// demuxers that follow references to other files or streams (playlists,
+// concatenation lists, session descriptions) are refused, and nested opens of
+// any other name fail. Anything but a regular file (a FIFO, a device, a folder)
+// is refused before it is opened, so nothing can block the caller; every
+// blocking call also gives up at the deadline or on cancel().
+class InputSource
+{
+public:
+    InputSource() = default;
+    ~InputSource();
+    InputSource(const InputSource&) = delete;
+    InputSource& operator=(const InputSource&) = delete;
+
+    // Opens and analyses the source; false with errorText() when it cannot.
+    bool open(const Address& address, std::chrono::milliseconds timeout);
+    void close();
+
+    AVFormatContext* format() const { return m_format; }
+    QString errorText() const { return m_error; }
+
+    // Makes the current and every later blocking call of this source give up.
+    // Callable from any thread.
+    void cancel() { m_cancelled.store(true); }
+
+private:
+    bool openFile(const QString& path);
+    bool fail(const QString& reason);
+
+    static int interruptCallback(void* opaque);
+    static int openNested(AVFormatContext* s, AVIOContext** pb, const char* url, int flags,
+                          AVDictionary** options);
+
+    AVFormatContext* m_format = nullptr;
+    AVIOContext* m_io = nullptr;
+    QByteArray m_url;
+    QString m_error;
+    std::atomic<bool> m_cancelled{false};
+    std::chrono::steady_clock::time_point m_deadline;
+    int (*m_defaultOpen)(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) = nullptr;
+};
+
+} // namespace mg
