@@ -1,0 +1,238 @@
+#include "cxprofile.h"
+
+#include "cxprofileitem.h"
+#include "cxprofilelog.h"
+#include "cxprofilemodel.h"
+#include "cxprofilerecentgroup.h"
+#include "cxprofileusergroup.h"
+#include "cxprofilexml.h"
+
+#include <QDateTime>
+#include <QDomNodeList>
+#include <QFile>
+#include <QFileInfo>
+
+CxProfile::CxProfile() = default;
+
+CxProfile& CxProfile::operator=(const CxProfile&)
+{
+    return *this;
+}
+
+bool CxProfile::readFile(const QString& path, QDomDocument* document)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    if (CxProfileXml::readDocument(path, document))
+        return true;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString aside = path + QStringLiteral(".unreadable-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
+    if (QFile::copy(path, aside))
+        qCWarning(lcCxProfile) << "The unreadable file" << path << "is kept as" << aside;
+    else
+        qCWarning(lcCxProfile) << "The unreadable file" << path << "could not be copied to" << aside;
+    return false;
+}
+
+// Icon names come from the user's own file: only a bare name in the icon folder.
+static QString bareFileName(const QString& name)
+{
+    return QFileInfo(name).fileName();
+}
+
+bool CxProfile::readProfileFields(const QDomElement& entry, const QString& iconFolder,
+                                  CxProfileItem* profile)
+{
+    using X = CxProfileXml;
+    profile->setNativeName(X::valueText(entry, QStringLiteral("ProfileName")));
+    profile->iconFile = bareFileName(X::valueText(entry, QStringLiteral("ProfileIcon")));
+    profile->iconLargeFile = bareFileName(X::valueText(entry, QStringLiteral("ProfileIconLarge")));
+    profile->setIcon(profile->iconFile.isEmpty() ? QString()
+                                                 : iconFolder + QLatin1Char('/') + profile->iconFile);
+    profile->setIconLarge(profile->iconLargeFile.isEmpty()
+                              ? QString()
+                              : iconFolder + QLatin1Char('/') + profile->iconLargeFile);
+    profile->setNativeDescription(X::valueText(entry, QStringLiteral("Description")));
+    profile->setFlags(X::valueInt(entry, QStringLiteral("Flags")));
+    profile->formatExt = X::valueText(entry, QStringLiteral("FormatExt"));
+    profile->formatName = X::valueText(entry, QStringLiteral("FormatName"));
+    profile->audioFormat = X::valueInt(entry, QStringLiteral("AudioFormat"));
+    profile->a3DOutput = X::valueInt(entry, QStringLiteral("A3DOutput"));
+    profile->a3DDepth = X::valueInt(entry, QStringLiteral("A3DDepth"));
+    profile->a3DSwitchLR = X::valueInt(entry, QStringLiteral("A3DSwitchLR")) == 1;
+    profile->videoCodecName = X::valueText(entry, QStringLiteral("VideoCodecName"));
+    profile->width = X::valueInt(entry, QStringLiteral("Width"));
+    profile->height = X::valueInt(entry, QStringLiteral("Height"));
+    profile->keepOriFrameRate = X::valueInt(entry, QStringLiteral("KeepOriFrameRate"));
+    profile->frameRate = X::valueInt(entry, QStringLiteral("FrameRate"));
+    profile->videoBitRate = X::valueInt(entry, QStringLiteral("VideoBitRate"));
+    profile->displayRatioWidth = X::valueInt(entry, QStringLiteral("DisplayRatioWidth"));
+    profile->displayRatioHeight = X::valueInt(entry, QStringLiteral("DisplayRatioHeight"));
+    profile->audioCodecName = X::valueText(entry, QStringLiteral("AudioCodecName"));
+    profile->sampleRate = X::valueInt(entry, QStringLiteral("SampleRate"));
+    profile->audioBitRate = X::valueInt(entry, QStringLiteral("AudioBitRate"));
+    profile->channel = X::valueInt(entry, QStringLiteral("Channel"));
+    profile->extraParam = X::valueText(entry, QStringLiteral("ExtraParam"));
+    profile->resolutions = X::valueText(entry, QStringLiteral("Resolutions"));
+    profile->frameRates = X::valueText(entry, QStringLiteral("FrameRates"));
+    profile->videoCodecs = X::valueText(entry, QStringLiteral("VideoCodecs"));
+    profile->videoBitRates = X::valueText(entry, QStringLiteral("VideoBitRates"));
+    profile->sampleRates = X::valueText(entry, QStringLiteral("SampleRates"));
+    profile->channels = X::valueText(entry, QStringLiteral("Channels"));
+    profile->audioCodecs = X::valueText(entry, QStringLiteral("AudioCodecs"));
+    profile->audioBitRates = X::valueText(entry, QStringLiteral("AudioBitRates"));
+    return true;
+}
+
+bool CxProfile::writeProfileFields(const CxProfileItem* profile, QDomElement& entry,
+                                   QDomDocument& document)
+{
+    using X = CxProfileXml;
+    X::appendValue(document, entry, QStringLiteral("ProfileName"), profile->nativeName());
+    X::appendValue(document, entry, QStringLiteral("ProfileIcon"), profile->iconFile);
+    X::appendValue(document, entry, QStringLiteral("ProfileIconLarge"), profile->iconLargeFile);
+    X::appendValue(document, entry, QStringLiteral("Description"), profile->nativeDescription());
+    X::appendValue(document, entry, QStringLiteral("Flags"), profile->getFlags());
+    X::appendValue(document, entry, QStringLiteral("FormatExt"), profile->formatExt);
+    X::appendValue(document, entry, QStringLiteral("FormatName"), profile->formatName);
+    X::appendValue(document, entry, QStringLiteral("AudioFormat"), profile->audioFormat);
+    X::appendValue(document, entry, QStringLiteral("A3DOutput"), profile->a3DOutput);
+    X::appendValue(document, entry, QStringLiteral("A3DDepth"), profile->a3DDepth);
+    X::appendValue(document, entry, QStringLiteral("A3DSwitchLR"), profile->a3DSwitchLR ? 1 : 0);
+    X::appendValue(document, entry, QStringLiteral("VideoCodecName"), profile->videoCodecName);
+    X::appendValue(document, entry, QStringLiteral("Width"), profile->width);
+    X::appendValue(document, entry, QStringLiteral("Height"), profile->height);
+    X::appendValue(document, entry, QStringLiteral("KeepOriFrameRate"), profile->keepOriFrameRate);
+    X::appendValue(document, entry, QStringLiteral("FrameRate"), profile->frameRate);
+    X::appendValue(document, entry, QStringLiteral("VideoBitRate"), profile->videoBitRate);
+    X::appendValue(document, entry, QStringLiteral("DisplayRatioWidth"), profile->displayRatioWidth);
+    X::appendValue(document, entry, QStringLiteral("DisplayRatioHeight"), profile->displayRatioHeight);
+    X::appendValue(document, entry, QStringLiteral("AudioCodecName"), profile->audioCodecName);
+    X::appendValue(document, entry, QStringLiteral("SampleRate"), profile->sampleRate);
+    X::appendValue(document, entry, QStringLiteral("AudioBitRate"), profile->audioBitRate);
+    X::appendValue(document, entry, QStringLiteral("Channel"), profile->channel);
+    X::appendValue(document, entry, QStringLiteral("ExtraParam"), profile->extraParam);
+    X::appendValue(document, entry, QStringLiteral("Resolutions"), profile->resolutions);
+    X::appendValue(document, entry, QStringLiteral("FrameRates"), profile->frameRates);
+    X::appendValue(document, entry, QStringLiteral("VideoCodecs"), profile->videoCodecs);
+    X::appendValue(document, entry, QStringLiteral("VideoBitRates"), profile->videoBitRates);
+    X::appendValue(document, entry, QStringLiteral("SampleRates"), profile->sampleRates);
+    X::appendValue(document, entry, QStringLiteral("Channels"), profile->channels);
+    X::appendValue(document, entry, QStringLiteral("AudioCodecs"), profile->audioCodecs);
+    X::appendValue(document, entry, QStringLiteral("AudioBitRates"), profile->audioBitRates);
+    return true;
+}
+
+bool CxProfile::readUserProfile(CxProfileUserGroup* group, const QDomElement& entry,
+                                const QString& iconFolder, int position)
+{
+    CxProfileModel* pModel = group->model();
+    int id = CxProfileXml::valueInt(entry, QStringLiteral("Id"));
+    // A second profile under one id could never be picked or deleted on its own.
+    if (!CxProfileModel::isAddressableProfileID(id) || (pModel && pModel->profileByID(id))) {
+        const int newID = group->takeNextProfileID();
+        qCWarning(lcCxProfile) << "User profile" << CxProfileXml::valueText(entry, QStringLiteral("ProfileName"))
+                               << "has the id" << id << "which is taken or out of range; it becomes" << newID;
+        if (newID < 0)
+            return false;
+        id = newID;
+    }
+    auto* pProfile = new CxProfileItem(pModel ? static_cast<QObject*>(pModel) : group);
+    pProfile->setProfileID(id);
+    pProfile->setModel(pModel);
+    readProfileFields(entry, iconFolder, pProfile);
+    if (pModel && !pModel->appendCachedItem(pProfile)) {
+        delete pProfile;
+        return false;
+    }
+    group->reserveProfileID(id);
+    group->appendItem(pProfile, position);
+    return true;
+}
+
+bool CxProfile::writeUserProfile(const CxProfileItem* profile, QDomElement& entry,
+                                 QDomDocument& document)
+{
+    CxProfileXml::appendValue(document, entry, QStringLiteral("Id"), profile->profileID());
+    return writeProfileFields(profile, entry, document);
+}
+
+bool CxProfile::loadUserProfiles(CxProfileUserGroup* group, const QString& path,
+                                 const QString& iconFolder)
+{
+    QDomDocument document;
+    if (!group || !readFile(path, &document))
+        return false;
+    const QDomNodeList entries =
+        document.documentElement().elementsByTagName(QStringLiteral("Profile"));
+    for (int i = 0; i < entries.size(); ++i)
+        readUserProfile(group, entries.at(i).toElement(), iconFolder, i);
+    return true;
+}
+
+bool CxProfile::saveUserProfileFile(const CxProfileUserGroup* group, const QString& path)
+{
+    if (!group)
+        return false;
+    QDomElement root;
+    QDomDocument document = CxProfileXml::newDocument(QStringLiteral("UserProfileSet"), &root);
+    const int count = group->itemCount();
+    for (int row = 0; row < count; ++row) {
+        const CxProfileItem* pProfile = group->item(row);
+        if (!pProfile)
+            continue;
+        QDomElement entry = document.createElement(QStringLiteral("Profile"));
+        writeUserProfile(pProfile, entry, document);
+        root.appendChild(entry);
+    }
+    return CxProfileXml::writeDocument(path, document);
+}
+
+bool CxProfile::readRecentEntry(CxProfileRecentGroup* group, const QDomElement& entry)
+{
+    group->addEntry(CxProfileXml::valueInt(entry, QStringLiteral("GroupID")),
+                    CxProfileXml::valueInt(entry, QStringLiteral("ProfileID")));
+    return true;
+}
+
+bool CxProfile::writeRecentEntry(int groupID, int profileID, QDomElement& entry,
+                                 QDomDocument& document)
+{
+    CxProfileXml::appendValue(document, entry, QStringLiteral("GroupID"), groupID);
+    CxProfileXml::appendValue(document, entry, QStringLiteral("ProfileID"), profileID);
+    return true;
+}
+
+bool CxProfile::loadRecentProfiles(CxProfileRecentGroup* group, const QString& path)
+{
+    QDomDocument document;
+    if (!group || !readFile(path, &document))
+        return false;
+    const QDomNodeList entries =
+        document.documentElement().elementsByTagName(QStringLiteral("Profile"));
+    // Prepending from the last keeps the file's order, newest first.
+    for (int i = entries.size() - 1; i >= 0; --i)
+        readRecentEntry(group, entries.at(i).toElement());
+    return true;
+}
+
+bool CxProfile::saveRecentProfileFile(const CxProfileRecentGroup* group, const QString& path)
+{
+    if (!group)
+        return false;
+    QDomElement root;
+    QDomDocument document = CxProfileXml::newDocument(QStringLiteral("RecentUsedProfileSet"), &root);
+    // Every stored entry, also those the catalogue cannot show now.
+    const int count = group->entryCount();
+    for (int row = 0; row < count; ++row) {
+        const QPair<int, int> entry = group->entryAt(row);
+        if (entry.first < 1)
+            continue;
+        QDomElement element = document.createElement(QStringLiteral("Profile"));
+        writeRecentEntry(entry.first, entry.second, element, document);
+        root.appendChild(element);
+    }
+    return CxProfileXml::writeDocument(path, document);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "cxprofile_global.h"
+
+#include <QString>
+
+class CxProfileGroup;
+class CxProfileItem;
+class CxProfileRecentGroup;
+class CxProfileUserGroup;
+class QDomDocument;
+class QDomElement;
+
+// Reads and writes the user's own profiles and the recently used list. Saves
+// replace the file only once the new one is complete; a file that cannot be
+// read is kept aside, so that the next save does not wipe the user's work.
+class CXPROFILE_EXPORT CxProfile
+{
+public:
+    CxProfile();
+    CxProfile& operator=(const CxProfile& other);
+
+    bool loadUserProfiles(CxProfileUserGroup* group, const QString& path, const QString& iconFolder);
+    bool saveUserProfileFile(const CxProfileUserGroup* group, const QString& path);
+    bool loadRecentProfiles(CxProfileRecentGroup* group, const QString& path);
+    bool saveRecentProfileFile(const CxProfileRecentGroup* group, const QString& path);
+
+    bool readProfileFields(const QDomElement& entry, const QString& iconFolder, CxProfileItem* profile);
+    bool writeProfileFields(const CxProfileItem* profile, QDomElement& entry, QDomDocument& document);
+    bool readUserProfile(CxProfileUserGroup* group, const QDomElement& entry,
+                         const QString& iconFolder, int position);
+    bool writeUserProfile(const CxProfileItem* profile, QDomElement& entry, QDomDocument& document);
+    bool readRecentEntry(CxProfileRecentGroup* group, const QDomElement& entry);
+    bool writeRecentEntry(int groupID, int profileID, QDomElement& entry, QDomDocument& document);
+
+private:
+    // Reads a profile file; an existing one that does not parse is copied
+    // aside first.
+    bool readFile(const QString& path, QDomDocument* document);
+};

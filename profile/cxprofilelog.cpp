@@ -1,0 +1,3 @@
+#include "cxprofilelog.h"
+
+Q_LOGGING_CATEGORY(lcCxProfile, "transcoder.profile")

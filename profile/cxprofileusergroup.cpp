@@ -1,0 +1,71 @@
+#include "cxprofileusergroup.h"
+
+#include "cxprofileitem.h"
+#include "cxprofilemodel.h"
+
+CxProfileUserGroup::CxProfileUserGroup(int id, const QString& nativeName, QObject* parent)
+    : CxProfileGroup(id, nativeName, parent)
+{
+}
+
+CxProfileUserGroup::~CxProfileUserGroup() = default;
+
+bool CxProfileUserGroup::buildDescendantItemList()
+{
+    return true;
+}
+
+int CxProfileUserGroup::itemCount() const
+{
+    return directItemCount();
+}
+
+int CxProfileUserGroup::itemIndex(const CxProfileItem* profile) const
+{
+    const int count = directItemCount();
+    for (int i = 0; i < count; ++i) {
+        if (directItem(i) == profile)
+            return i;
+    }
+    return -1;
+}
+
+CxProfileItem* CxProfileUserGroup::item(int row) const
+{
+    return directItem(row);
+}
+
+bool CxProfileUserGroup::isProfileIDInUse(int id) const
+{
+    if (model() && model()->profileByID(id))
+        return true;
+    const int count = directItemCount();
+    for (int i = 0; i < count; ++i) {
+        const CxProfileItem* pProfile = directItem(i);
+        if (pProfile && pProfile->profileID() == id)
+            return true;
+    }
+    return false;
+}
+
+int CxProfileUserGroup::takeNextProfileID()
+{
+    for (int id = m_nNextProfileID; id <= LastProfileID; ++id) {
+        if (!isProfileIDInUse(id)) {
+            m_nNextProfileID = id + 1;
+            return id;
+        }
+    }
+    // Deleted profiles leave gaps below; reuse the lowest.
+    for (int id = FirstUserProfileID; id < m_nNextProfileID && id <= LastProfileID; ++id) {
+        if (!isProfileIDInUse(id))
+            return id;
+    }
+    return -1;
+}
+
+void CxProfileUserGroup::reserveProfileID(int id)
+{
+    if (id >= m_nNextProfileID)
+        m_nNextProfileID = id + 1;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cxprofile_global.h"
+#include "cxprofilegroup.h"
+
+// "User Defined": the profiles the user saved, with ids from 10000 up.
+class CXPROFILE_EXPORT CxProfileUserGroup : public CxProfileGroup
+{
+    Q_OBJECT
+public:
+    static constexpr int FirstUserProfileID = 10000;
+    // The model addresses profiles by 16 bits and 0xFFFF marks a group row.
+    static constexpr int LastProfileID = 65534;
+
+    CxProfileUserGroup(int id, const QString& nativeName, QObject* parent = nullptr);
+    ~CxProfileUserGroup() override;
+
+    bool buildDescendantItemList() override;
+    int itemCount() const override;
+    int itemIndex(const CxProfileItem* profile) const override;
+    CxProfileItem* item(int row) const override;
+
+    // The id for the next saved profile, never one a loaded profile carries;
+    // once the range is used up, the lowest free id. -1 when none is free.
+    int takeNextProfileID();
+    void reserveProfileID(int id);
+    bool isProfileIDInUse(int id) const;
+
+private:
+    int m_nNextProfileID = FirstUserProfileID;
+};
