@@ -1,0 +1,819 @@
+#include "cxvideomodel.h"
+
+#include "cxprofileitem.h"
+#include "cxprofilemodel.h"
+#include "cxvideomodelitemcontainer.h"
+#include "cxvideoview.h"
+#include "mgaddress.h"
+#include "mgtext.h"
+#include "omresourcemgr.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSize>
+
+#include <cstring>
+
+namespace {
+
+bool isDiscOrEngineAddress(const QString& path)
+{
+    return MgAddress::isDVDPath(path) || MgAddress::isBDPath(path)
+        || path.startsWith(QLatin1String("apple:"), Qt::CaseInsensitive);
+}
+
+// The form two source paths are compared in: absolute, cleaned and, for a
+// file that exists, with its links resolved. Separators are left alone, as a
+// backslash is an ordinary character in a file name here.
+QString comparablePath(const QString& path)
+{
+    if (path.isEmpty() || isDiscOrEngineAddress(path))
+        return path;
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
+QString inputFilePath(const char (&field)[512])
+{
+    return MgAddress::toFilePath(mgPathText(field));
+}
+
+// The row's own source and the track files that belong to it.
+bool inputMatches(CIInput* record, const QString& wanted)
+{
+    if (!record)
+        return false;
+    if (comparablePath(inputFilePath(record->path)) == wanted)
+        return true;
+    if (record->hasTitleTracks) {
+        const int count = qBound(0, int(record->titleTrackCount), 8);
+        for (int i = 0; i < count; ++i)
+            if (comparablePath(inputFilePath(record->titleTracks[i].path)) == wanted)
+                return true;
+    }
+    return false;
+}
+
+// Depth first, each row before its own rows.
+CxVideoModelItem* findBySource(CxVideoModelItem* parent, const QString& wanted)
+{
+    for (int i = 0; i < parent->itemCount(); ++i) {
+        CxVideoModelItem* row = parent->item(i);
+        if (!row)
+            continue;
+        if (inputMatches(row->input(), wanted))
+            return row;
+        if (CxVideoModelItem* hit = findBySource(row, wanted))
+            return hit;
+    }
+    return nullptr;
+}
+
+bool hasVideo(const CIInput* record)
+{
+    return record && record->mediaInfo.video_count != 0;
+}
+
+} // namespace
+
+CxVideoModel::CxVideoModel(QObject* parent)
+    : QAbstractItemModel(parent)
+    , m_pRoot(new CxVideoModelItemContainer(this, nullptr))
+{
+}
+
+CxVideoModel::~CxVideoModel()
+{
+    delete m_pRoot;
+    m_pRoot = nullptr;
+}
+
+void CxVideoModel::setProfileModel(CxProfileModel* catalogue)
+{
+    if (m_pProfileModel == catalogue)
+        return;
+    // A replaced catalogue must stop reaching this list.
+    if (m_pProfileModel)
+        disconnect(m_pProfileModel, &CxProfileModel::userprofileDelete, this, &CxVideoModel::itemProfileDelete);
+    m_pProfileModel = catalogue;
+    if (catalogue)
+        connect(catalogue, &CxProfileModel::userprofileDelete, this, &CxVideoModel::itemProfileDelete);
+}
+
+CxProfileModel* CxVideoModel::profileModel() const
+{
+    return m_pProfileModel;
+}
+
+void CxVideoModel::setFileInputFilter(CxFileInputFilter* filter)
+{
+    m_pFileInputFilter = filter;
+}
+
+CxFileInputFilter* CxVideoModel::fileInputFilter() const
+{
+    return m_pFileInputFilter;
+}
+
+void CxVideoModel::setCxVideoView(CxVideoView* view)
+{
+    m_pView = view;
+}
+
+CxVideoView* CxVideoModel::view() const
+{
+    return m_pView;
+}
+
+QModelIndex CxVideoModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || column < 0 || column >= columnCount())
+        return QModelIndex();
+    // Rows hang below the first column only, as item views expect.
+    if (parent.isValid() && parent.column() != 0)
+        return QModelIndex();
+    CxVideoModelItem* parentEntry = itemByModelIndex(parent);
+    if (!parentEntry)
+        parentEntry = m_pRoot;
+    return itemIndex(parentEntry->item(row), column);
+}
+
+QModelIndex CxVideoModel::parent(const QModelIndex& index) const
+{
+    const CxVideoModelItem* entry = itemByModelIndex(index);
+    if (!entry)
+        return QModelIndex();
+    return itemIndex(entry->parentItem(), 0);
+}
+
+int CxVideoModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() && parent.column() != 0)
+        return 0;
+    const CxVideoModelItem* entry = itemByModelIndex(parent);
+    return entry ? entry->itemCount() : m_pRoot->itemCount();
+}
+
+int CxVideoModel::columnCount(const QModelIndex&) const
+{
+    return int(m_shownColumns.size());
+}
+
+QVariant CxVideoModel::data(const QModelIndex& index, int role) const
+{
+    CxVideoModelItem* entry = itemByModelIndex(index);
+    const char* key = columnKey(index.column());
+    if (!entry || !key)
+        return QVariant();
+    if (role == Qt::SizeHintRole)
+        return QSize(0, int(OmResourceMgr::instance()->getZoomDPI() * 40));
+    return entry->columnData(QString::fromLatin1(key), role);
+}
+
+bool CxVideoModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    CxVideoModelItem* entry = itemByModelIndex(index);
+    const char* key = columnKey(index.column());
+    if (!entry || !key)
+        return false;
+    return entry->setColumnData(QString::fromLatin1(key), value, role);
+}
+
+QVariant CxVideoModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const char* key = orientation == Qt::Horizontal ? columnKey(section) : nullptr;
+    if (!key)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        // The header's check box stands in the name column.
+        if (key == CxVideoModelItem::cxvideo_column_name)
+            return QString();
+        return QCoreApplication::translate(CxVideoModelItem::cxvideo_columnname_context, key);
+    case Qt::ToolTipRole:
+        return QCoreApplication::translate(CxVideoModelItem::cxvideo_columntooltip_context, key);
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags CxVideoModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags result = QAbstractItemModel::flags(index);
+    CxVideoModelItem* entry = itemByModelIndex(index);
+    const char* key = columnKey(index.column());
+    if (entry && key)
+        result |= entry->columnFlags(QString::fromLatin1(key));
+    return result;
+}
+
+void CxVideoModel::setShownColumns(const char* const* keys)
+{
+    beginResetModel();
+    m_shownColumns.clear();
+    for (int i = 0; keys && keys[i]; ++i)
+        m_shownColumns.insert(i, keys[i]);
+    endResetModel();
+}
+
+const char* CxVideoModel::columnKey(int column) const
+{
+    return m_shownColumns.value(column, nullptr);
+}
+
+int CxVideoModel::keyColumn(const char* key) const
+{
+    if (!key)
+        return -1;
+    for (auto it = m_shownColumns.cbegin(); it != m_shownColumns.cend(); ++it)
+        if (std::strcmp(it.value(), key) == 0)
+            return it.key();
+    return -1;
+}
+
+int CxVideoModel::keyColumnByText(const QString& key) const
+{
+    for (auto it = m_shownColumns.cbegin(); it != m_shownColumns.cend(); ++it)
+        if (key == QLatin1String(it.value()))
+            return it.key();
+    return -1;
+}
+
+QString CxVideoModel::headerName(int column) const
+{
+    const char* key = columnKey(column);
+    if (!key)
+        return QString();
+    return QCoreApplication::translate(CxVideoModelItem::cxvideo_columnname_context, key);
+}
+
+CxVideoModelItemContainer* CxVideoModel::rootItem() const
+{
+    return m_pRoot;
+}
+
+CxVideoModelItem* CxVideoModel::itemByModelIndex(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    return static_cast<CxVideoModelItem*>(index.internalPointer());
+}
+
+QModelIndex CxVideoModel::itemIndex(const CxVideoModelItem* entry, int column) const
+{
+    if (!entry || entry == m_pRoot)
+        return QModelIndex();
+    return createIndex(entry->index(), column, const_cast<CxVideoModelItem*>(entry));
+}
+
+bool CxVideoModel::isIndexValid(const QModelIndex& index) const
+{
+    return isItemValid(itemByModelIndex(index));
+}
+
+bool CxVideoModel::isItemValid(const CxVideoModelItem* entry) const
+{
+    // Compared as pointers only: a caller may hold an entry that was deleted
+    // since, and this is how it finds out.
+    return entry && entry != m_pRoot && isDescendantItem(m_pRoot, entry);
+}
+
+bool CxVideoModel::isItemInTree(const CxVideoModelItem* entry) const
+{
+    const CxVideoModelItem* node = entry;
+    while (node && node != m_pRoot) {
+        const CxVideoModelItem* up = node->parentItem();
+        // A removed entry keeps its parent pointer but is no longer a row.
+        if (!up || up->itemIndex(node) < 0)
+            return false;
+        node = up;
+    }
+    return node == m_pRoot;
+}
+
+bool CxVideoModel::isItemVirtualRootItem(const QModelIndex& index) const
+{
+    return !index.isValid();
+}
+
+bool CxVideoModel::isItemFirstLevelItem(const QModelIndex& index) const
+{
+    const CxVideoModelItem* entry = itemByModelIndex(index);
+    return entry && entry->parentItem() == m_pRoot;
+}
+
+bool CxVideoModel::isItemSecondLevelItem(const QModelIndex& index) const
+{
+    const CxVideoModelItem* entry = itemByModelIndex(index);
+    return entry && entry->parentItem() && entry->parentItem()->parentItem() == m_pRoot;
+}
+
+bool CxVideoModel::isItemFirstChild(const QModelIndex& index) const
+{
+    const CxVideoModelItem* entry = itemByModelIndex(index);
+    return entry && entry->index() == 0;
+}
+
+bool CxVideoModel::isItemLastChild(const QModelIndex& index) const
+{
+    const CxVideoModelItem* entry = itemByModelIndex(index);
+    return entry && entry->parentItem() && entry->parentItem()->itemCount() == entry->index() + 1;
+}
+
+void CxVideoModel::checkAll()
+{
+    m_pRoot->setCheckState(Qt::Checked);
+}
+
+void CxVideoModel::uncheckAll()
+{
+    m_pRoot->setCheckState(Qt::Unchecked);
+}
+
+void CxVideoModel::checkIndex(const QModelIndex& index)
+{
+    if (CxVideoModelItem* entry = itemByModelIndex(index))
+        entry->setCheckState(Qt::Checked);
+}
+
+void CxVideoModel::uncheckIndex(const QModelIndex& index)
+{
+    if (CxVideoModelItem* entry = itemByModelIndex(index))
+        entry->setCheckState(Qt::Unchecked);
+}
+
+bool CxVideoModel::isVirtualRootChecked() const
+{
+    return m_pRoot->checkState() == Qt::Checked;
+}
+
+bool CxVideoModel::isVirtualRootUnchecked() const
+{
+    return m_pRoot->checkState() == Qt::Unchecked;
+}
+
+bool CxVideoModel::isAllFirstLevelItemStatus(Qt::CheckState state) const
+{
+    for (int i = 0; i < m_pRoot->itemCount(); ++i)
+        if (m_pRoot->item(i)->checkState() != state)
+            return false;
+    return true;
+}
+
+bool CxVideoModel::isMoveCanPerformed(const QModelIndex& index) const
+{
+    const CxVideoModelItem* entry = itemByModelIndex(index);
+    return entry && entry->itemType() != CxVideoModelItem::Type_DVDChapterItemContainer;
+}
+
+bool CxVideoModel::isTrimCanPerformed(const QModelIndex& index) const
+{
+    CxVideoModelItem* entry = itemByModelIndex(index);
+    if (!entry)
+        return false;
+    switch (entry->itemType()) {
+    case CxVideoModelItem::Type_MediaItem:
+    case CxVideoModelItem::Type_DVDChapter:
+    case CxVideoModelItem::Type_DVDTitle:
+    case CxVideoModelItem::Type_VideoItem:
+    case CxVideoModelItem::Type_BDMediaItem:
+    case CxVideoModelItem::Type_CUEMediaItem:
+    case CxVideoModelItem::Type_TrimItem:
+    case CxVideoModelItem::Type_TrimMediaItem:
+        break;
+    default:
+        return false;
+    }
+    const CIInput* record = entry->input();
+    return !record || record->mediaInfo.duration > 1.0;
+}
+
+bool CxVideoModel::isVideoEditCanPerformed(CxVideoModelItem* entry) const
+{
+    return entry && hasVideo(entry->input());
+}
+
+bool CxVideoModel::is3DEditCanPerformed(CxVideoModelItem* entry) const
+{
+    if (!entry)
+        return false;
+    switch (entry->itemType()) {
+    case CxVideoModelItem::Type_MergedItem:
+        if (isAudioOnlyMergedItem(entry))
+            return false;
+        break;
+    case CxVideoModelItem::Type_MediaInput:
+        return false;
+    case CxVideoModelItem::Type_TrimItem:
+        if (!hasVideo(mergedTrimSourceInput(entry)))
+            return false;
+        break;
+    case CxVideoModelItem::Type_TrimMediaItem:
+        if (!isUnmergedTrimItem(entry->parentItem()) || !hasVideo(entry->input()))
+            return false;
+        break;
+    default:
+        if (!hasVideo(entry->input()))
+            return false;
+        break;
+    }
+    const COOutput* out = entry->output(0, false);
+    return out && out->audioFormat != 1 && out->audioFormat != 2;
+}
+
+bool CxVideoModel::isAudioEditCanPerformed(CxVideoModelItem* entry) const
+{
+    if (!entry)
+        return false;
+    const CIInput* record = entry->input();
+    if (!record || record->audioStream == -1)
+        return false;
+    if (entry->itemType() == CxVideoModelItem::Type_MediaInput)
+        return false;
+    if (entry->itemType() == CxVideoModelItem::Type_TrimMediaItem && !isUnmergedTrimItem(entry->parentItem()))
+        return false;
+    const COOutput* out = entry->output(0, false);
+    return out && out->audioFormat != 2;
+}
+
+bool CxVideoModel::isDisableAudioCanPerformed(const QModelIndex& catalogueIndex) const
+{
+    if (!m_pProfileModel)
+        return false;
+    const CxProfileItem* profile = m_pProfileModel->profileByModelIndex(catalogueIndex);
+    if (!profile)
+        return false;
+    return !(profile->formatExt == QLatin1String(".mp4") && profile->formatName == QLatin1String("psp"));
+}
+
+bool CxVideoModel::isOutputItem(const QModelIndex& index, bool& hasVideoOut, bool& is3D) const
+{
+    CxVideoModelItem* entry = itemByModelIndex(index);
+    if (!entry)
+        return false;
+    const COOutput* out = entry->output(0, false);
+    if (!out)
+        return false;
+    if (out->audioFormat == 1) {
+        hasVideoOut = false;
+        is3D = false;
+        return true;
+    }
+    const CIInput* record = nullptr;
+    switch (entry->itemType()) {
+    case CxVideoModelItem::Type_MergedItem:
+        if (isAudioOnlyMergedItem(entry)) {
+            hasVideoOut = false;
+            is3D = false;
+            return true;
+        }
+        // The entry has video somewhere, so its first input decides the 3D
+        // badge even when that input is sound only.
+        record = entry->item(0) ? entry->item(0)->input() : nullptr;
+        hasVideoOut = true;
+        is3D = record && (record->editFlags & Edit3D) && record->video3D.outputType != 0;
+        return true;
+    case CxVideoModelItem::Type_TrimItem:
+        record = mergedTrimSourceInput(entry);
+        if (!record) {
+            hasVideoOut = false;
+            is3D = false;
+            return false;
+        }
+        break;
+    default:
+        record = entry->input();
+        break;
+    }
+    if (!hasVideo(record)) {
+        hasVideoOut = false;
+        is3D = false;
+        return true;
+    }
+    hasVideoOut = true;
+    is3D = (record->editFlags & Edit3D) && record->video3D.outputType != 0;
+    return true;
+}
+
+CxVideoModelItem* CxVideoModel::getDVDItem() const
+{
+    for (int i = 0; i < m_pRoot->itemCount(); ++i)
+        if (m_pRoot->item(i)->itemType() == CxVideoModelItem::Type_DVDItem)
+            return m_pRoot->item(i);
+    return nullptr;
+}
+
+CxVideoModelItem* CxVideoModel::getBDItem() const
+{
+    for (int i = 0; i < m_pRoot->itemCount(); ++i)
+        if (m_pRoot->item(i)->itemType() == CxVideoModelItem::Type_BDItem)
+            return m_pRoot->item(i);
+    return nullptr;
+}
+
+namespace {
+
+using AddressTest = bool (*)(const QString&);
+
+bool hasDiscContent(CxVideoModelItemContainer* root, CxVideoModelItem::ItemType discType,
+                    AddressTest isDiscAddress, CIInput* (*trimSource)(CxVideoModelItem*))
+{
+    const auto isDiscRecord = [isDiscAddress](CIInput* record) {
+        return record && isDiscAddress(mgPathText(record->path));
+    };
+    for (int i = 0; i < root->itemCount(); ++i) {
+        CxVideoModelItem* entry = root->item(i);
+        const CxVideoModelItem::ItemType type = entry->itemType();
+        if (type == discType)
+            return true;
+        if (type == CxVideoModelItem::Type_MergedItem) {
+            for (int row = 0; row < entry->itemCount(); ++row) {
+                CxVideoModelItem* input = entry->item(row);
+                if (input->itemType() == CxVideoModelItem::Type_MediaInput && isDiscRecord(input->input()))
+                    return true;
+            }
+        } else if (type == CxVideoModelItem::Type_TrimItem && isDiscRecord(trimSource(entry))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool CxVideoModel::hasDVDItem() const
+{
+    return hasDiscContent(m_pRoot, CxVideoModelItem::Type_DVDItem, &MgAddress::isDVDPath, &mergedTrimSourceInput);
+}
+
+bool CxVideoModel::hasBDItem() const
+{
+    return hasDiscContent(m_pRoot, CxVideoModelItem::Type_BDItem, &MgAddress::isBDPath, &mergedTrimSourceInput);
+}
+
+CxVideoModelItem* CxVideoModel::itemByItemPath(CxVideoModelItem* parent, const QString& path) const
+{
+    const QString wanted = comparablePath(path);
+    if (!parent || wanted.isEmpty())
+        return nullptr;
+    return findBySource(parent, wanted);
+}
+
+bool CxVideoModel::isAddedItemByItemPath(const QString& path) const
+{
+    return itemByItemPath(m_pRoot, path) != nullptr;
+}
+
+QString CxVideoModel::buildUsableOutputBaseName(CxVideoModelItem* output, const QString& baseName,
+                                                const QString& extension)
+{
+    const auto isTaken = [this, output](const QString& fileName) {
+        if (!m_pRoot->checkOutputFileNameUsablity(output, fileName))
+            return true;
+        const auto claim = m_claimedOutputNames.constFind(fileName);
+        return claim != m_claimedOutputNames.cend() && claim.value() != output;
+    };
+    QString candidate = baseName;
+    for (int k = 1; isTaken(candidate + extension); ++k)
+        candidate = QStringLiteral("%1(%2)").arg(baseName).arg(k);
+    if (m_bNamingBatch) {
+        // One claim per output: renaming it again frees its earlier name.
+        for (auto it = m_claimedOutputNames.begin(); it != m_claimedOutputNames.end();) {
+            if (it.value() == output)
+                it = m_claimedOutputNames.erase(it);
+            else
+                ++it;
+        }
+        m_claimedOutputNames.insert(candidate + extension, output);
+    }
+    return candidate;
+}
+
+void CxVideoModel::beginOutputNameBatch()
+{
+    m_bNamingBatch = true;
+    m_claimedOutputNames.clear();
+}
+
+void CxVideoModel::endOutputNameBatch()
+{
+    m_bNamingBatch = false;
+    m_claimedOutputNames.clear();
+}
+
+bool CxVideoModel::useGlobalOutputConflictMethod(bool& replace) const
+{
+    replace = m_bToAllReplace;
+    return m_bToAllDecided;
+}
+
+void CxVideoModel::setGlobalOutputConflictMethod(bool decided, bool replace)
+{
+    m_bToAllDecided = decided;
+    m_bToAllReplace = replace;
+}
+
+QImage CxVideoModel::viewImage(QImage (CxVideoView::*getter)()) const
+{
+    return m_pView ? (m_pView.data()->*getter)() : QImage();
+}
+
+QImage CxVideoModel::imgThumbVideoImage() const { return viewImage(&CxVideoView::imgThumbVideoImage); }
+QImage CxVideoModel::imgThumbAudioImage() const { return viewImage(&CxVideoView::imgThumbAudioImage); }
+QImage CxVideoModel::imgThumbMergeImage() const { return viewImage(&CxVideoView::imgThumbMergeImage); }
+QImage CxVideoModel::imgThumbTrimImage() const { return viewImage(&CxVideoView::imgThumbTrimImage); }
+QImage CxVideoModel::imgThumbTrimMergeImage() const { return viewImage(&CxVideoView::imgThumbTrimMergeImage); }
+QImage CxVideoModel::imgThumbDVDImage() const { return viewImage(&CxVideoView::imgThumbDVDImage); }
+QImage CxVideoModel::imgThumbBDImage() const { return viewImage(&CxVideoView::imgThumbBDImage); }
+QImage CxVideoModel::imgThumbCueImage() const { return viewImage(&CxVideoView::imgThumbCueImage); }
+QImage CxVideoModel::imgThumbChapterImage() const { return viewImage(&CxVideoView::imgThumbChapterImage); }
+QImage CxVideoModel::imgThumbVideoImageSmall() const { return viewImage(&CxVideoView::imgThumbVideoImageSmall); }
+QImage CxVideoModel::imgThumbAudioImageSmall() const { return viewImage(&CxVideoView::imgThumbAudioImageSmall); }
+QImage CxVideoModel::imgThumbMergeImageSmall() const { return viewImage(&CxVideoView::imgThumbMergeImageSmall); }
+QImage CxVideoModel::imgThumbTrimImageSmall() const { return viewImage(&CxVideoView::imgThumbTrimImageSmall); }
+QImage CxVideoModel::imgThumbTrimMergeImageSmall() const { return viewImage(&CxVideoView::imgThumbTrimMergeImageSmall); }
+QImage CxVideoModel::imgThumbDVDImageSmall() const { return viewImage(&CxVideoView::imgThumbDVDImageSmall); }
+QImage CxVideoModel::imgThumbBDImageSmall() const { return viewImage(&CxVideoView::imgThumbBDImageSmall); }
+QImage CxVideoModel::imgThumbCueImageSmall() const { return viewImage(&CxVideoView::imgThumbCueImageSmall); }
+QImage CxVideoModel::imgThumbChapterImageSmall() const { return viewImage(&CxVideoView::imgThumbChapterImageSmall); }
+
+void CxVideoModel::rootDataChanged()
+{
+    const int column = keyColumn(CxVideoModelItem::cxvideo_column_name);
+    if (column >= 0)
+        emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void CxVideoModel::itemDataChanged(CxVideoModelItem* entry, int column)
+{
+    if (!entry || column == -1)
+        return;
+    if (entry == m_pRoot) {
+        rootDataChanged();
+        return;
+    }
+    if (column < 0 || column >= columnCount() || !isItemInTree(entry))
+        return;
+    const QModelIndex cell = itemIndex(entry, column);
+    if (cell.isValid())
+        emit dataChanged(cell, cell);
+}
+
+void CxVideoModel::itemDataChanged(CxVideoModelItem* entry, const QString& key)
+{
+    if (!entry || key.isEmpty())
+        return;
+    const int column = keyColumnByText(key);
+    if (column >= 0)
+        itemDataChanged(entry, column);
+}
+
+void CxVideoModel::itemChanged(CxVideoModelItem* entry)
+{
+    if (!entry)
+        return;
+    if (entry == m_pRoot) {
+        rootDataChanged();
+        return;
+    }
+    if (columnCount() == 0 || !isItemInTree(entry))
+        return;
+    const QModelIndex first = itemIndex(entry, 0);
+    const QModelIndex last = itemIndex(entry, columnCount() - 1);
+    if (first.isValid())
+        emit dataChanged(first, last);
+}
+
+bool CxVideoModel::notifyModelIndexChanged(const QModelIndex& index)
+{
+    if (!index.isValid())
+        rootDataChanged();
+    else if (index.model() == this && index.column() < columnCount())
+        emit dataChanged(index, index);
+    return true;
+}
+
+bool CxVideoModel::notifyIndexEditDataChanged(const QModelIndex& index)
+{
+    emit editDataChanged(index);
+    return true;
+}
+
+void CxVideoModel::itemProfileDelete(const QModelIndex& deletedIndex)
+{
+    if (!m_pProfileModel)
+        return;
+    QList<CxVideoModelItem*> entries;
+    getSubItemWithOutput(m_pRoot, entries);
+    const quint32 deletedProfile = quint32(deletedIndex.internalId()) & 0xFFFF;
+    const QModelIndex fallback = m_pProfileModel->defaultIndex();
+    for (CxVideoModelItem* entry : entries) {
+        // An output without a profile does not use the deleted one either.
+        const QModelIndex used = entry->profileIndex();
+        if (!used.isValid() || (quint32(used.internalId()) & 0xFFFF) != deletedProfile)
+            continue;
+        QString error;
+        entry->setProfileIndex(fallback, nullptr, false, false, error);
+    }
+}
+
+bool CxVideoModel::isDescendantItem(const CxVideoModelItem* ancestor, const CxVideoModelItem* entry) const
+{
+    if (!ancestor || !entry)
+        return false;
+    for (int i = 0; i < ancestor->itemCount(); ++i) {
+        const CxVideoModelItem* row = ancestor->item(i);
+        if (row == entry || isDescendantItem(row, entry))
+            return true;
+    }
+    return false;
+}
+
+bool CxVideoModel::isAncestorItem(const CxVideoModelItem* ancestor, const CxVideoModelItem* entry) const
+{
+    if (!ancestor)
+        return false;
+    for (const CxVideoModelItem* node = entry; node; node = node->parentItem())
+        if (node == ancestor)
+            return true;
+    return false;
+}
+
+int CxVideoModel::compareOrder(int a, int b)
+{
+    if (a == b)
+        return 0;
+    return a > b ? 1 : -1;
+}
+
+int CxVideoModel::getItemOrder(const CxVideoModelItem* entry) const
+{
+    if (!entry)
+        return 0;
+    const CxVideoModelItem* parent = entry->parentItem();
+    if (!parent || parent == m_pRoot)
+        return entry->index() * 65536;
+    return parent->index() * 65536 + entry->index();
+}
+
+bool CxVideoModel::getSubItemWithOutput(CxVideoModelItem* entry, QList<CxVideoModelItem*>& list) const
+{
+    if (!entry)
+        return false;
+    for (int i = 0; i < entry->itemCount(); ++i) {
+        CxVideoModelItem* row = entry->item(i);
+        if (!row)
+            continue;
+        if (row->outputCount(false) > 0)
+            list.append(row);
+        if (row->itemType() == CxVideoModelItem::Type_DVDTitle) {
+            // A title's own outputs were taken above; below it only its
+            // chapters may have outputs of their own.
+            for (int j = 0; j < row->itemCount(); ++j) {
+                CxVideoModelItem* chapters = row->item(j);
+                if (chapters && chapters->itemType() == CxVideoModelItem::Type_DVDChapterItemContainer) {
+                    getSubItemWithOutput(chapters, list);
+                    break;
+                }
+            }
+        } else if (row->itemCount() > 0) {
+            getSubItemWithOutput(row, list);
+        }
+    }
+    return true;
+}
+
+bool CxVideoModel::isAudioOnlyMergedItem(const CxVideoModelItem* entry)
+{
+    // Merged entries hold copies of their inputs as rows, followed by their
+    // outputs group while they have more than one output.
+    if (!entry || !entry->inherits("CxMergedItem"))
+        return true;
+    for (int i = 0; i < entry->itemCount(); ++i) {
+        CxVideoModelItem* row = entry->item(i);
+        if (row && row->itemType() == CxVideoModelItem::Type_MediaInput && hasVideo(row->input()))
+            return false;
+    }
+    return true;
+}
+
+bool CxVideoModel::isUnmergedTrimItem(const CxVideoModelItem* entry)
+{
+    // A trim entry that merges owns the one output; one that does not leaves
+    // the outputs to its segments.
+    return entry && entry->inherits("CxTrimItem") && entry->outputCount(false) == 0;
+}
+
+CIInput* CxVideoModel::mergedTrimSourceInput(CxVideoModelItem* entry)
+{
+    // TODO: answer CxTrimItem::sourceInput() for a merging trim entry once
+    // trim entries are part of the list.
+    Q_UNUSED(entry);
+    return nullptr;
+}

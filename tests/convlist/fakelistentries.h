@@ -1,0 +1,182 @@
+#pragma once
+
+// Small stand-ins for the list's entries: a leaf with optional engine records,
+// a group, and a media entry with an "Outputs" group, all answering the name
+// cell so that the model tester can read them.
+
+#include "cxmediaoutputitemcontainer.h"
+#include "cxvideomodel.h"
+#include "cxvideomodelitemcontainer.h"
+#include "mgtext.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+#include <memory>
+
+inline bool isNameKey(const QString& key)
+{
+    return key == QLatin1String(CxVideoModelItem::cxvideo_column_name);
+}
+
+inline QVariant nameCell(CxVideoModelItem* entry, const QString& key, int role)
+{
+    if (!isNameKey(key))
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return entry->name();
+    if (role == Qt::CheckStateRole)
+        return int(entry->checkState());
+    return QVariant();
+}
+
+class FakeEntry : public CxVideoModelItem
+{
+public:
+    FakeEntry(CxVideoModel* model, const QString& name, ItemType type = Type_VideoItem)
+        : CxVideoModelItem(model, nullptr)
+        , m_type(type)
+    {
+        setName(name);
+    }
+
+    ItemType itemType() const override { return m_type; }
+    QVariant columnData(const QString& key, int role) override { return nameCell(this, key, role); }
+    bool setColumnData(const QString& key, const QVariant& value, int role) override
+    {
+        if (!isNameKey(key) || role != Qt::CheckStateRole)
+            return false;
+        setCheckState(Qt::CheckState(value.toInt()));
+        return true;
+    }
+    Qt::ItemFlags columnFlags(const QString& key) override
+    {
+        return isNameKey(key) ? Qt::ItemIsUserCheckable : Qt::NoItemFlags;
+    }
+
+    CIInput* input() override { return m_input.get(); }
+    COOutput* output(int n, bool) override { return n == 0 ? m_output.get() : nullptr; }
+    int outputCount(bool) const override { return m_output ? 1 : 0; }
+
+    // An output entry whose target is fileName.
+    bool checkOutputFileNameUsablity(CxVideoModelItem* except, const QString& fileName) const override
+    {
+        return this == except || m_fileName.isEmpty() || m_fileName != fileName;
+    }
+
+    QModelIndex profileIndex() override { return m_profileIndex; }
+    bool setProfileIndex(const QModelIndex& index, const CxProfileItem*, bool, bool, QString&) override
+    {
+        ++m_profileResets;
+        m_profileIndex = index;
+        return true;
+    }
+
+    CIInput& makeInput(const QString& path, double duration = 10.0, int videoCount = 1)
+    {
+        m_input = std::make_unique<CIInput>();
+        mgClear(*m_input);
+        mgSetPath(m_input->path, path);
+        m_input->mediaInfo.duration = duration;
+        m_input->mediaInfo.video_count = videoCount;
+        m_input->audioStream = 1;
+        return *m_input;
+    }
+    COOutput& makeOutput(int audioFormat = 0)
+    {
+        m_output = std::make_unique<COOutput>();
+        mgClear(*m_output);
+        m_output->audioFormat = audioFormat;
+        return *m_output;
+    }
+
+    QString m_fileName;
+    QModelIndex m_profileIndex;
+    int m_profileResets = 0;
+
+private:
+    ItemType m_type;
+    std::unique_ptr<CIInput> m_input;
+    std::unique_ptr<COOutput> m_output;
+};
+
+class FakeGroup : public CxVideoModelItemContainer
+{
+public:
+    FakeGroup(CxVideoModel* model, const QString& name, ItemType type = Type_ModelItemContainer)
+        : CxVideoModelItemContainer(model, nullptr)
+        , m_type(type)
+    {
+        setName(name);
+    }
+
+    ItemType itemType() const override { return m_type; }
+    QVariant columnData(const QString& key, int role) override { return nameCell(this, key, role); }
+
+    // Every state this group actually took, in order.
+    void setCheckState(Qt::CheckState state) override
+    {
+        if (state != checkState())
+            m_stateLog.append(state);
+        CxVideoModelItemContainer::setCheckState(state);
+    }
+
+    QList<Qt::CheckState> m_stateLog;
+
+private:
+    ItemType m_type;
+};
+
+// A media entry shows its "Outputs" group as its only row while the group
+// holds more than one output (or moves one), and takes the group's check state.
+class FakeMediaEntry : public CxVideoModelItem
+{
+public:
+    FakeMediaEntry(CxVideoModel* model, const QString& name)
+        : CxVideoModelItem(model, nullptr)
+        , m_pOutputs(new CxMediaOutputItemContainer(model, this))
+    {
+        setName(name);
+        m_pOutputs->setParentItem(this);
+    }
+    ~FakeMediaEntry() override { delete m_pOutputs; }
+
+    ItemType itemType() const override { return Type_VideoItem; }
+    int itemCount() const override { return m_pOutputs->itemCount() > 1 || m_pOutputs->isMoving() ? 1 : 0; }
+    CxVideoModelItem* item(int row) const override { return row == 0 && itemCount() == 1 ? m_pOutputs : nullptr; }
+    int itemIndex(const CxVideoModelItem* child) const override
+    {
+        return child == m_pOutputs && itemCount() == 1 ? 0 : -1;
+    }
+    void onItemCheckStateChanged(CxVideoModelItem*, Qt::CheckState state) override { setCheckState(state); }
+    QVariant columnData(const QString& key, int role) override { return nameCell(this, key, role); }
+    bool setColumnData(const QString&, const QVariant&, int) override { return false; }
+    Qt::ItemFlags columnFlags(const QString&) override { return Qt::NoItemFlags; }
+
+    void addOutput(CxVideoModelItem* output)
+    {
+        if (m_pOutputs->itemCount() == 1) {
+            // The group becomes a row, bringing both outputs with it.
+            modelBeginInsertRows(this, 0, 0);
+            m_pOutputs->appendItem(output);
+            modelEndInsertRows();
+        } else if (m_pOutputs->itemCount() == 0) {
+            m_pOutputs->appendItem(output);
+        } else {
+            m_pOutputs->insertItemNotify(output, -1);
+        }
+    }
+    CxMediaOutputItemContainer* outputs() const { return m_pOutputs; }
+
+private:
+    CxMediaOutputItemContainer* m_pOutputs;
+};
+
+// Hands out indexes with a chosen internal id, as the catalogue's are.
+class IdIndexModel : public QAbstractListModel
+{
+public:
+    QModelIndex idIndex(quint32 id) const { return createIndex(0, 0, quintptr(id)); }
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return 1; }
+    QVariant data(const QModelIndex&, int) const override { return QVariant(); }
+};
