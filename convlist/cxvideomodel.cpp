@@ -581,7 +581,7 @@ QString CxVideoModel::buildUsableOutputBaseName(CxVideoModelItem* output, const 
     };
     QString candidate = baseName;
     for (int k = 1; isTaken(candidate + extension); ++k)
-        candidate = QStringLiteral("%1(%2)").arg(baseName).arg(k);
+        candidate = QStringLiteral("%1(%2)").arg(baseName, QString::number(k));
     if (m_bNamingBatch) {
         // One claim per output: renaming it again frees its earlier name.
         for (auto it = m_claimedOutputNames.begin(); it != m_claimedOutputNames.end();) {
