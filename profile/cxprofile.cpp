@@ -1,5 +1,6 @@
 #include "cxprofile.h"
 
+#include "cxprofilegroup.h"
 #include "cxprofileitem.h"
 #include "cxprofilelog.h"
 #include "cxprofilemodel.h"
@@ -235,4 +236,89 @@ bool CxProfile::saveRecentProfileFile(const CxProfileRecentGroup* group, const Q
         root.appendChild(element);
     }
     return CxProfileXml::writeDocument(path, document);
+}
+
+namespace {
+
+// Catalogue profiles read from XML carry no id of their own; every load in
+// the process numbers on from the last one.
+int nextCatalogueProfileID = 0;
+
+} // namespace
+
+bool CxProfile::loadCatalogue(const QString& groupFile, const QString& profileFile,
+                              const QString& iconFolder, CxProfileModel* model)
+{
+    if (!model || !readCatalogueGroups(groupFile, iconFolder, model))
+        return false;
+    return readCatalogueProfiles(profileFile, iconFolder, model);
+}
+
+bool CxProfile::readCatalogueGroups(const QString& groupFile, const QString& iconFolder,
+                                    CxProfileModel* model)
+{
+    QDomDocument document;
+    if (!model || !CxProfileXml::readRequiredDocument(groupFile, &document))
+        return false;
+    const QDomNodeList entries =
+        document.documentElement().elementsByTagName(QStringLiteral("ProfileGroup"));
+    for (int i = 0; i < entries.size(); ++i)
+        readCatalogueGroup(entries.at(i).toElement(), iconFolder, model);
+    return true;
+}
+
+bool CxProfile::readCatalogueGroup(const QDomElement& entry, const QString& iconFolder,
+                                   CxProfileModel* model)
+{
+    const int id = CxProfileXml::valueInt(entry, QStringLiteral("GroupId"));
+    const QString name = CxProfileXml::valueText(entry, QStringLiteral("GroupName"));
+    // A second group under one id, or one no index can address, could never be shown.
+    if (!CxProfileModel::isAddressableGroupID(id) || model->groupByID(id)) {
+        qCWarning(lcCxProfile) << "Catalogue group" << name << "has the id" << id
+                               << "which is taken or out of range; skipped";
+        return false;
+    }
+    auto* pGroup = new CxProfileGroup(id, name, model);
+    pGroup->setModel(model);
+    const QString icon = bareFileName(CxProfileXml::valueText(entry, QStringLiteral("GroupIcon")));
+    pGroup->setIcon(icon.isEmpty() ? QString() : iconFolder + QLatin1Char('/') + icon);
+    model->appendCachedGroup(pGroup);
+    model->rootGroup()->appendGroup(pGroup, 0);
+    return true;
+}
+
+bool CxProfile::readCatalogueProfiles(const QString& profileFile, const QString& iconFolder,
+                                      CxProfileModel* model)
+{
+    QDomDocument document;
+    if (!model || !CxProfileXml::readRequiredDocument(profileFile, &document))
+        return false;
+    const QDomNodeList entries =
+        document.documentElement().elementsByTagName(QStringLiteral("Profile"));
+    for (int i = 0; i < entries.size(); ++i)
+        readCatalogueProfile(entries.at(i).toElement(), iconFolder, model);
+    return true;
+}
+
+bool CxProfile::readCatalogueProfile(const QDomElement& entry, const QString& iconFolder,
+                                     CxProfileModel* model)
+{
+    const QStringList groupIDs = CxProfileXml::valueText(entry, QStringLiteral("Groups"))
+                                     .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    auto* pProfile = new CxProfileItem(model);
+    pProfile->setProfileID(nextCatalogueProfileID++);
+    pProfile->setModel(model);
+    readProfileFields(entry, iconFolder, pProfile);
+    if (!model->appendCachedItem(pProfile)) {
+        delete pProfile;
+        return false;
+    }
+    for (const QString& text : groupIDs) {
+        bool isNumber = false;
+        const int groupID = text.toInt(&isNumber, 10);
+        CxProfileGroup* pGroup = isNumber ? model->groupByID(groupID) : nullptr;
+        if (pGroup)
+            pGroup->appendItem(pProfile, 0);
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 
 class CxProfileGroup;
 class CxProfileItem;
+class CxProfileModel;
 class CxProfileRecentGroup;
 class CxProfileUserGroup;
 class QDomDocument;
@@ -32,6 +33,18 @@ public:
     bool writeUserProfile(const CxProfileItem* profile, QDomElement& entry, QDomDocument& document);
     bool readRecentEntry(CxProfileRecentGroup* group, const QDomElement& entry);
     bool writeRecentEntry(int groupID, int profileID, QDomElement& entry, QDomDocument& document);
+
+    // A catalogue kept as a group file and a profile file, added to the
+    // model as plain groups; profiles are numbered by one counter for the
+    // whole process. False when a file cannot be read; the groups of a
+    // readable group file stay.
+    bool loadCatalogue(const QString& groupFile, const QString& profileFile,
+                       const QString& iconFolder, CxProfileModel* model);
+    bool readCatalogueGroups(const QString& groupFile, const QString& iconFolder, CxProfileModel* model);
+    bool readCatalogueGroup(const QDomElement& entry, const QString& iconFolder, CxProfileModel* model);
+    bool readCatalogueProfiles(const QString& profileFile, const QString& iconFolder,
+                               CxProfileModel* model);
+    bool readCatalogueProfile(const QDomElement& entry, const QString& iconFolder, CxProfileModel* model);
 
 private:
     // Reads a profile file; an existing one that does not parse is copied

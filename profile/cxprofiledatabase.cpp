@@ -8,8 +8,11 @@
 #include "cxprofilemodel.h"
 #include "cxprofilerecentgroup.h"
 #include "cxprofileusergroup.h"
+#include "cxprofilexml.h"
 
 #include <QAtomicInt>
+#include <QDomDocument>
+#include <QDomNodeList>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -58,6 +61,11 @@ CxProfileDatabase::~CxProfileDatabase()
 
 bool CxProfileDatabase::open(const QString& databasePath)
 {
+    return openConnection(databasePath, true);
+}
+
+bool CxProfileDatabase::openConnection(const QString& databasePath, bool readOnly)
+{
     close();
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
         qCWarning(lcCxProfile) << "The SQLite driver of Qt is not installed; cannot read" << databasePath;
@@ -69,7 +77,8 @@ bool CxProfileDatabase::open(const QString& databasePath)
     }
     m_connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_strConnectionName);
     m_connection.setDatabaseName(databasePath);
-    m_connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (readOnly)
+        m_connection.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!m_connection.open()) {
         qCWarning(lcCxProfile) << "Cannot open the catalogue" << databasePath << ":"
                                << m_connection.lastError().text();
@@ -358,5 +367,130 @@ bool CxProfileDatabase::loadInputFilters(int inputSetID, CxFileInputFilter* filt
         return false;
     while (query.next())
         filter->addFilter(textAt(query, 0), textAt(query, 1), intAt(query, 2) != 0);
+    return true;
+}
+
+bool CxProfileDatabase::buildFromXml(const QString& databasePath, const QString& groupFile,
+                                     const QString& profileFile)
+{
+    m_nRefusedRows = 0;
+    if (!openConnection(databasePath, false))
+        return false;
+    bool built = insertGroupRows(groupFile);
+    if (built)
+        built = insertProfileRows(profileFile);
+    close();
+    return built && m_nRefusedRows == 0;
+}
+
+bool CxProfileDatabase::insertGroupRows(const QString& groupFile)
+{
+    QDomDocument document;
+    if (!CxProfileXml::readRequiredDocument(groupFile, &document))
+        return false;
+    const QDomNodeList entries =
+        document.documentElement().elementsByTagName(QStringLiteral("ProfileGroup"));
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!insertGroupRow(entries.at(i).toElement()))
+            ++m_nRefusedRows;
+    }
+    return true;
+}
+
+bool CxProfileDatabase::insertGroupRow(const QDomElement& entry)
+{
+    using X = CxProfileXml;
+    QSqlQuery query(m_connection);
+    query.prepare(QStringLiteral("INSERT INTO profile_group  (id, name, description, icon) "
+                                 "VALUES (:id, :name, :description, :icon)"));
+    query.bindValue(QStringLiteral(":id"), X::valueInt(entry, QStringLiteral("GroupId")));
+    query.bindValue(QStringLiteral(":name"), X::valueText(entry, QStringLiteral("GroupName")));
+    query.bindValue(QStringLiteral(":description"), X::valueText(entry, QStringLiteral("GroupDescription")));
+    query.bindValue(QStringLiteral(":icon"), X::valueText(entry, QStringLiteral("GroupIcon")));
+    if (!query.exec()) {
+        qCWarning(lcCxProfile) << "Catalogue group" << X::valueInt(entry, QStringLiteral("GroupId"))
+                               << "was not stored:" << query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool CxProfileDatabase::insertProfileRows(const QString& profileFile)
+{
+    QDomDocument document;
+    if (!CxProfileXml::readRequiredDocument(profileFile, &document))
+        return false;
+    const QDomNodeList entries =
+        document.documentElement().elementsByTagName(QStringLiteral("Profile"));
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!insertProfileRow(entries.at(i).toElement(), i + 1))
+            ++m_nRefusedRows;
+    }
+    return true;
+}
+
+bool CxProfileDatabase::insertProfileRow(const QDomElement& entry, int identifier)
+{
+    using X = CxProfileXml;
+    // Placeholder and element, in the order of the statement; the numbers
+    // are read as integers, the rest as texts.
+    static const struct
+    {
+        const char* placeholder;
+        const char* element;
+        bool number;
+    } Fields[] = {
+        {":name", "ProfileName", false},
+        {":description", "Description", false},
+        {":icon", "ProfileIcon", false},
+        {":icon_large", "ProfileIconLarge", false},
+        {":format_ext", "FormatExt", false},
+        {":format_name", "FormatName", false},
+        {":audio_format", "AudioFormat", true},
+        {":video_codec_name", "VideoCodecName", false},
+        {":width", "Width", true},
+        {":height", "Height", true},
+        {":keep_ori_frame_rate", "KeepOriFrameRate", true},
+        {":frame_rate", "FrameRate", true},
+        {":video_bitrate", "VideoBitRate", true},
+        {":audio_codec_name", "AudioCodecName", false},
+        {":sample_rate", "SampleRate", true},
+        {":channel", "Channel", true},
+        {":audio_bitrate", "AudioBitRate", true},
+        {":extra_param", "ExtraParam", false},
+        {":video_codecs", "VideoCodecs", false},
+        {":resolutions", "Resolutions", false},
+        {":frame_rates", "FrameRates", false},
+        {":video_bitrates", "VideoBitRates", false},
+        {":audio_codecs", "AudioCodecs", false},
+        {":sample_rates", "SampleRates", false},
+        {":channels", "Channels", false},
+        {":audio_bitrates", "AudioBitRates", false},
+    };
+    QSqlQuery query(m_connection);
+    query.prepare(QStringLiteral(
+        "INSERT INTO profile_item (id, name, description, icon, icon_large, format_ext, format_name, "
+        "audio_format, video_codec_name, width, height, keep_ori_frame_rate, frame_rate, video_bitrate, "
+        "audio_codec_name, sample_rate, channel, audio_bitrate, extra_param, video_codecs, resolutions, "
+        "frame_rates, video_bitrates, audio_codecs, sample_rates, channels, audio_bitrates) "
+        "VALUES (:id, :name, :description, :icon, :icon_large, :format_ext,:format_name, :audio_format, "
+        ":video_codec_name, :width, :height, :keep_ori_frame_rate,:frame_rate, :video_bitrate, "
+        ":audio_codec_name, :sample_rate, :channel, :audio_bitrate, :extra_param, :video_codecs, "
+        ":resolutions, :frame_rates, :video_bitrates, :audio_codecs, :sample_rates, :channels, "
+        ":audio_bitrates)"));
+    query.bindValue(QStringLiteral(":id"), identifier);
+    for (const auto& field : Fields) {
+        const QString element = QLatin1String(field.element);
+        if (field.number)
+            query.bindValue(QLatin1String(field.placeholder), X::valueInt(entry, element));
+        else
+            query.bindValue(QLatin1String(field.placeholder), X::valueText(entry, element));
+    }
+    if (!query.exec()) {
+        qCWarning(lcCxProfile) << "Catalogue profile" << identifier
+                               << X::valueText(entry, QStringLiteral("ProfileName"))
+                               << "was not stored:" << query.lastError().text();
+        return false;
+    }
     return true;
 }

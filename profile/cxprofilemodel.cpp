@@ -578,6 +578,34 @@ bool CxProfileModel::loadProfileFromDB(const QString& databasePath, int profileS
     return loaded;
 }
 
+bool CxProfileModel::loadProfile(const QString& groupFile, const QString& profileFile,
+                                 const QString& iconDir)
+{
+    setMoreIcon(iconDir + QStringLiteral("/group_more.png"));
+
+    // Views see the new rows, and every group the load made or gave a
+    // profile to shows its profiles.
+    QList<int> directCounts;
+    for (const CxProfileGroup* pGroup : qAsConst(m_cachedGroups))
+        directCounts.append(pGroup->directItemCount());
+    beginResetModel();
+    const bool loaded = CxProfile().loadCatalogue(groupFile, profileFile, iconDir, this);
+    for (int i = 0; i < m_cachedGroups.size(); ++i) {
+        CxProfileGroup* pGroup = m_cachedGroups.at(i);
+        if (i >= directCounts.size() || pGroup->directItemCount() != directCounts.at(i))
+            pGroup->buildDescendantItemList();
+    }
+    endResetModel();
+    return loaded;
+}
+
+void CxProfileModel::initDBByXML(const QString& databasePath, const QString& groupFile,
+                                 const QString& profileFile)
+{
+    CxProfileDatabase database;
+    database.buildFromXml(databasePath, groupFile, profileFile);
+}
+
 bool CxProfileModel::saveUserProfiles(const QString& path)
 {
     const CxProfileUserGroup* pUser = groupUserDefined();

@@ -106,6 +106,13 @@ public:
 
     bool loadProfileFromDB(const QString& databasePath, int profileSetID, const QString& iconDir,
                            const QString& userProfileFile, const QString& recentProfileFile);
+    // Adds a catalogue kept as a group file and a profile file: its groups
+    // become plain top-level rows showing their profiles. False when a file
+    // cannot be read; the groups of a readable group file stay.
+    bool loadProfile(const QString& groupFile, const QString& profileFile, const QString& iconDir);
+    // Adds the group and profile rows of the two files to an existing
+    // catalogue database; rows it refuses are logged and skipped.
+    void initDBByXML(const QString& databasePath, const QString& groupFile, const QString& profileFile);
     // False when a file could not be written; the previous file is then intact.
     bool saveUserProfiles(const QString& path);
     bool saveRecentUsedProfiles(const QString& path);

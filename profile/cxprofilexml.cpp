@@ -40,6 +40,15 @@ bool CxProfileXml::readDocument(const QString& path, QDomDocument* document)
     return true;
 }
 
+bool CxProfileXml::readRequiredDocument(const QString& path, QDomDocument* document)
+{
+    if (!QFile::exists(path)) {
+        qCWarning(lcCxProfile) << "The file" << path << "does not exist";
+        return false;
+    }
+    return readDocument(path, document);
+}
+
 bool CxProfileXml::writeDocument(const QString& path, QDomDocument& document)
 {
     QSaveFile file(path);

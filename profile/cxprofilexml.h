@@ -13,6 +13,8 @@ public:
     static QDomDocument newDocument(const QString& rootName, QDomElement* root);
     // False, with a logged reason, when the file is missing, unreadable or not XML.
     static bool readDocument(const QString& path, QDomDocument* document);
+    // The same for a file that must be there: a missing one is logged too.
+    static bool readRequiredDocument(const QString& path, QDomDocument* document);
     // Written beside the target and renamed over it only when complete, so a
     // failed save leaves the previous file as it was.
     static bool writeDocument(const QString& path, QDomDocument& document);
