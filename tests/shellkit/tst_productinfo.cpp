@@ -133,10 +133,12 @@ void TstProductInfo::shippedFile()
     QVERIFY(!info->isSupportAutoUpdate());
     QVERIFY(!info->isUpdateEnabled());
 
-    const char* on[] = { "zenithProduct", "enableVideoInput", "enableDVDInput", "enableBDInput",
-                         "input_set_id", "profile_set_id", "profile_group_id", "profile_item_id" };
+    const char* on[] = { "zenithProduct", "enableVideoInput", "enableDVDInput", "enableBDInput" };
     for (const char* key : on)
         QVERIFY2(info->extendSwitch(QLatin1String(key)), key);
+    const char* ids[] = { "input_set_id", "profile_set_id", "profile_group_id", "profile_item_id" };
+    for (const char* key : ids)
+        QVERIFY2(info->extendParam(QLatin1String(key)).toInt() > 0, key);
     const char* off[] = { "showCUDAControls", "showATIControls", "ProfileChangeDisabled",
                           "isOnlyAudioOutput", "isOnlyVideoOutput", "notEnableEdit" };
     for (const char* key : off) {
