@@ -3,6 +3,7 @@
 #include "mediaglue_global.h"
 #include "mediaglue_records.h"
 #include "mgaddress.h"
+#include "qffconverterwrapper.h"
 #include "qffpreviewwrapper.h"
 
 #include <QString>

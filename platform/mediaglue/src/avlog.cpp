@@ -3,11 +3,15 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavutil/log.h>
 #include <libbluray/log_control.h>
 }
@@ -19,6 +23,20 @@ namespace mg {
 namespace {
 
 thread_local LogSink* t_sink = nullptr;
+
+// Sinks that codec contexts log to from threads without a sink of their own.
+struct CodecSinks
+{
+    std::mutex lock;
+    std::vector<LogSink*> sinks;
+    std::atomic<int> count{0};
+};
+
+CodecSinks& codecSinks()
+{
+    static CodecSinks s;
+    return s;
+}
 
 // Lines that arrive in pieces are put together per thread before they are routed.
 struct PendingLine
@@ -37,7 +55,19 @@ bool wanted(int level)
     return level <= AV_LOG_WARNING;
 }
 
-void route(int level, const QByteArray& text)
+// The sink of the codec context that logged, when one is routed.
+LogSink* codecSink(void* avcl)
+{
+    if (!avcl || codecSinks().count.load(std::memory_order_relaxed) == 0)
+        return nullptr;
+    const AVClass* cls = *static_cast<const AVClass* const*>(avcl);
+    if (cls != avcodec_get_class())
+        return nullptr;
+    // Frame threads log through copies of the context that keep its opaque field.
+    return static_cast<LogSink*>(static_cast<AVCodecContext*>(avcl)->opaque);
+}
+
+void route(int level, const QByteArray& text, LogSink* codec = nullptr)
 {
     const QString line = QString::fromUtf8(text);
     if (line.trimmed().isEmpty())
@@ -45,6 +75,14 @@ void route(int level, const QByteArray& text)
     if (t_sink) {
         t_sink->write(level, line);
         return;
+    }
+    if (codec) {
+        CodecSinks& r = codecSinks();
+        std::lock_guard<std::mutex> guard(r.lock);
+        if (std::find(r.sinks.begin(), r.sinks.end(), codec) != r.sinks.end()) {
+            codec->write(level, line);
+            return;
+        }
     }
     if (level <= AV_LOG_ERROR)
         qCCritical(lcMediaglue).noquote() << line;
@@ -54,7 +92,7 @@ void route(int level, const QByteArray& text)
 
 // Routes every complete line of the pending text; a piece without a line end
 // waits for the rest unless it grew too long.
-void append(int level, const char* piece)
+void append(int level, const char* piece, LogSink* codec = nullptr)
 {
     PendingLine& p = t_pending;
     if (p.text.isEmpty() || level < p.level)
@@ -62,12 +100,12 @@ void append(int level, const char* piece)
     p.text.append(piece);
     int start = 0;
     for (int nl = p.text.indexOf('\n'); nl >= 0; nl = p.text.indexOf('\n', start)) {
-        route(p.level, p.text.mid(start, nl - start));
+        route(p.level, p.text.mid(start, nl - start), codec);
         start = nl + 1;
     }
     p.text.remove(0, start);
     if (p.text.size() > MaxPendingBytes) {
-        route(p.level, p.text);
+        route(p.level, p.text, codec);
         p.text.clear();
     }
 }
@@ -78,7 +116,7 @@ void ffmpegCallback(void* avcl, int level, const char* format, va_list args)
         return;
     char line[1024];
     av_log_format_line2(avcl, level, format, args, line, int(sizeof line), &t_pending.printPrefix);
-    append(level, line);
+    append(level, line, t_sink ? nullptr : codecSink(avcl));
 }
 
 void appendFormatted(int level, const char* format, va_list args)
@@ -149,6 +187,27 @@ void installLogRouting()
         bd_set_debug_handler(blurayCallback);
         bd_set_debug_mask(DBG_CRIT);
     });
+}
+
+void routeCodecLogs(AVCodecContext* context, LogSink* sink)
+{
+    if (!context || !sink)
+        return;
+    CodecSinks& r = codecSinks();
+    std::lock_guard<std::mutex> guard(r.lock);
+    context->opaque = sink;
+    if (std::find(r.sinks.begin(), r.sinks.end(), sink) == r.sinks.end()) {
+        r.sinks.push_back(sink);
+        r.count.store(int(r.sinks.size()));
+    }
+}
+
+void unrouteLogs(LogSink* sink)
+{
+    CodecSinks& r = codecSinks();
+    std::lock_guard<std::mutex> guard(r.lock);
+    r.sinks.erase(std::remove(r.sinks.begin(), r.sinks.end(), sink), r.sinks.end());
+    r.count.store(int(r.sinks.size()));
 }
 
 void logLine(int level, const char* format, ...)

@@ -67,6 +67,7 @@ int InputSource::interruptCallback(void* opaque)
 {
     auto* self = static_cast<InputSource*>(opaque);
     return self->m_cancelled.load(std::memory_order_relaxed)
+        || (self->m_externalCancel && self->m_externalCancel->load(std::memory_order_relaxed))
         || std::chrono::steady_clock::now() > self->m_deadline;
 }
 
@@ -156,7 +157,7 @@ bool InputSource::openFile(const QString& path)
     ret = avformat_find_stream_info(m_format, nullptr);
     if (ret < 0)
         return fail(QStringLiteral("%1: %2").arg(path, avError(ret)));
-    if (m_cancelled.load() || std::chrono::steady_clock::now() > m_deadline)
+    if (interruptCallback(this))
         return fail(QStringLiteral("%1: gave up reading").arg(path));
     return true;
 }

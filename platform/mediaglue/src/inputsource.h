@@ -40,6 +40,10 @@ public:
     // Makes the current and every later blocking call of this source give up.
     // Callable from any thread.
     void cancel() { m_cancelled.store(true); }
+    // A flag of the caller's that, once set, does the same; it must outlive the source.
+    void setCancelFlag(const std::atomic<bool>* flag) { m_externalCancel = flag; }
+    // Lifts the deadline of open() for reading a long source to its end.
+    void clearDeadline() { m_deadline = std::chrono::steady_clock::time_point::max(); }
 
 private:
     bool openFile(const QString& path);
@@ -54,6 +58,7 @@ private:
     QByteArray m_url;
     QString m_error;
     std::atomic<bool> m_cancelled{false};
+    const std::atomic<bool>* m_externalCancel = nullptr;
     std::chrono::steady_clock::time_point m_deadline;
     int (*m_defaultOpen)(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) = nullptr;
 };

@@ -1,0 +1,7 @@
+#include "audiofeed.h"
+
+namespace mg {
+
+AudioFeed::~AudioFeed() = default;
+
+} // namespace mg

@@ -1,0 +1,328 @@
+#include "inputreader.h"
+
+#include "avlog.h"
+#include "mediaglue_records.h"
+#include "mgtext.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
+}
+
+namespace mg {
+
+namespace {
+
+constexpr std::chrono::seconds OpenTimeout(60);
+
+QString avError(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+bool isCoverArt(const AVStream* st)
+{
+    return st->disposition & AV_DISPOSITION_ATTACHED_PIC;
+}
+
+bool isType(const AVStream* st, AVMediaType type)
+{
+    return st->codecpar->codec_type == type && !(type == AVMEDIA_TYPE_VIDEO && isCoverArt(st));
+}
+
+// The stream the probe listed under `index`, found again by its container id:
+// demuxers do not promise the same order when a source is opened again. The
+// index itself is used when the id does not single one stream out.
+int streamById(AVFormatContext* format, AVMediaType type, int index, int id, bool idKnown)
+{
+    if (idKnown && id != 0) {
+        int found = -1, matches = 0;
+        for (unsigned i = 0; i < format->nb_streams; ++i)
+            if (isType(format->streams[i], type) && format->streams[i]->id == id) {
+                found = int(i);
+                ++matches;
+            }
+        if (matches == 1)
+            return found;
+    }
+    if (index >= 0 && index < int(format->nb_streams) && isType(format->streams[index], type))
+        return index;
+    return -1;
+}
+
+int chooseVideo(AVFormatContext* format, int wanted)
+{
+    if (wanted >= 0 && wanted < int(format->nb_streams) && isType(format->streams[wanted], AVMEDIA_TYPE_VIDEO))
+        return wanted;
+    const int best = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (best >= 0 && !isCoverArt(format->streams[best]))
+        return best;
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        if (isType(format->streams[i], AVMEDIA_TYPE_VIDEO))
+            return int(i);
+    return -1;
+}
+
+int containerId(const AVAudioStreamInfo& s)
+{
+    return s.audio_id;
+}
+
+int containerId(const AVSubtitleStreamInfo& s)
+{
+    return s.subtitle_id;
+}
+
+const char* kindName(int kind)
+{
+    static const char* const Names[] = {"video", "audio", "subtitle"};
+    return Names[kind];
+}
+
+} // namespace
+
+struct InputReader::Source
+{
+    InputSource input;
+    QString address;
+    bool ended = false;
+    double lastTime = -std::numeric_limits<double>::infinity();
+    long long startTime = 0;   // AV_TIME_BASE units
+};
+
+InputReader::InputReader() = default;
+
+InputReader::~InputReader()
+{
+    for (Stream& s : m_streams)
+        avcodec_free_context(&s.decoder);
+}
+
+bool InputReader::openSource(Source* source, const QString& address, QString* error)
+{
+    source->address = address;
+    source->input.setCancelFlag(m_options.cancel);
+    if (!source->input.open(Address::parse(address), OpenTimeout)) {
+        *error = source->input.errorText();
+        return false;
+    }
+    source->input.clearDeadline();
+    AVFormatContext* f = source->input.format();
+    source->startTime = f->start_time != AV_NOPTS_VALUE ? f->start_time : 0;
+    for (unsigned i = 0; i < f->nb_streams; ++i)
+        f->streams[i]->discard = AVDISCARD_ALL;
+    return true;
+}
+
+bool InputReader::openDecoder(Kind kind, QString* error)
+{
+    Stream& s = m_streams[kind];
+    const AVCodecParameters* par = s.stream->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(par->codec_id);
+    if (!codec) {
+        *error = QStringLiteral("no %1 decoder for %2 in this build")
+                     .arg(QLatin1String(kindName(kind)), QString::fromUtf8(avcodec_get_name(par->codec_id)));
+        return false;
+    }
+    s.decoder = avcodec_alloc_context3(codec);
+    if (!s.decoder || avcodec_parameters_to_context(s.decoder, par) < 0) {
+        *error = QStringLiteral("out of memory");
+        return false;
+    }
+    s.decoder->pkt_timebase = s.stream->time_base;
+    s.decoder->thread_count = kind == Subtitle ? 1 : std::max(m_options.threads, 1);
+    routeCodecLogs(s.decoder, m_options.log);
+    const int ret = avcodec_open2(s.decoder, codec, nullptr);
+    if (ret < 0) {
+        *error = QStringLiteral("cannot open the %1 decoder %2: %3")
+                     .arg(QLatin1String(kindName(kind)), QString::fromUtf8(codec->name), avError(ret));
+        return false;
+    }
+    s.stream->discard = AVDISCARD_DEFAULT;
+    s.zero = av_rescale_q(s.source->startTime, AVRational{1, AV_TIME_BASE}, s.stream->time_base);
+    return true;
+}
+
+bool InputReader::open(const CIInput& input, const Options& options, QString* error)
+{
+    m_options = options;
+    const AVFileMediaInfo& info = input.mediaInfo;
+    const QString address = mgPathText(input.path);
+    m_main = std::make_unique<Source>();
+    if (!openSource(m_main.get(), address, error))
+        return false;
+    AVFormatContext* f = m_main->input.format();
+
+    if (options.video && info.video_count != 0) {
+        const int v = chooseVideo(f, input.videoStream);
+        if (v >= 0)
+            m_streams[Video] = Stream{f->streams[v], nullptr, m_main.get()};
+    }
+
+    if (options.audio && input.hasTitleTracks) {
+        const int track = input.audioStream < 0 ? 0 : input.audioStream;
+        const int count = std::clamp(input.titleTrackCount, 0, int(std::size(input.titleTracks)));
+        if (track >= count) {
+            logLine(AV_LOG_WARNING, "%s: audio track %d is not one of its %d tracks; no audio is taken",
+                    address.toUtf8().constData(), track + 1, count);
+        } else {
+            m_track = std::make_unique<Source>();
+            if (!openSource(m_track.get(), mgPathText(input.titleTracks[track].path), error))
+                return false;
+            AVFormatContext* t = m_track->input.format();
+            const int a = av_find_best_stream(t, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+            if (a >= 0)
+                m_streams[Audio] = Stream{t->streams[a], nullptr, m_track.get()};
+        }
+    } else if (options.audio && input.audioStream >= 0) {
+        if (!chooseListed(Audio, f, info.audios, info.audio_count, input.audioStream))
+            logLine(AV_LOG_WARNING, "%s: the chosen audio stream %d is not there; no audio is taken",
+                    address.toUtf8().constData(), input.audioStream);
+    }
+
+    if (options.subtitles && options.video && input.subtitleStream >= 0) {
+        if (!chooseListed(Subtitle, f, info.subtitles, info.subtitle_count, input.subtitleStream))
+            logLine(AV_LOG_WARNING, "%s: the chosen subtitle stream %d is not there; no subtitles are shown",
+                    address.toUtf8().constData(), input.subtitleStream);
+    }
+
+    for (int k = 0; k < KindCount; ++k) {
+        if (!m_streams[k].stream)
+            continue;
+        QString reason;
+        if (!openDecoder(Kind(k), &reason)) {
+            if (k != Subtitle) {
+                *error = QStringLiteral("%1: %2").arg(address, reason);
+                return false;
+            }
+            logLine(AV_LOG_WARNING, "%s: %s; no subtitles are shown", address.toUtf8().constData(),
+                    reason.toUtf8().constData());
+            avcodec_free_context(&m_streams[k].decoder);
+            m_streams[k] = Stream{};
+        }
+    }
+
+    m_start = std::max(0.0, (std::isfinite(input.trimOffset) ? input.trimOffset : 0.0)
+                                + (std::isfinite(input.trimStart) ? std::max(input.trimStart, 0.0) : 0.0));
+    const double trimStart = std::isfinite(input.trimStart) ? std::max(input.trimStart, 0.0) : 0.0;
+    const bool section = std::isfinite(input.trimOffset) && input.trimOffset > 0;
+    if (std::isfinite(input.trimLength) && input.trimLength >= 0.5)
+        m_length = input.trimLength;
+    else if (section && info.duration > 0 && std::isfinite(info.duration))
+        m_length = std::max(info.duration - trimStart, 0.0);   // a track of a longer file
+    else
+        m_length = -1.0;   // to the end: a duration from the probe may be an estimate
+    seekAll();
+    return true;
+}
+
+template <typename Record>
+bool InputReader::chooseListed(Kind kind, AVFormatContext* format, const Record* records, int count, int index)
+{
+    int id = 0;
+    bool known = false;
+    for (int i = 0; i < std::clamp(count, 0, 64); ++i)
+        if (records[i].stream_index == index) {
+            id = containerId(records[i]);
+            known = true;
+        }
+    const int s = streamById(format, kind == Audio ? AVMEDIA_TYPE_AUDIO : AVMEDIA_TYPE_SUBTITLE, index, id, known);
+    if (s < 0)
+        return false;
+    m_streams[kind] = Stream{format->streams[s], nullptr, m_main.get()};
+    return true;
+}
+
+void InputReader::seekAll()
+{
+    if (m_start <= 0)
+        return;
+    for (Source* s : {m_main.get(), m_track.get()}) {
+        if (!s)
+            continue;
+        const int64_t target = int64_t(m_start * AV_TIME_BASE) + s->startTime;
+        if (avformat_seek_file(s->input.format(), -1, INT64_MIN, target, target, 0) < 0)
+            logLine(AV_LOG_WARNING, "%s: cannot seek to %.3f s; reading from the start",
+                    s->address.toUtf8().constData(), m_start);
+    }
+}
+
+void InputReader::finish(Kind kind)
+{
+    m_streams[kind].done = true;
+}
+
+int InputReader::read(AVPacket* packet, Kind* kind)
+{
+    for (;;) {
+        // Two sources are read in step: always the one that is behind.
+        Source* next = nullptr;
+        for (Source* s : {m_main.get(), m_track.get()}) {
+            if (!s || s->ended)
+                continue;
+            bool wanted = false;
+            for (const Stream& st : m_streams)
+                wanted = wanted || (st.source == s && st.stream && !st.done);
+            if (!wanted) {
+                s->ended = true;
+                continue;
+            }
+            if (!next || s->lastTime < next->lastTime)
+                next = s;
+        }
+        if (!next)
+            return AVERROR_EOF;
+
+        const int ret = av_read_frame(next->input.format(), packet);
+        if (ret == AVERROR(EAGAIN))
+            continue;
+        if (ret < 0) {
+            if (m_options.cancel && m_options.cancel->load())
+                return AVERROR_EXIT;
+            if (ret != AVERROR_EOF)
+                logLine(AV_LOG_WARNING, "%s: read error (%s); the rest of it is left out",
+                        next->address.toUtf8().constData(), avError(ret).toUtf8().constData());
+            next->ended = true;
+            continue;
+        }
+        for (int k = 0; k < KindCount; ++k) {
+            const Stream& st = m_streams[k];
+            if (st.source != next || !st.stream || st.done || packet->stream_index != st.stream->index)
+                continue;
+            const int64_t t = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+            if (t != AV_NOPTS_VALUE)
+                next->lastTime = (t - st.zero) * av_q2d(st.stream->time_base);
+            *kind = Kind(k);
+            return 0;
+        }
+        av_packet_unref(packet);
+    }
+}
+
+QString InputReader::describe(Kind kind) const
+{
+    const Stream& s = m_streams[kind];
+    if (!s.stream)
+        return QStringLiteral("no %1").arg(QLatin1String(kindName(kind)));
+    const AVCodecParameters* par = s.stream->codecpar;
+    QString text = QStringLiteral("%1 stream #%2 (id %3) %4").arg(QLatin1String(kindName(kind))).arg(s.stream->index)
+                       .arg(s.stream->id).arg(QString::fromUtf8(avcodec_get_name(par->codec_id)));
+    if (kind == Video)
+        text += QStringLiteral(" %1x%2").arg(par->width).arg(par->height);
+    else if (kind == Audio)
+        text += QStringLiteral(" %1 Hz, %2 channels").arg(par->sample_rate).arg(par->ch_layout.nb_channels);
+    if (s.source == m_track.get())
+        text += QStringLiteral(" from %1").arg(s.source->address);
+    return text;
+}
+
+} // namespace mg
