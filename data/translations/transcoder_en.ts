@@ -2,6 +2,64 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>CxAddFileProcessingDlg</name>
+    <message>
+        <source>Processing:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Result:%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add File(s)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning. Please wait a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CxAddFileResultDlg</name>
+    <message>
+        <source>File Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to save the file &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to add the following file(s):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CxConvertFileOverwriteDlg</name>
     <message>
         <source>Confirm File Replace</source>
@@ -9,6 +67,13 @@
     </message>
     <message>
         <source>Apply to followings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CxDVDChapterItemContainer</name>
+    <message>
+        <source>Chapters</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -63,6 +128,45 @@
     </message>
     <message>
         <source>All Files</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CxLoadFilesThread</name>
+    <message>
+        <source>Unsupported file formats.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File path is too long.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File doesn&apos;t exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to load file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No video and audio found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No audio found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video width or height is less than 16.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insufficient memory.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No cue item added.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -236,6 +340,21 @@
     </message>
 </context>
 <context>
+    <name>CxTranscoder</name>
+    <message>
+        <source>The conversion cannot start: the entry has no input.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The conversion cannot start: the entry has no such output.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The conversion cannot start: the engine refused it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CxVideoForm</name>
     <message>
         <source>Merge</source>
@@ -295,6 +414,41 @@
     </message>
     <message>
         <source>Move current item down</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CxVideoModel</name>
+    <message>
+        <source>Add File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Succeeded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not supported file formats.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Conversion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A codec package that some outputs need is not installed, so those files would get sound only, without picture. Do you want to convert them anyway?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

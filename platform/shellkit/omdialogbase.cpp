@@ -25,6 +25,9 @@ OmDialogBase::OmDialogBase(QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
     , d(new Private)
 {
+    // Set here as well: a dialog shown before its constructor ends, or one
+    // that forgets postCreateDerivedDialog, still never ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
     d->outerLayout = new QVBoxLayout(this);
     d->outerLayout->setContentsMargins(0, 0, 0, 0);
     d->outerLayout->setSpacing(0);

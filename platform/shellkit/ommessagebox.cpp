@@ -32,6 +32,9 @@ QMessageBox::StandardButton showBox(const char* kind, QMessageBox::Icon icon, QW
                                         escapeButton);
 
     QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, parent);
+    // A box shown while the main window is hidden is the only window; closing
+    // it must not end the program.
+    box->setAttribute(Qt::WA_QuitOnClose, false);
     if (defaultButton != QMessageBox::NoButton && buttons.testFlag(defaultButton))
         box->setDefaultButton(defaultButton);
     if (escapeButton != QMessageBox::NoButton) {

@@ -1,15 +1,21 @@
 #include "omsingleinstance.h"
 
+#include "omtrace.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 #include <QWidget>
 #include <QtDebug>
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -18,9 +24,33 @@ const char kRaiseRequest[] = "raise\n";
 QString runtimeDir()
 {
     QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
+    if (dir.isEmpty()) {
+        // A shared folder: the user id keeps one user's guard from locking out another.
+        dir = QDir::tempPath() + QStringLiteral("/transcoder-%1").arg(::getuid());
+        QDir().mkpath(dir);
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                       | QFileDevice::ExeOwner);
+    }
     return dir;
+}
+
+// The first instance takes the lock a moment before it listens, so a second
+// start keeps trying for a while before it gives up on the raise.
+bool sendRaiseRequest(const QString& socketPath)
+{
+    QDeadlineTimer deadline(1500);
+    do {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath);
+        if (socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime())))) {
+            socket.write(kRaiseRequest);
+            const bool sent = socket.waitForBytesWritten(1000);
+            socket.disconnectFromServer();
+            return sent;
+        }
+        QThread::msleep(50);
+    } while (!deadline.hasExpired());
+    return false;
 }
 
 OmSingleInstance*& guard()
@@ -92,13 +122,8 @@ bool OmSingleInstance::isAppRunnabled()
         d->answer = 1;
         return true;
     }
-    QLocalSocket socket;
-    socket.connectToServer(base + QStringLiteral(".socket"));
-    if (socket.waitForConnected(1000)) {
-        socket.write(kRaiseRequest);
-        socket.waitForBytesWritten(1000);
-        socket.disconnectFromServer();
-    }
+    if (!sendRaiseRequest(base + QStringLiteral(".socket")))
+        qWarning("Another instance runs but does not answer; it was not brought forward");
     d->answer = 0;
     return false;
 }
@@ -116,6 +141,7 @@ QWidget* OmSingleInstance::topLevelWidget() const
 void OmSingleInstance::onNewConnection()
 {
     while (QLocalSocket* socket = d->server->nextPendingConnection()) {
+        socket->setReadBufferSize(64);
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             const QByteArray request = socket->readAll();
@@ -128,7 +154,9 @@ void OmSingleInstance::onNewConnection()
 
 void OmSingleInstance::raiseWindow()
 {
-    if (QWidget* w = d->topLevel.data()) {
+    QWidget* w = d->topLevel.data();
+    OmTrace::write(QStringLiteral("raise"), w ? w->objectName() : QString());
+    if (w) {
         if (w->isMinimized())
             w->showNormal();
         else

@@ -1,6 +1,7 @@
 #include "omsplashscreen.h"
 
-#include <QAbstractTextDocumentLayout>
+#include "omtrace.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QTextDocument>
@@ -17,20 +18,20 @@ QPixmap plainBackground()
     return pixmap;
 }
 
-void drawRichText(QPainter* painter, const QString& text, const QRect& area, Qt::Alignment align)
+// Lays the text out on one line when it fits the width, else wrapped to it.
+void layOut(QTextDocument& doc, const QString& text, int maxWidth)
 {
-    if (text.isEmpty())
-        return;
-    QTextDocument doc;
     doc.setDocumentMargin(0);
     doc.setHtml(text);
-    doc.setTextWidth(area.width());
-    const QSizeF size(doc.idealWidth(), doc.size().height());
-    QPointF origin(area.left(), area.top());
-    if (align & Qt::AlignRight)
-        origin.setX(area.right() - size.width());
-    if (align & Qt::AlignBottom)
-        origin.setY(area.bottom() - size.height());
+    doc.setTextWidth(-1);
+    if (doc.idealWidth() > maxWidth)
+        doc.setTextWidth(maxWidth);
+    else
+        doc.setTextWidth(doc.idealWidth());
+}
+
+void drawAt(QPainter* painter, QTextDocument& doc, const QPointF& origin)
+{
     painter->save();
     painter->translate(origin);
     doc.drawContents(painter);
@@ -43,6 +44,8 @@ OmSplashScreen::OmSplashScreen()
     : QSplashScreen(plainBackground(), Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("omSplashScreen"));
+    // Hiding or closing the splash must never count as the last window closing.
+    setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 void OmSplashScreen::setBackgroundImage(const QString& path)
@@ -76,18 +79,21 @@ QColor OmSplashScreen::versionColor() const
 void OmSplashScreen::showMessage(const QString& richText)
 {
     m_strMessage = richText;
+    OmTrace::write(QStringLiteral("splash message"), richText);
     repaint();
 }
 
 void OmSplashScreen::showRights(const QString& richText)
 {
     m_strRights = richText;
+    OmTrace::write(QStringLiteral("splash rights"), richText);
     repaint();
 }
 
 void OmSplashScreen::showVersion(const QString& richText)
 {
     m_strVersion = richText;
+    OmTrace::write(QStringLiteral("splash version"), richText);
     repaint();
 }
 
@@ -109,10 +115,22 @@ QString OmSplashScreen::versionText() const
 void OmSplashScreen::drawContents(QPainter* painter)
 {
     const QRect area = rect().adjusted(12, 10, -12, -10);
-    drawRichText(painter, m_strVersion, area, Qt::AlignTop | Qt::AlignRight);
-    const int half = area.width() / 2;
-    drawRichText(painter, m_strMessage, QRect(area.left(), area.top(), half, area.height()),
-                 Qt::AlignBottom | Qt::AlignLeft);
-    drawRichText(painter, m_strRights, QRect(area.left() + half, area.top(), area.width() - half, area.height()),
-                 Qt::AlignBottom | Qt::AlignRight);
+    if (!m_strVersion.isEmpty()) {
+        QTextDocument doc;
+        layOut(doc, m_strVersion, area.width());
+        drawAt(painter, doc, QPointF(area.right() - doc.textWidth(), area.top()));
+    }
+    // The rights line keeps its own line when it can; the message takes what is left of it.
+    qreal rightsLeft = area.right();
+    if (!m_strRights.isEmpty()) {
+        QTextDocument doc;
+        layOut(doc, m_strRights, area.width() * 2 / 3);
+        rightsLeft = area.right() - doc.textWidth();
+        drawAt(painter, doc, QPointF(rightsLeft, area.bottom() - doc.size().height()));
+    }
+    if (!m_strMessage.isEmpty()) {
+        QTextDocument doc;
+        layOut(doc, m_strMessage, qMax(40, int(rightsLeft - area.left()) - 16));
+        drawAt(painter, doc, QPointF(area.left(), area.bottom() - doc.size().height()));
+    }
 }

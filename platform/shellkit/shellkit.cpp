@@ -14,6 +14,8 @@ struct ShellState
     QApplication* ownApp = nullptr;
     bool initialized = false;
     bool aboutIconShown = true;
+    bool popUrlStart = false;
+    bool updateCheckPasses = true;
     QPointer<QNetworkAccessManager> network;
 };
 
@@ -33,11 +35,15 @@ void Shellkit::init(int, int argc, char** argv)
         s.ownApp = new QApplication(s.argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("transcoder"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("transcoder"));
     s.initialized = true;
 }
 
 void Shellkit::uninit()
 {
+    // Windows are destroyed after this, so nothing they use goes here: the
+    // application, the settings and the network manager stay until
+    // releaseApplication or the end of the process.
     shell().initialized = false;
 }
 
@@ -58,12 +64,22 @@ bool Shellkit::isInitialized()
 
 bool Shellkit::isAppUsedToPopUrl()
 {
-    return false;
+    return shell().popUrlStart;
 }
 
 bool Shellkit::forceUpdatedCheck()
 {
-    return true;
+    return shell().updateCheckPasses;
+}
+
+void Shellkit::setAppUsedToPopUrl(bool popUrl)
+{
+    shell().popUrlStart = popUrl;
+}
+
+void Shellkit::setForceUpdatedCheckResult(bool passes)
+{
+    shell().updateCheckPasses = passes;
 }
 
 void Shellkit::startService(bool, bool)

@@ -25,6 +25,9 @@ public:
     static bool isAppUsedToPopUrl();
     // Updates come from the distribution, so the check always lets the program go on.
     static bool forceUpdatedCheck();
+    // For tests of the start-up's early exits: what the two answer next.
+    static void setAppUsedToPopUrl(bool popUrl);
+    static void setForceUpdatedCheckResult(bool passes);
     static void startService(bool, bool);
 
     // One manager shared by the whole program; null before the application exists.

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -28,6 +29,70 @@ QString threadCpuLists()
     }
     lists.removeDuplicates();
     return lists.join('|');
+}
+
+// Every key of the settings table with the way the program reads and writes
+// it: through its accessor where there is one, else as the other parts do.
+struct KeyCase
+{
+    std::function<QVariant()> get;
+    std::function<void(const QVariant&)> set;
+    QVariant defaultValue;
+    QVariant otherValue;
+};
+
+QMap<QString, KeyCase> keyTable()
+{
+    auto param = [](const char* key, const QVariant& def) {
+        return [key, def] { return OmSettings::instance()->applicationParam(key, def); };
+    };
+    auto store = [](const char* key) {
+        return [key](const QVariant& v) { OmSettings::instance()->setApplicationParam(key, v); };
+    };
+    const QString path = QString::fromUtf8("/m\xC3\xBCsic/Caf\xC3\xA9 & \"clip\" 1.mkv");
+    const int n = AppSettings::processorsCount();
+    QMap<QString, KeyCase> t;
+    t["Conversion/DoneAction"] = { [] { return QVariant(OmSettings::instance()->applicationParam("Conversion/DoneAction", "No Action").toString()); },
+                                   store("Conversion/DoneAction"), "No Action", "Shut Down" };
+    t["Conversion/CPUAffinity"] = { [] { return QVariant(AppSettings::cpuAffinity()); },
+                                    [](const QVariant& v) { AppSettings::setCpuAffinity(v.toInt()); },
+                                    n >= 32 ? -1 : int((1u << n) - 1), 5 };
+    t["Conversion/CUDAEnabled"] = { [] { return QVariant(AppSettings::cudaEnabled()); },
+                                    [](const QVariant& v) { AppSettings::setCudaEnabled(v.toBool()); }, true, false };
+    t["Conversion/ATIEnabled"] = { [] { return QVariant(AppSettings::atiEnabled()); },
+                                   [](const QVariant& v) { AppSettings::setAtiEnabled(v.toBool()); }, true, false };
+    t["Conversion/ATISupportShowAtStartUp"] = { [] { return QVariant(AppSettings::atiNoticeAtStartUp()); },
+                                                [](const QVariant& v) { AppSettings::setAtiNoticeAtStartUp(v.toBool()); },
+                                                true, false };
+    t["DVD/ShowModeSel"] = { [] { return QVariant(AppSettings::dvdShowModeSel()); }, store("DVD/ShowModeSel"), true, false };
+    t["DVD/DVDLoadingMode"] = { [] { return QVariant(AppSettings::dvdLoadingMode()); }, store("DVD/DVDLoadingMode"), 1, 3 };
+    t["DVD/useRegisterLoadingMode"] = { [=] { return QVariant(param("DVD/useRegisterLoadingMode", 0)().toInt()); },
+                                        store("DVD/useRegisterLoadingMode"), 0, 1 };
+    t["DVD/RegisterDVDLoadingMode"] = { [=] { return QVariant(param("DVD/RegisterDVDLoadingMode", 1)().toInt()); },
+                                        store("DVD/RegisterDVDLoadingMode"), 1, 2 };
+    t["Edit/LastVideoFilePath"] = { [] { return QVariant(AppSettings::lastVideoFilePath()); },
+                                    [](const QVariant& v) { AppSettings::setLastVideoFilePath(v.toString()); }, QString(), path };
+    t["Edit/LastVideoFolder"] = { [] { return QVariant(AppSettings::lastVideoFolder()); },
+                                  [](const QVariant& v) { AppSettings::setLastVideoFolder(v.toString()); }, QString(), path };
+    t["Edit/LastDVDFolder"] = { [] { return QVariant(AppSettings::lastDVDFolder()); },
+                                [](const QVariant& v) { AppSettings::setLastDVDFolder(v.toString()); }, QString(), path };
+    t["Edit/LastDVDIfoPath"] = { [] { return QVariant(AppSettings::lastDVDIfoPath()); },
+                                 [](const QVariant& v) { AppSettings::setLastDVDIfoPath(v.toString()); }, QString(), path };
+    t["Edit/LastBDFolder"] = { [] { return QVariant(AppSettings::lastBDFolder()); },
+                               [](const QVariant& v) { AppSettings::setLastBDFolder(v.toString()); }, QString(), path };
+    // Written only; nothing in the program reads it back.
+    t["Edit/LastBDPlaylist"] = { [=] { return QVariant(param("Edit/LastBDPlaylist", QString())().toString()); },
+                                 [](const QVariant& v) { AppSettings::setLastBDPlaylist(v.toString()); }, QString(), path };
+    t["Edit/OverwriteDlgShowApplyToFollowing"] = { [=] { return QVariant(param("Edit/OverwriteDlgShowApplyToFollowing", true)().toBool()); },
+                                                   store("Edit/OverwriteDlgShowApplyToFollowing"), true, false };
+    t["Preview/enableVolume"] = { [=] { return QVariant(param("Preview/enableVolume", true)().toBool()); },
+                                  store("Preview/enableVolume"), true, false };
+    t["Preview/volume"] = { [=] { return QVariant(param("Preview/volume", 100)().toInt()); }, store("Preview/volume"), 100, 35 };
+    t["Urls/PreviewUrl"] = { [=] { return QVariant(param("Urls/PreviewUrl", QString())().toString()); },
+                             store("Urls/PreviewUrl"), QString(), "http://127.0.0.1:9/preview?a=1&b=2" };
+    t["VideoView/showMode"] = { [] { return QVariant(AppSettings::videoViewShowMode()); },
+                                [](const QVariant& v) { AppSettings::setVideoViewShowMode(v.toInt()); }, -1, 2 };
+    return t;
 }
 
 // Runs in a child process: prints what the parent checks, one "key=value" a line.
@@ -55,6 +120,10 @@ int childMain(const QString& what)
         stop = true;
         for (auto& w : workers)
             w.join();
+    } else if (what.startsWith("key:")) {
+        const QVariant value = keyTable().value(what.mid(4)).get();
+        out("type", value.typeName());
+        out("value", value);
     } else if (what == "dump") {
         out("DoneAction", AppSettings::isShutDownAfterConvert());
         out("CUDAEnabled", AppSettings::cudaEnabled());
@@ -104,6 +173,8 @@ private slots:
     void defaultsOnEmptyStore();
     void valuesSurviveRestart();
     void shutDownWordsAreCaseSensitive();
+    void everyKeyDefaultAndType_data();
+    void everyKeyDefaultAndType();
     void processorRules_data();
     void processorRules();
     void affinityNarrowsAndRestores();
@@ -160,6 +231,28 @@ void TestAppSettings::shutDownWordsAreCaseSensitive()
     OmSettings::instance()->setApplicationParam("Conversion/DoneAction", "Shut Down");
     QCOMPARE(AppSettings::isShutDownAfterConvert(), true);
     OmSettings::instance()->setApplicationParam("Conversion/DoneAction", "No Action");
+}
+
+void TestAppSettings::everyKeyDefaultAndType_data()
+{
+    QTest::addColumn<QString>("key");
+    const QStringList keys = keyTable().keys();
+    for (const QString& key : keys)
+        QTest::newRow(qPrintable(key)) << key;
+}
+
+void TestAppSettings::everyKeyDefaultAndType()
+{
+    QFETCH(QString, key);
+    const KeyCase c = keyTable().value(key);
+    QSettings(OmSettings::instance()->filePath(), QSettings::IniFormat).remove(key);
+    QCOMPARE(c.get(), c.defaultValue);
+    c.set(c.otherValue);
+    // Another process, as the next start would: same value, same type.
+    const auto v = runChild("key:" + key);
+    QCOMPARE(v.value("type"), QString(c.otherValue.typeName()));
+    QCOMPARE(v.value("value"), c.otherValue.toString());
+    c.set(c.defaultValue);
 }
 
 void TestAppSettings::processorRules_data()

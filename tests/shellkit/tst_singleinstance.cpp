@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <cstdlib>
+
 // One program per user: the test holds the guard and starts itself again.
 class TstSingleInstance : public QObject
 {
@@ -16,9 +18,10 @@ private slots:
     void initTestCase();
     void secondStartRaisesTheFirst();
     void releaseLetsTheNextOneRun();
+    void crashedInstanceDoesNotLockOut();
 
 private:
-    int runChild();
+    int runChild(const char* mode = "--child");
     TestHome m_home;
 };
 
@@ -36,11 +39,11 @@ void TstSingleInstance::initTestCase()
     QVERIFY(m_home.isValid());
 }
 
-int TstSingleInstance::runChild()
+int TstSingleInstance::runChild(const char* mode)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), { "--child" });
+    child.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(mode) });
     // Keep serving the guard's socket while the child runs.
     QDeadlineTimer deadline(60000);
     while (child.state() != QProcess::NotRunning && !deadline.hasExpired())
@@ -82,10 +85,23 @@ void TstSingleInstance::releaseLetsTheNextOneRun()
     OmSingleInstance::release();
 }
 
+void TstSingleInstance::crashedInstanceDoesNotLockOut()
+{
+    QCOMPARE(runChild("--crash"), 3);
+    // It died holding the guard: its lock file is still there.
+    QVERIFY(QFile::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/transcoder.lock"));
+    QCOMPARE(runChild(), 1);
+}
+
 int main(int argc, char** argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--child") == 0)
         return childMain(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--crash") == 0) {
+        QCoreApplication app(argc, argv);
+        const bool runnable = OmSingleInstance::instance()->isAppRunnabled();
+        std::_Exit(runnable ? 3 : 4);
+    }
     QApplication app(argc, argv);
     TstSingleInstance test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -1,0 +1,442 @@
+#include "cxvideoform.h"
+
+#include "appsettings.h"
+#include "cxvideomodel.h"
+#include "cxvideomodelitem.h"
+#include "cxvideoplayer.h"
+#include "cxvideoview.h"
+#include "mainwindow.h"
+#include "mediaglue_records.h"
+#include "omproductinfo.h"
+#include "omresourcemgr.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QSet>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* makeBarButton(QWidget* parent, const char* name)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    return button;
+}
+
+// A layout without spacing or margins, named as the skin and tests know it.
+QVBoxLayout* makeTightLayout(QWidget* owner, const char* name)
+{
+    auto* layout = new QVBoxLayout(owner);
+    layout->setObjectName(QLatin1String(name));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+} // namespace
+
+CxVideoForm::CxVideoForm(QWidget* parent)
+    : QFrame(parent)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("CxVideoForm"));
+    resize(485, 232);
+    buildForm();
+
+    const OmProductInfo* info = OmProductInfo::instance();
+    m_bZenith = info->extendParam(QStringLiteral("zenithProduct")).toInt() == 1;
+    if (info->extendParam(QStringLiteral("ProfileChangeDisabled")).toInt() == 1
+        && info->extendParam(QStringLiteral("profile_item_id")).toInt() == 473)
+        m_nLastEditPage = 2;
+
+    m_pBtnBDPlaylistMode->hide();
+    m_pBtnBDFileMode->hide();
+    m_pGettingStarted->setStyleSheet(gettingStartedStyleSheet());
+
+    connect(m_pBtnMerge, &QToolButton::clicked, this, &CxVideoForm::onActMerge);
+    connect(m_pBtnRename, &QToolButton::clicked, this, &CxVideoForm::onActRename);
+    connect(m_pBtnRemove, &QToolButton::clicked, this, &CxVideoForm::onActRemove);
+    connect(m_pBtnRemoveAll, &QToolButton::clicked, this, &CxVideoForm::onActRemoveAll);
+    connect(m_pBtnProperties, &QToolButton::clicked, this, &CxVideoForm::onActProperty);
+    connect(m_pBtnMoveUp, &QToolButton::clicked, this, &CxVideoForm::onActMoveUp);
+    connect(m_pBtnMoveDown, &QToolButton::clicked, this, &CxVideoForm::onActMoveDown);
+
+    m_pModel = new CxVideoModel(this);
+    m_pView->setModel(m_pModel);
+    m_pModel->setCxVideoView(m_pView);
+    m_pView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pView, &QWidget::customContextMenuRequested, this,
+            &CxVideoForm::onCxVideoViewContextMenu);
+    m_pGettingStarted->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pGettingStarted, &QWidget::customContextMenuRequested, this,
+            &CxVideoForm::onCxVideoViewContextMenu);
+    connect(m_pModel, &QAbstractItemModel::rowsInserted, this, &CxVideoForm::onModelRowsInserted);
+    connect(m_pModel, &QAbstractItemModel::rowsRemoved, this, &CxVideoForm::onModelRowsRemoved);
+    connect(m_pModel, &QAbstractItemModel::modelReset, this, &CxVideoForm::onModelReset);
+
+    updateButtons();
+}
+
+CxVideoForm::~CxVideoForm() = default;
+
+void CxVideoForm::buildForm()
+{
+    QVBoxLayout* outer = makeTightLayout(this, "verticalLayout_4");
+
+    m_pStack = new QStackedWidget(this);
+    m_pStack->setObjectName(QStringLiteral("stackedContent"));
+    outer->addWidget(m_pStack);
+
+    auto* pageGettingStarted = new QWidget(m_pStack);
+    pageGettingStarted->setObjectName(QStringLiteral("pageGettingStarted"));
+    m_pGettingStarted = new QFrame(pageGettingStarted);
+    m_pGettingStarted->setObjectName(QStringLiteral("frmGettingStarted"));
+    makeTightLayout(pageGettingStarted, "verticalLayout_3")->addWidget(m_pGettingStarted);
+    m_pStack->addWidget(pageGettingStarted);
+
+    auto* pageView = new QWidget(m_pStack);
+    pageView->setObjectName(QStringLiteral("pageCxVideoView"));
+    m_pView = new CxVideoView(pageView);
+    m_pView->setObjectName(QStringLiteral("cxVideoView"));
+    m_pView->setFrameShape(QFrame::NoFrame);
+    m_pView->setFrameShadow(QFrame::Plain);
+    makeTightLayout(pageView, "verticalLayout")->addWidget(m_pView);
+    m_pStack->addWidget(pageView);
+    m_pStack->setCurrentIndex(0);
+
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("frmBottomToolBar"));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setObjectName(QStringLiteral("horizontalLayout_3"));
+    barLayout->setSpacing(0);
+    barLayout->setContentsMargins(9, 9, 9, 9);
+    barLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_pBtnMerge = makeBarButton(bar, "btnMerge");
+    m_pBtnRename = makeBarButton(bar, "btnRename");
+    m_pBtnRemove = makeBarButton(bar, "btnRemove");
+    m_pBtnRemoveAll = makeBarButton(bar, "btnRemoveAll");
+    m_pBtnBDPlaylistMode = makeBarButton(bar, "btnBDPlaylistMode");
+    m_pBtnBDFileMode = makeBarButton(bar, "btnBDFileMode");
+    m_pBtnProperties = makeBarButton(bar, "btnProperties");
+    for (QToolButton* b : { m_pBtnMerge, m_pBtnRename, m_pBtnRemove, m_pBtnRemoveAll,
+                            m_pBtnBDPlaylistMode, m_pBtnBDFileMode, m_pBtnProperties })
+        barLayout->addWidget(b);
+    barLayout->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_pBtnMoveUp = makeBarButton(bar, "btnMoveUp");
+    m_pBtnMoveDown = makeBarButton(bar, "btnMoveDown");
+    barLayout->addWidget(m_pBtnMoveUp);
+    barLayout->addWidget(m_pBtnMoveDown);
+    outer->addWidget(bar);
+
+    retranslate();
+}
+
+void CxVideoForm::retranslate()
+{
+    m_pBtnMerge->setText(tr("Merge"));
+    m_pBtnMerge->setToolTip(tr("Merge selected items as one output"));
+    m_pBtnRename->setText(tr("Rename"));
+    m_pBtnRename->setToolTip(tr("Rename output file"));
+    m_pBtnRemove->setText(tr("Remove"));
+    m_pBtnRemove->setToolTip(tr("Remove selection"));
+    m_pBtnRemoveAll->setText(tr("Clear All"));
+    m_pBtnRemoveAll->setToolTip(tr("Clear all input items"));
+    m_pBtnBDPlaylistMode->setText(tr("Toggle"));
+    m_pBtnBDPlaylistMode->setToolTip(tr("View Blu-ray playlist"));
+    m_pBtnBDFileMode->setText(tr("Toggle"));
+    m_pBtnBDFileMode->setToolTip(tr("View Blu-ray filelist"));
+    m_pBtnProperties->setText(tr("Properties"));
+    m_pBtnProperties->setToolTip(tr("View current item's properties"));
+    m_pBtnMoveUp->setToolTip(tr("Move current item up"));
+    m_pBtnMoveDown->setToolTip(tr("Move current item down"));
+}
+
+QString CxVideoForm::gettingStartedStyleSheet() const
+{
+    int widths[4] = { 3, 220, 130, 3 };
+    const QString text = OmProductInfo::instance()->extendParam(QStringLiteral("gettingStartedBorder"));
+    if (!text.isEmpty()) {
+        const QStringList parts = text.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+        if (parts.size() == 4) {
+            for (int i = 0; i < 4; ++i)
+                widths[i] = parts.at(i).toInt();
+        }
+    }
+    // The folder comes from the environment in test and build trees: quote it
+    // so a blank or a parenthesis in it cannot end the url early.
+    QString folder = OmResourceMgr::instance()->productResourceRoot();
+    folder.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QStringLiteral("QFrame#frmGettingStarted {border-image: url(\"%1/getting_start_bg.png\") %2 %3 %4 %5; "
+                          "border-width: %2px %3px %4px %5px; padding: -%2px -%3px -%4px -%5px;}")
+        .arg(folder)
+        .arg(widths[0])
+        .arg(widths[1])
+        .arg(widths[2])
+        .arg(widths[3]);
+}
+
+void CxVideoForm::setMainWindow(MainWindow* mainWindow)
+{
+    m_pMainWindow = mainWindow;
+    if (mainWindow)
+        connect(mainWindow, &MainWindow::fileDropped, this, &CxVideoForm::onCxVideoViewFileDropped,
+                Qt::UniqueConnection);
+}
+
+void CxVideoForm::setPlayer(CxVideoPlayer* player)
+{
+    m_pPlayer = player;
+}
+
+void CxVideoForm::setFileInputFilter(CxFileInputFilter* filter)
+{
+    m_pFileInputFilter = filter;
+}
+
+CxVideoModel* CxVideoForm::videoModel() const
+{
+    return m_pModel;
+}
+
+CxVideoView* CxVideoForm::videoView() const
+{
+    return m_pView;
+}
+
+CxVideoModelItem* CxVideoForm::currentItem() const
+{
+    return m_pCurrentItem;
+}
+
+bool CxVideoForm::hasItems() const
+{
+    return topLevelItemCount() > 0;
+}
+
+int CxVideoForm::topLevelItemCount() const
+{
+    return m_pModel ? m_pModel->rowCount() : 0;
+}
+
+int CxVideoForm::selectedItemCount() const
+{
+    QItemSelectionModel* selection = m_pView ? m_pView->selectionModel() : nullptr;
+    if (!selection)
+        return 0;
+    QSet<QPair<int, quintptr>> rows;
+    for (const QModelIndex& index : selection->selectedIndexes())
+        rows.insert({ index.row(), index.internalId() });
+    return int(rows.size());
+}
+
+bool CxVideoForm::isRemoveCanPerformed() const
+{
+    // Removal comes with the list commands; until then nothing is removable.
+    return false;
+}
+
+bool CxVideoForm::isRenameCanPerformed() const
+{
+    return m_pCurrentItem && m_pCurrentItem->outputCount(false) == 1;
+}
+
+bool CxVideoForm::isPropertyCanPerformed() const
+{
+    return m_pCurrentItem && m_pCurrentItem->input();
+}
+
+bool CxVideoForm::isCheckAllCanPerformed() const
+{
+    return m_pModel && !m_pModel->isAllFirstLevelItemStatus(Qt::Checked);
+}
+
+bool CxVideoForm::isUncheckAllCanPerformed() const
+{
+    return m_pModel && !m_pModel->isAllFirstLevelItemStatus(Qt::Unchecked);
+}
+
+bool CxVideoForm::isFirstChildItem(CxVideoModelItem* item) const
+{
+    return item && item->index() == 0;
+}
+
+bool CxVideoForm::isLastChildItem(CxVideoModelItem* item) const
+{
+    return item && item->parentItem() && item->index() == item->parentItem()->itemCount() - 1;
+}
+
+bool CxVideoForm::isTrimCanPerformed() const
+{
+    if (!m_bZenith)
+        return m_pCurrentItem && m_pCurrentItem->input();
+    if (!m_pModel || !m_pView)
+        return false;
+    return m_pModel->isTrimCanPerformed(m_pView->currentIndex());
+}
+
+bool CxVideoForm::is3DEditCanPerformed() const
+{
+    return selectedItemCount() == 1 && m_pModel && m_pModel->is3DEditCanPerformed(m_pCurrentItem);
+}
+
+bool CxVideoForm::isVideoEditCanPerformed() const
+{
+    return selectedItemCount() == 1
+           && OmProductInfo::instance()->extendParam(QStringLiteral("isOnlyAudioOutput")).toInt() != 1
+           && m_pModel && m_pModel->isVideoEditCanPerformed(m_pCurrentItem);
+}
+
+bool CxVideoForm::isAudioEditCanPerformed() const
+{
+    return selectedItemCount() == 1 && m_pModel && m_pModel->isAudioEditCanPerformed(m_pCurrentItem);
+}
+
+bool CxVideoForm::isEditCanPerformed() const
+{
+    return is3DEditCanPerformed() || isVideoEditCanPerformed() || isAudioEditCanPerformed();
+}
+
+bool CxVideoForm::isEffectCanPerformed() const
+{
+    if (m_bZenith)
+        return isVideoEditCanPerformed();
+    return m_pCurrentItem && m_pCurrentItem->input();
+}
+
+bool CxVideoForm::isCropCanPerformed() const
+{
+    if (m_bZenith)
+        return isVideoEditCanPerformed();
+    if (!m_pCurrentItem)
+        return false;
+    const CIInput* input = m_pCurrentItem->input();
+    return input && input->mediaInfo.videoStreamCount != 0
+           && OmProductInfo::instance()->extendParam(QStringLiteral("isOnlyAudioOutput")).toInt() != 1;
+}
+
+bool CxVideoForm::isWatermarkCanPerformed() const
+{
+    return isVideoEditCanPerformed();
+}
+
+bool CxVideoForm::isMovingItem() const
+{
+    return m_bMoving;
+}
+
+bool CxVideoForm::stopPreview()
+{
+    if (m_pPlayer)
+        m_pPlayer->stopPreview();
+    return true;
+}
+
+void CxVideoForm::updateButtons()
+{
+    const bool hasBD = m_pModel && m_pModel->getBDItem();
+    m_pBtnBDPlaylistMode->setEnabled(hasBD);
+    m_pBtnBDFileMode->setEnabled(hasBD);
+    if (!m_bMoving) {
+        m_pBtnMerge->setEnabled(hasItems());
+        m_pBtnRemove->setEnabled(isRemoveCanPerformed());
+        m_pBtnRemoveAll->setEnabled(hasItems());
+        m_pBtnRename->setEnabled(isRenameCanPerformed());
+        m_pBtnProperties->setEnabled(isPropertyCanPerformed());
+    }
+    m_pBtnMoveUp->setEnabled(m_pCurrentItem && m_pCurrentItem->index() != 0);
+    m_pBtnMoveDown->setEnabled(m_pCurrentItem
+                               && (!m_pCurrentItem->parentItem() || !isLastChildItem(m_pCurrentItem)));
+    if (m_pMainWindow && !m_bMoving)
+        m_pMainWindow->updateActions();
+}
+
+void CxVideoForm::showPageForRows()
+{
+    m_pStack->setCurrentIndex(hasItems() ? 1 : 0);
+}
+
+void CxVideoForm::onModelRowsInserted(const QModelIndex&, int, int)
+{
+    if (hasItems())
+        m_pStack->setCurrentIndex(1);
+    updateButtons();
+}
+
+void CxVideoForm::onModelRowsRemoved(const QModelIndex&, int, int)
+{
+    if (!hasItems())
+        m_pStack->setCurrentIndex(0);
+    updateButtons();
+}
+
+void CxVideoForm::onModelReset()
+{
+    showPageForRows();
+    updateButtons();
+}
+
+void CxVideoForm::onViewListMode()
+{
+    AppSettings::setVideoViewShowMode(1);
+}
+
+void CxVideoForm::onViewReportMode()
+{
+    AppSettings::setVideoViewShowMode(2);
+}
+
+void CxVideoForm::onCUDAFlagChanged(bool enabled)
+{
+    AppSettings::setCudaEnabled(enabled);
+}
+
+void CxVideoForm::onATIFlagChanged(bool enabled)
+{
+    AppSettings::setAtiEnabled(enabled);
+}
+
+void CxVideoForm::onCxVideoViewContextMenu(const QPoint& pos)
+{
+    emit contextMenu(pos);
+}
+
+void CxVideoForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QFrame::changeEvent(event);
+}
+
+// The panel's commands (adding media, list commands, editing) arrive with the
+// list handling; until then the controls that reach them do nothing.
+void CxVideoForm::onActAddVideo() {}
+void CxVideoForm::onActAddFolder() {}
+void CxVideoForm::onCxVideoViewFileDropped(const QStringList&) {}
+void CxVideoForm::onBtnLoadDisc() {}
+void CxVideoForm::onActLoadDVDFolder() {}
+void CxVideoForm::onActLoadDVDIfos() {}
+void CxVideoForm::onActLoadBDFolder() {}
+void CxVideoForm::onActRemove() {}
+void CxVideoForm::onActRemoveAll() {}
+void CxVideoForm::onActMerge() {}
+void CxVideoForm::onActRename() {}
+void CxVideoForm::onActProperty() {}
+void CxVideoForm::onActMoveTop() {}
+void CxVideoForm::onActMoveUp() {}
+void CxVideoForm::onActMoveDown() {}
+void CxVideoForm::onActMoveBottom() {}
+void CxVideoForm::onActCheckAll() {}
+void CxVideoForm::onActUncheckAll() {}
+void CxVideoForm::onActEffect() {}
+void CxVideoForm::onActTrim() {}
+void CxVideoForm::onActCrop() {}
+void CxVideoForm::onActWatermark() {}
+void CxVideoForm::onAct3D() {}
+void CxVideoForm::onActAudio() {}
+void CxVideoForm::onActEdit() {}

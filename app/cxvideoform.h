@@ -1,0 +1,130 @@
+#pragma once
+
+#include <QFrame>
+#include <QModelIndex>
+#include <QPoint>
+#include <QStringList>
+
+class CxFileInputFilter;
+class CxVideoModel;
+class CxVideoModelItem;
+class CxVideoPlayer;
+class CxVideoView;
+class MainWindow;
+class QStackedWidget;
+class QToolButton;
+
+// The central list panel: the getting-started page while the list is empty,
+// otherwise the conversion list above its tool bar. It owns the list model
+// and answers the main window's questions about what can be done now.
+class CxVideoForm : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit CxVideoForm(QWidget* parent = nullptr);
+    ~CxVideoForm() override;
+
+    void setMainWindow(MainWindow* mainWindow);
+    void setPlayer(CxVideoPlayer* player);
+    void setFileInputFilter(CxFileInputFilter* filter);
+    CxVideoModel* videoModel() const;
+    CxVideoView* videoView() const;
+    CxVideoModelItem* currentItem() const;
+
+    bool hasItems() const;
+    int topLevelItemCount() const;
+    int selectedItemCount() const;
+    bool isRemoveCanPerformed() const;
+    bool isRenameCanPerformed() const;
+    bool isPropertyCanPerformed() const;
+    bool isCheckAllCanPerformed() const;
+    bool isUncheckAllCanPerformed() const;
+    bool isFirstChildItem(CxVideoModelItem* item) const;
+    bool isLastChildItem(CxVideoModelItem* item) const;
+    bool isTrimCanPerformed() const;
+    bool is3DEditCanPerformed() const;
+    bool isVideoEditCanPerformed() const;
+    bool isAudioEditCanPerformed() const;
+    bool isEditCanPerformed() const;
+    bool isEffectCanPerformed() const;
+    bool isCropCanPerformed() const;
+    bool isWatermarkCanPerformed() const;
+    bool isMovingItem() const;
+
+    // Stops the preview when a player is registered.
+    bool stopPreview();
+    void updateButtons();
+
+signals:
+    void currentItemChanged(CxVideoModelItem* pItem, bool bDataChanged);
+    void currentItemProfileChanged(CxVideoModelItem* pItem);
+    void contextMenu(const QPoint& pos);
+    void cmdActPreferences();
+
+public slots:
+    void onViewListMode();
+    void onViewReportMode();
+    void onCUDAFlagChanged(bool enabled);
+    void onATIFlagChanged(bool enabled);
+    void onModelRowsInserted(const QModelIndex& parent, int first, int last);
+    void onModelRowsRemoved(const QModelIndex& parent, int first, int last);
+    void onModelReset();
+    void onCxVideoViewContextMenu(const QPoint& pos);
+
+    void onActAddVideo();
+    void onActAddFolder();
+    void onCxVideoViewFileDropped(const QStringList& files);
+    void onBtnLoadDisc();
+    void onActLoadDVDFolder();
+    void onActLoadDVDIfos();
+    void onActLoadBDFolder();
+    void onActRemove();
+    void onActRemoveAll();
+    void onActMerge();
+    void onActRename();
+    void onActProperty();
+    void onActMoveTop();
+    void onActMoveUp();
+    void onActMoveDown();
+    void onActMoveBottom();
+    void onActCheckAll();
+    void onActUncheckAll();
+    void onActEffect();
+    void onActTrim();
+    void onActCrop();
+    void onActWatermark();
+    void onAct3D();
+    void onActAudio();
+    void onActEdit();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildForm();
+    void retranslate();
+    void showPageForRows();
+    QString gettingStartedStyleSheet() const;
+
+    QStackedWidget* m_pStack = nullptr;
+    QFrame* m_pGettingStarted = nullptr;
+    CxVideoView* m_pView = nullptr;
+    QToolButton* m_pBtnMerge = nullptr;
+    QToolButton* m_pBtnRename = nullptr;
+    QToolButton* m_pBtnRemove = nullptr;
+    QToolButton* m_pBtnRemoveAll = nullptr;
+    QToolButton* m_pBtnBDPlaylistMode = nullptr;
+    QToolButton* m_pBtnBDFileMode = nullptr;
+    QToolButton* m_pBtnProperties = nullptr;
+    QToolButton* m_pBtnMoveUp = nullptr;
+    QToolButton* m_pBtnMoveDown = nullptr;
+
+    CxVideoPlayer* m_pPlayer = nullptr;
+    CxVideoModel* m_pModel = nullptr;
+    CxVideoModelItem* m_pCurrentItem = nullptr;
+    CxFileInputFilter* m_pFileInputFilter = nullptr;
+    bool m_bZenith = false;
+    MainWindow* m_pMainWindow = nullptr;
+    bool m_bMoving = false;
+    int m_nLastEditPage = 1;
+};

@@ -1,0 +1,771 @@
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "appsettings.h"
+#include "cxfileinputfilter.h"
+#include "cxprofilebox.h"
+#include "cxprofileitem.h"
+#include "cxprofilemodel.h"
+#include "cxvideoform.h"
+#include "cxvideomodel.h"
+#include "cxvideomodelitem.h"
+#include "cxvideoplayer.h"
+#include "mediaglue.h"
+#include "omfileutils.h"
+#include "ommainwindowbase.h"
+#include "ommessagebox.h"
+#include "omproductinfo.h"
+#include "omresourcemgr.h"
+#include "omsettings.h"
+#include "shellkit.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QUrl>
+#include <QtDebug>
+
+namespace {
+
+QString productParam(const char* key)
+{
+    return OmProductInfo::instance()->extendParam(QLatin1String(key));
+}
+
+bool productSwitch(const char* key)
+{
+    return productParam(key).toInt() == 1;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+    Shellkit::customStyleNoEtchWin8(ui->centralWidget);
+
+    loadPreviewVolume();
+
+    ui->editDestination->setText(OmFileUtils::makeOSLikePath(OmSettings::instance()->outputVideoDir()));
+    ui->editDestination->setCursorPosition(0);
+    ui->editDestination->deselect();
+    ui->editDestination->clearFocus();
+
+    ui->cxVideoForm->setMainWindow(this);
+    ui->cxVideoForm->setPlayer(ui->cxVideoPlayer);
+
+    m_bZenithProduct = productSwitch("zenithProduct");
+
+    const bool switchShowMode = productSwitch("switchVideoShowMode");
+    if (!switchShowMode) {
+        ui->btnViewList->hide();
+        ui->btnViewReport->hide();
+    }
+    ui->btnViewThumbnail->hide();
+    m_pViewButtons = new QButtonGroup(this);
+    m_pViewButtons->setExclusive(true);
+    m_pViewButtons->addButton(ui->btnViewReport);
+    m_pViewButtons->addButton(ui->btnViewList);
+    m_pViewButtons->addButton(ui->btnViewThumbnail);
+    int showMode = AppSettings::videoViewShowMode();
+    if (showMode < 1 || showMode > 3 || !switchShowMode)
+        showMode = productParam("defaultVideoShowMode").toInt();
+    (showMode == 1 ? ui->btnViewList : ui->btnViewReport)->setChecked(true);
+
+    ui->actionRename->setShortcut(QKeySequence(Qt::Key_F2));
+    ui->actionRemove->setShortcut(QKeySequence::Delete);
+
+    applySwitchRules();
+    applyGpuSwitches();
+
+    ui->cmbProfile->show();
+    ui->lblProfileIcon->hide();
+    ui->lblProfileInfo->hide();
+    retranslateMenus();
+
+    loadCatalogue();
+
+    if (CxVideoModel* model = ui->cxVideoForm->videoModel()) {
+        model->setProfileModel(m_pProfileModel);
+        model->setFileInputFilter(m_pFileInputFilter);
+        ui->cxVideoForm->setFileInputFilter(m_pFileInputFilter);
+    }
+
+    makeConnections();
+
+    updateActions();
+    m_bConstructed = true;
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+}
+
+void MainWindow::applySwitchRules()
+{
+    const bool bdInput = productSwitch("enableBDInput");
+    const bool dvdInput = productSwitch("enableDVDInput");
+    const bool videoInput = productSwitch("enableVideoInput");
+    const bool onlyAudio = productSwitch("isOnlyAudioOutput");
+    const bool notEnableEdit = productSwitch("notEnableEdit");
+    const bool fixedProfile = productSwitch("ProfileChangeDisabled")
+                              && productParam("profile_item_id").toInt() == 473;
+    const int inputKinds = int(bdInput) + int(dvdInput) + int(videoInput);
+
+    // A drive submenu goes into the File menu before its kind's folder entry.
+    auto driveMenu = [this](const char* name, QAction* before, void (MainWindow::*aboutToShow)()) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QLatin1String(name));
+        ui->menuFile->insertMenu(before, menu);
+        connect(menu, &QMenu::aboutToShow, this, aboutToShow);
+        return menu;
+    };
+    if (bdInput) {
+        ui->menuFile->insertSeparator(ui->actionLoadDVDFolder);
+        m_pMenuLoadBD = driveMenu("menuLoadBD", ui->actionLoadBDFolder, &MainWindow::onLoadBDMenuAboutToShow);
+    } else {
+        ui->actionLoadBDFolder->setVisible(false);
+    }
+    if (dvdInput) {
+        ui->menuFile->insertSeparator(ui->actionAddVideo);
+        m_pMenuLoadDVD = driveMenu("menuLoadDVD", ui->actionLoadDVDFolder, &MainWindow::onLoadDVDMenuAboutToShow);
+    } else {
+        ui->actionLoadDVDFolder->setVisible(false);
+        ui->actionLoadDVDIFO->setVisible(false);
+    }
+    if (bdInput || dvdInput) {
+        auto* discMenu = new QMenu(this);
+        if (bdInput) {
+            discMenu->addMenu(m_pMenuLoadBD);
+            discMenu->addAction(ui->actionLoadBDFolder);
+        }
+        if (bdInput && dvdInput)
+            discMenu->addSeparator();
+        if (dvdInput) {
+            discMenu->addMenu(m_pMenuLoadDVD);
+            discMenu->addAction(ui->actionLoadDVDFolder);
+            discMenu->addAction(ui->actionLoadDVDIFO);
+        }
+        ui->btnLoadDisc->setMenu(discMenu);
+        ui->btnLoadDisc->setPopupMode(QToolButton::MenuButtonPopup);
+        ui->btnLoadDisc->setFocus();
+    } else {
+        ui->btnLoadDisc->hide();
+    }
+    if (videoInput) {
+        setAcceptDrops(true);
+        ui->menuFile->insertSeparator(ui->actionProperties);
+        auto* addMenu = new QMenu(this);
+        addMenu->addAction(ui->actionAddVideo);
+        addMenu->addAction(ui->actionAddFolder);
+        ui->btnAddVideo->setMenu(addMenu);
+        ui->btnAddVideo->setPopupMode(QToolButton::MenuButtonPopup);
+        ui->btnAddVideo->setFocus();
+    } else {
+        ui->actionAddVideo->setVisible(false);
+        ui->actionAddFolder->setVisible(false);
+        ui->btnAddVideo->hide();
+    }
+    if (notEnableEdit) {
+        for (QWidget* w : { static_cast<QWidget*>(ui->btnCrop), static_cast<QWidget*>(ui->btnEffect),
+                            static_cast<QWidget*>(ui->btnTrim2), static_cast<QWidget*>(ui->btnTrim),
+                            static_cast<QWidget*>(ui->btn3DEdit), static_cast<QWidget*>(ui->btnAudioEdit),
+                            static_cast<QWidget*>(ui->btnEdit) })
+            w->hide();
+        ui->menuClip->menuAction()->setVisible(false);
+        for (QAction* a : { ui->action3D, ui->actionCrop, ui->actionEffect, ui->actionWatermark,
+                            ui->actionTrim, ui->actionAudio })
+            a->setVisible(false);
+    }
+    if (m_bZenithProduct) {
+        ui->btnPreferences->setVisible(inputKinds == 1 && onlyAudio);
+        ui->btnCrop->hide();
+        ui->btnEffect->hide();
+        ui->btnTrim2->hide();
+        ui->menuClip->menuAction()->setVisible(false);
+        for (QAction* a : { ui->actionMoveUp, ui->actionMoveTop, ui->actionMoveDown, ui->actionMoveBottom })
+            a->setVisible(false);
+        if (fixedProfile) {
+            ui->btn3DEdit->hide();
+            ui->action3D->setVisible(false);
+            ui->actionAudio->setVisible(false);
+        }
+    } else {
+        ui->btnTrim->hide();
+        ui->btn3DEdit->hide();
+        ui->btnAudioEdit->hide();
+        for (QAction* a : { ui->action3D, ui->actionCrop, ui->actionEffect, ui->actionWatermark,
+                            ui->actionTrim, ui->actionAudio })
+            a->setVisible(false);
+        if (inputKinds > 1) {
+            ui->btnEffect->hide();
+            ui->btnTrim2->hide();
+            ui->btnCrop->hide();
+        } else {
+            ui->btnEdit->hide();
+        }
+        if (inputKinds == 3)
+            ui->btnPreferences->hide();
+    }
+    if (onlyAudio) {
+        ui->action3D->setVisible(false);
+        ui->actionCrop->setVisible(false);
+        ui->actionWatermark->setVisible(false);
+        ui->btn3DEdit->hide();
+        if (m_bZenithProduct) {
+            ui->actionEffect->setVisible(false);
+            ui->btnEdit->hide();
+        }
+        ui->btnCrop->hide();
+    } else {
+        ui->btnAudioEdit->hide();
+    }
+}
+
+void MainWindow::applyGpuSwitches()
+{
+    const bool cuda = productSwitch("showCUDAControls");
+    const bool ati = productSwitch("showATIControls");
+    const bool single = cuda != ati;
+    if (cuda) {
+        ui->btnCUDAFlag->setEnabled(Mediaglue::isCUDASystemSupported());
+        ui->btnCUDAFlag->setChecked(AppSettings::cudaEnabled());
+        if (single)
+            ui->btnCUDAFlag->setProperty("singleButton", QStringLiteral("1"));
+    } else {
+        ui->btnCUDAFlag->hide();
+    }
+    if (ati) {
+        ui->btnATIFlag->setEnabled(Mediaglue::isATISystemSupported());
+        ui->btnATIFlag->setChecked(AppSettings::atiEnabled());
+        if (single)
+            ui->btnATIFlag->setProperty("singleButton", QStringLiteral("1"));
+    } else {
+        ui->btnATIFlag->hide();
+    }
+    if (!cuda && !ati)
+        ui->frmCudaAtiContainer->hide();
+}
+
+void MainWindow::loadCatalogue()
+{
+    OmResourceMgr* res = OmResourceMgr::instance();
+    const QString database = res->profileDBPath();
+
+    m_pFileInputFilter = new CxFileInputFilter(this);
+    if (!m_pFileInputFilter->loadFileInputFilterFromDB(database, productParam("input_set_id").toInt()))
+        qWarning("Cannot read the input formats from %s", qPrintable(database));
+
+    m_pProfileModel = new CxProfileModel(this);
+    if (!m_pProfileModel->loadProfileFromDB(database, productParam("profile_set_id").toInt(),
+                                            res->profileIconDir(), res->userProfilePath(),
+                                            res->recentProfilePath()))
+        qWarning("Cannot read the profile catalogue %s", qPrintable(database));
+    m_pProfileModel->setCUDAShow(productSwitch("showCUDAControls") && Mediaglue::isCUDASystemSupported());
+    m_pProfileModel->setATIShow(productSwitch("showATIControls") && Mediaglue::isATISystemSupported());
+    connect(m_pProfileModel, &CxProfileModel::userprofileDelete, this, &MainWindow::curProfileDelete);
+
+    const QModelIndex start = startProfileIndex();
+    m_pProfileModel->setDefaultIndex(start);
+    ui->cmbProfile->setProfileModel(m_pProfileModel, start);
+}
+
+QModelIndex MainWindow::productDefaultProfileIndex() const
+{
+    if (!m_pProfileModel)
+        return QModelIndex();
+    return m_pProfileModel->indexByGroupIDAndProfileID(productParam("profile_group_id").toInt(),
+                                                       productParam("profile_item_id").toInt());
+}
+
+QModelIndex MainWindow::startProfileIndex() const
+{
+    int groupId = 2;
+    int profileId = 473;
+    QString videoCodec;
+    QString audioCodec;
+    int width = 0, height = 0, frameRate = 0, videoBitrate = 0, ratioWidth = 0, ratioHeight = 0;
+    int sampleRate = 0, audioBitrate = 0, channels = 0;
+    // Only a pair that was really remembered and still names a profile counts:
+    // a fresh install, or a profile the catalogue no longer has, falls back
+    // to the product's default instead of leaving the box empty.
+    const bool remembered = OmSettings::instance()->registerProfile(
+        groupId, profileId, videoCodec, width, height, frameRate, videoBitrate, ratioWidth,
+        ratioHeight, audioCodec, sampleRate, audioBitrate, channels);
+    if (remembered && groupId >= 1 && groupId <= 65535 && profileId >= 1 && profileId <= 65535
+        && m_pProfileModel->groupByID(groupId)) {
+        const QModelIndex index = m_pProfileModel->indexByGroupIDAndProfileID(groupId, profileId);
+        if (m_pProfileModel->profileByModelIndex(index))
+            return index;
+    }
+    return productDefaultProfileIndex();
+}
+
+void MainWindow::makeConnections()
+{
+    CxVideoForm* form = ui->cxVideoForm;
+    connect(ui->btnConvert, &QPushButton::clicked, this, &MainWindow::onPrepareConvertStart);
+    connect(form, &CxVideoForm::currentItemChanged, this, &MainWindow::onCurrentItemChanged);
+    connect(form, &CxVideoForm::currentItemProfileChanged, this, &MainWindow::onCurrentItemProfileChanged);
+    connect(ui->cmbAudioTrack, qOverload<int>(&QComboBox::activated), this,
+            &MainWindow::onAudioTrackSelectChanged);
+    connect(ui->cmbSubtitle, qOverload<int>(&QComboBox::activated), this,
+            &MainWindow::onSubtitleSelectChanged);
+    connect(ui->cmbProfile, &CxProfileBox::currentItemIndexChanged, this, &MainWindow::onProfileItemChanged);
+    connect(ui->btnProfileSetting, &QPushButton::clicked, this, &MainWindow::onBtnProfileSettingClicked);
+    connect(ui->btnProfileApplyToAll, &QPushButton::clicked, this,
+            &MainWindow::onBtnProfileApplyToAllClicked);
+    connect(ui->btnDestinationBrowse, &QPushButton::clicked, this,
+            &MainWindow::onBtnDestinationBrowseClicked);
+    connect(ui->btnDestinationFolderOpen, &QPushButton::clicked, this,
+            &MainWindow::onBtnDestinationFolderOpenClicked);
+
+    connect(ui->actionLoadBDFolder, &QAction::triggered, form, &CxVideoForm::onActLoadBDFolder);
+    connect(ui->actionLoadDVDFolder, &QAction::triggered, form, &CxVideoForm::onActLoadDVDFolder);
+    connect(ui->actionLoadDVDIFO, &QAction::triggered, form, &CxVideoForm::onActLoadDVDIfos);
+    connect(ui->actionAddVideo, &QAction::triggered, form, &CxVideoForm::onActAddVideo);
+    connect(ui->actionAddFolder, &QAction::triggered, form, &CxVideoForm::onActAddFolder);
+    connect(ui->actionProperties, &QAction::triggered, form, &CxVideoForm::onActProperty);
+    connect(ui->actionRename, &QAction::triggered, form, &CxVideoForm::onActRename);
+    connect(ui->actionMoveTop, &QAction::triggered, form, &CxVideoForm::onActMoveTop);
+    connect(ui->actionMoveUp, &QAction::triggered, form, &CxVideoForm::onActMoveUp);
+    connect(ui->actionMoveDown, &QAction::triggered, form, &CxVideoForm::onActMoveDown);
+    connect(ui->actionMoveBottom, &QAction::triggered, form, &CxVideoForm::onActMoveBottom);
+    connect(ui->actionRemove, &QAction::triggered, form, &CxVideoForm::onActRemove);
+    connect(ui->actionClearAll, &QAction::triggered, form, &CxVideoForm::onActRemoveAll);
+    connect(ui->actionMerge, &QAction::triggered, form, &CxVideoForm::onActMerge);
+    connect(ui->actionCheckAll, &QAction::triggered, form, &CxVideoForm::onActCheckAll);
+    connect(ui->actionUncheckAll, &QAction::triggered, form, &CxVideoForm::onActUncheckAll);
+    connect(ui->action3D, &QAction::triggered, form, &CxVideoForm::onAct3D);
+    connect(ui->actionCrop, &QAction::triggered, form, &CxVideoForm::onActCrop);
+    connect(ui->actionEffect, &QAction::triggered, form, &CxVideoForm::onActEffect);
+    connect(ui->actionWatermark, &QAction::triggered, form, &CxVideoForm::onActWatermark);
+    connect(ui->actionAudio, &QAction::triggered, form, &CxVideoForm::onActAudio);
+    connect(ui->actionTrim, &QAction::triggered, form, &CxVideoForm::onActTrim);
+    connect(ui->actionCrop2, &QAction::triggered, form, &CxVideoForm::onActCrop);
+    connect(ui->actionEffect2, &QAction::triggered, form, &CxVideoForm::onActEffect);
+    connect(ui->actionWatermark2, &QAction::triggered, form, &CxVideoForm::onActWatermark);
+    connect(ui->actionTrim2, &QAction::triggered, form, &CxVideoForm::onActTrim);
+    connect(ui->actionOptions, &QAction::triggered, this, &MainWindow::onActionOptionsClicked);
+    connect(form, &CxVideoForm::cmdActPreferences, this, &MainWindow::onActionOptionsClicked);
+    connect(ui->menuFile, &QMenu::aboutToShow, this, &MainWindow::onMenuFileAboutToShow);
+    connect(ui->menuEdit, &QMenu::aboutToShow, this, &MainWindow::onMenuEditAboutToShow);
+    connect(ui->menuClip, &QMenu::aboutToShow, this, &MainWindow::onMenuEditAboutToShow);
+    connect(ui->menuTools, &QMenu::aboutToShow, this, &MainWindow::onMenuToolsAboutToShow);
+    connect(this, &MainWindow::stateConvertChanged, this, &MainWindow::onStateConvertChanged);
+    connect(form, &CxVideoForm::contextMenu, this, &MainWindow::onCxVideoViewContextMenu);
+
+    connect(ui->btnLoadDisc, &QToolButton::clicked, form, &CxVideoForm::onBtnLoadDisc);
+    connect(ui->btnAddVideo, &QToolButton::clicked, form, &CxVideoForm::onActAddVideo);
+    connect(ui->btn3DEdit, &QToolButton::clicked, form, &CxVideoForm::onAct3D);
+    connect(ui->btnEdit, &QToolButton::clicked, form, &CxVideoForm::onActEdit);
+    connect(ui->btnTrim, &QToolButton::clicked, form, &CxVideoForm::onActTrim);
+    connect(ui->btnEffect, &QToolButton::clicked, form, &CxVideoForm::onActEffect);
+    connect(ui->btnTrim2, &QToolButton::clicked, form, &CxVideoForm::onActTrim);
+    connect(ui->btnCrop, &QToolButton::clicked, form, &CxVideoForm::onActCrop);
+    connect(ui->btnAudioEdit, &QToolButton::clicked, form, &CxVideoForm::onActAudio);
+    connect(ui->btnPreferences, &QToolButton::clicked, this, &MainWindow::onActionOptionsClicked);
+    connect(ui->btnCUDAFlag, &QToolButton::toggled, form, &CxVideoForm::onCUDAFlagChanged);
+    connect(ui->btnATIFlag, &QToolButton::toggled, form, &CxVideoForm::onATIFlagChanged);
+    connect(ui->btnViewList, &QToolButton::clicked, form, &CxVideoForm::onViewListMode);
+    connect(ui->btnViewReport, &QToolButton::clicked, form, &CxVideoForm::onViewReportMode);
+    connect(ui->cxVideoPlayer, &CxVideoPlayer::previewStarted, this, &MainWindow::onPreviewStarted);
+    connect(ui->cxVideoPlayer, &CxVideoPlayer::previewPaused, this, &MainWindow::onPreviewPaused);
+    connect(ui->cxVideoPlayer, &CxVideoPlayer::previewStopped, this, &MainWindow::onPreviewStopped);
+}
+
+void MainWindow::setFrameWindow(OmMainWindowBase* frame)
+{
+    if (frame)
+        m_pFrameWindow = frame;
+}
+
+OmMainWindowBase* MainWindow::frameWindow() const
+{
+    return m_pFrameWindow.data();
+}
+
+CxVideoForm* MainWindow::videoForm() const
+{
+    return ui->cxVideoForm;
+}
+
+CxVideoPlayer* MainWindow::videoPlayer() const
+{
+    return ui->cxVideoPlayer;
+}
+
+CxProfileModel* MainWindow::profileModel() const
+{
+    return m_pProfileModel;
+}
+
+CxFileInputFilter* MainWindow::fileInputFilter() const
+{
+    return m_pFileInputFilter;
+}
+
+int MainWindow::listItemCount() const
+{
+    return ui->cxVideoForm->topLevelItemCount();
+}
+
+bool MainWindow::isConstructed() const
+{
+    return m_bConstructed;
+}
+
+QModelIndex MainWindow::currentProfileIndex() const
+{
+    if (!m_pProfileModel)
+        return QModelIndex();
+    const QModelIndex boxIndex = ui->cmbProfile->currentItemIndex();
+    if (m_pProfileModel->profileByModelIndex(boxIndex))
+        return boxIndex;
+    const QModelIndex defaultIndex = m_pProfileModel->defaultIndex();
+    if (m_pProfileModel->profileByModelIndex(defaultIndex))
+        return defaultIndex;
+    return productDefaultProfileIndex();
+}
+
+void MainWindow::curProfileDelete(const QModelIndex& index)
+{
+    if (!m_pProfileModel)
+        return;
+    const QModelIndex current = ui->cmbProfile->currentItemIndex();
+    if (current.isValid() && (index.internalId() & 0xFFFF) == (current.internalId() & 0xFFFF))
+        ui->cmbProfile->setCurrentItemIndex(m_pProfileModel->defaultIndex());
+}
+
+QColor MainWindow::profileFlagColor() const
+{
+    return m_pProfileModel ? m_pProfileModel->flagColor() : QColor();
+}
+
+void MainWindow::setProfileFlagColor(const QColor& color)
+{
+    if (m_pProfileModel)
+        m_pProfileModel->setFlagColor(color);
+}
+
+void MainWindow::setProfileBoxIndex(const QModelIndex& index, bool* guard)
+{
+    const bool saved = *guard;
+    *guard = false;
+    ui->cmbProfile->setCurrentItemIndex(index);
+    *guard = saved;
+}
+
+void MainWindow::updateActions()
+{
+    CxVideoForm* form = ui->cxVideoForm;
+    CIInput* input = m_pCurrentItem ? m_pCurrentItem->input() : nullptr;
+    ui->cmbAudioTrack->setEnabled(input
+                                  && (input->titleTrackCount > 0 || input->mediaInfo.audioStreamCount > 0));
+    ui->cmbSubtitle->setEnabled(input && input->mediaInfo.textStreamCount > 0);
+    const bool profileChoice = (m_pCurrentItem && m_pCurrentItem->outputCount(false) == 1)
+                               || form->selectedItemCount() == 0;
+    ui->cmbProfile->setEnabled(profileChoice);
+    ui->btnProfileSetting->setEnabled(profileChoice);
+    ui->btnProfileApplyToAll->setEnabled(profileChoice);
+    ui->btnConvert->setEnabled(true);
+    if (m_bZenithProduct) {
+        ui->btn3DEdit->setEnabled(form->is3DEditCanPerformed());
+        ui->btnEdit->setEnabled(form->isEditCanPerformed());
+        ui->btnTrim->setEnabled(form->isTrimCanPerformed());
+        ui->btnAudioEdit->setEnabled(form->isAudioEditCanPerformed());
+    } else {
+        ui->btnEdit->setEnabled(form->isEffectCanPerformed());
+        ui->btnEffect->setEnabled(form->isEffectCanPerformed());
+        ui->btnTrim2->setEnabled(form->isTrimCanPerformed());
+        ui->btnCrop->setEnabled(form->isCropCanPerformed());
+    }
+}
+
+void MainWindow::onMenuFileAboutToShow()
+{
+    ui->menuFile->setEnabled(isVisible());
+    if (!isVisible())
+        return;
+    ui->actionProperties->setEnabled(ui->cxVideoForm->isPropertyCanPerformed());
+}
+
+void MainWindow::onMenuEditAboutToShow()
+{
+    ui->menuEdit->setEnabled(isVisible());
+    ui->menuClip->setEnabled(isVisible());
+    if (!isVisible())
+        return;
+    CxVideoForm* form = ui->cxVideoForm;
+    ui->actionTrim->setEnabled(form->isTrimCanPerformed());
+    ui->actionTrim2->setEnabled(form->isTrimCanPerformed());
+    ui->action3D->setEnabled(form->is3DEditCanPerformed());
+    ui->actionCrop->setEnabled(form->isCropCanPerformed());
+    ui->actionCrop2->setEnabled(form->isCropCanPerformed());
+    ui->actionEffect->setEnabled(form->isEffectCanPerformed());
+    ui->actionEffect2->setEnabled(form->isEffectCanPerformed());
+    ui->actionWatermark->setEnabled(form->isWatermarkCanPerformed());
+    ui->actionWatermark2->setEnabled(form->isWatermarkCanPerformed());
+    ui->actionAudio->setEnabled(form->isAudioEditCanPerformed());
+    ui->actionRename->setEnabled(form->isRenameCanPerformed());
+    const bool canMoveUp = m_pCurrentItem && !form->isFirstChildItem(m_pCurrentItem);
+    const bool canMoveDown = m_pCurrentItem && !form->isLastChildItem(m_pCurrentItem);
+    ui->actionMoveTop->setEnabled(canMoveUp);
+    ui->actionMoveUp->setEnabled(canMoveUp);
+    ui->actionMoveDown->setEnabled(canMoveDown);
+    ui->actionMoveBottom->setEnabled(canMoveDown);
+    ui->actionRemove->setEnabled(form->isRemoveCanPerformed());
+    ui->actionClearAll->setEnabled(form->hasItems());
+    ui->actionMerge->setEnabled(form->topLevelItemCount() != 0);
+    ui->actionCheckAll->setEnabled(form->isCheckAllCanPerformed());
+    ui->actionUncheckAll->setEnabled(form->isUncheckAllCanPerformed());
+}
+
+void MainWindow::onMenuToolsAboutToShow()
+{
+    ui->menuTools->setEnabled(isVisible());
+}
+
+void MainWindow::onContextMenuAboutToShow()
+{
+    onMenuFileAboutToShow();
+    onMenuEditAboutToShow();
+}
+
+void MainWindow::onStateConvertChanged(bool converting)
+{
+    ui->actionOptions->setEnabled(!converting);
+}
+
+void MainWindow::onPreviewStarted()
+{
+    updateActions();
+}
+
+void MainWindow::onPreviewPaused()
+{
+}
+
+void MainWindow::onPreviewStopped(bool)
+{
+    updateActions();
+}
+
+void MainWindow::onProfileItemChanged(const QModelIndex& index)
+{
+    ui->cxVideoForm->stopPreview();
+    if (!m_bProfileBoxHandling || !m_pProfileModel)
+        return;
+    if (m_pCurrentItem && m_bProfileBoxToItem) {
+        QString message;
+        if (!m_pCurrentItem->setProfileIndex(index, nullptr, false, false, message)) {
+            setProfileBoxIndex(m_pCurrentItem->profileIndex(), &m_bProfileBoxHandling);
+            return;
+        }
+    }
+    m_pProfileModel->setDefaultIndex(index);
+}
+
+void MainWindow::onCurrentItemProfileChanged(CxVideoModelItem* pItem)
+{
+    if (!pItem || pItem != m_pCurrentItem)
+        return;
+    ui->cxVideoForm->stopPreview();
+    setProfileBoxIndex(pItem->profileIndex(), &m_bProfileBoxToItem);
+}
+
+void MainWindow::onBtnDestinationBrowseClicked()
+{
+    const QString current = ui->editDestination->text();
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, tr("Select Output Folder"), current,
+        QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (folder.isEmpty() || QDir::toNativeSeparators(folder) == current)
+        return;
+    if (OmFileUtils::isFolderPathWritable(folder)) {
+        ui->editDestination->setText(OmFileUtils::makeOSLikePath(folder));
+        return;
+    }
+    OmMessageBox::information(this, OmProductInfo::instance()->productName(),
+                              tr("\"%1\" is not writable, Please select another one.")
+                                  .arg(OmFileUtils::makeOSLikePath(folder)),
+                              QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void MainWindow::onBtnDestinationFolderOpenClicked()
+{
+    const QString folder = QDir::fromNativeSeparators(ui->editDestination->text());
+    if (folder.isEmpty())
+        return;
+    if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+        qWarning("Cannot create the output folder %s", qPrintable(folder));
+        return;
+    }
+    OmFileUtils::openLocalFolder(folder);
+}
+
+void MainWindow::loadPreviewVolume()
+{
+    OmSettings* settings = OmSettings::instance();
+    const bool enabled = settings->applicationParam(QStringLiteral("Preview/enableVolume"), true).toBool();
+    const int volume = settings->applicationParam(QStringLiteral("Preview/volume"), 100).toInt();
+    ui->cxVideoPlayer->setPreviewVolume(enabled, volume);
+}
+
+void MainWindow::savePreviewVolume()
+{
+    int volume = 100;
+    const bool enabled = ui->cxVideoPlayer->previewVolume(volume);
+    OmSettings* settings = OmSettings::instance();
+    settings->setApplicationParam(QStringLiteral("Preview/enableVolume"), enabled);
+    settings->setApplicationParam(QStringLiteral("Preview/volume"), volume);
+}
+
+bool MainWindow::saveProfiles()
+{
+    bool written = true;
+    CxVideoModel* model = ui->cxVideoForm->videoModel();
+    CxProfileModel* catalogue = model ? model->profileModel() : nullptr;
+    if (catalogue) {
+        OmResourceMgr* res = OmResourceMgr::instance();
+        written = catalogue->saveUserProfiles(res->userProfilePath());
+        written = catalogue->saveRecentUsedProfiles(res->recentProfilePath()) && written;
+    }
+    if (!m_pProfileModel)
+        return written;
+    const quint32 id = quint32(ui->cmbProfile->currentItemIndex().internalId());
+    const int groupId = int((id >> 16) & 0xFFFF);
+    const int profileId = int(id & 0xFFFF);
+    if (const CxProfileItem* p = m_pProfileModel->profileByID(profileId)) {
+        OmSettings::instance()->setRegisterProfile(
+            groupId, profileId, p->videoCodecName, p->width, p->height, p->frameRate,
+            p->videoBitRate, p->displayRatioWidth, p->displayRatioHeight, p->audioCodecName,
+            p->sampleRate, p->audioBitRate, p->channel);
+    }
+    return written;
+}
+
+bool MainWindow::confirmQuit(QWidget* parent, const QString& question)
+{
+    if (listItemCount() > 0
+        && OmMessageBox::question(parent, OmProductInfo::instance()->productName(), question,
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes,
+                                  QMessageBox::Cancel)
+               != QMessageBox::Yes)
+        return false;
+    saveOnQuit(parent);
+    return true;
+}
+
+bool MainWindow::saveOnQuit(QWidget* messageParent)
+{
+    // The engine's plug-ins go last, so no preview may still hold them.
+    ui->cxVideoForm->stopPreview();
+    const bool written = saveProfiles();
+    savePreviewVolume();
+    Mediaglue::unLoadSEPlugin();
+    if (!written)
+        OmMessageBox::warning(messageParent, OmProductInfo::instance()->productName(),
+                              tr("Failed to save the user defined profiles."), QMessageBox::Ok,
+                              QMessageBox::Ok);
+    return written;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (confirmQuit(this, tr("Are you sure to quit?")))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    QStringList files;
+    for (const QUrl& url : urls) {
+        // Only local files can be added; a web address would become an empty path.
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty())
+            files.append(path);
+    }
+    if (!files.isEmpty())
+        emit fileDropped(files);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    ui->editDestination->setFocus();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange && ui) {
+        ui->retranslateUi(this);
+        retranslateMenus();
+        onCurrentItemChanged(m_pCurrentItem, true);
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::retranslateMenus()
+{
+    if (m_pMenuLoadBD)
+        m_pMenuLoadBD->setTitle(tr("Load BD &Disc"));
+    if (m_pMenuLoadDVD)
+        m_pMenuLoadDVD->setTitle(tr("Load DVD Di&sc"));
+}
+
+void MainWindow::onCurrentItemChanged(CxVideoModelItem* pItem, bool)
+{
+    if (ui->cxVideoForm->isMovingItem())
+        return;
+    // The track choices follow the entry once the list handling fills them.
+    m_pCurrentItem = pItem;
+    updateActions();
+}
+
+// Reached only through list entries, discs, the conversion road and the
+// preferences, which arrive with their own handling.
+void MainWindow::onActLoadDVDDisc() {}
+void MainWindow::onActLoadBDDisc() {}
+void MainWindow::onDiscMoveComplete(uint) {}
+void MainWindow::onPrepareConvertStart() {}
+void MainWindow::onAudioTrackSelectChanged(int) {}
+void MainWindow::onSubtitleSelectChanged(int) {}
+void MainWindow::onBtnProfileSettingClicked() {}
+void MainWindow::onBtnProfileApplyToAllClicked() {}
+void MainWindow::onActionOptionsClicked() {}
+void MainWindow::postConvertRemoveDiscItems() {}
+void MainWindow::onLoadDVDMenuAboutToShow() {}
+void MainWindow::onLoadBDMenuAboutToShow() {}
+void MainWindow::onCxVideoViewContextMenu(const QPoint&) {}
+void MainWindow::onReplyFinished() {}
