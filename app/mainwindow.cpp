@@ -259,15 +259,26 @@ void MainWindow::loadCatalogue()
     OmResourceMgr* res = OmResourceMgr::instance();
     const QString database = res->profileDBPath();
 
+    bool loaded = true;
     m_pFileInputFilter = new CxFileInputFilter(this);
-    if (!m_pFileInputFilter->loadFileInputFilterFromDB(database, productParam("input_set_id").toInt()))
+    if (!m_pFileInputFilter->loadFileInputFilterFromDB(database, productParam("input_set_id").toInt())) {
         qWarning("Cannot read the input formats from %s", qPrintable(database));
+        loaded = false;
+    }
 
     m_pProfileModel = new CxProfileModel(this);
     if (!m_pProfileModel->loadProfileFromDB(database, productParam("profile_set_id").toInt(),
                                             res->profileIconDir(), res->userProfilePath(),
-                                            res->recentProfilePath()))
+                                            res->recentProfilePath())) {
         qWarning("Cannot read the profile catalogue %s", qPrintable(database));
+        loaded = false;
+    }
+    // Starting with an empty catalogue or a filter that refuses every file
+    // would look like a working program that cannot do anything.
+    if (!loaded)
+        OmMessageBox::critical(this, OmProductInfo::instance()->productName(),
+                               tr("Failed to load the profile catalogue."),
+                               QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
     m_pProfileModel->setCUDAShow(productSwitch("showCUDAControls") && Mediaglue::isCUDASystemSupported());
     m_pProfileModel->setATIShow(productSwitch("showATIControls") && Mediaglue::isATISystemSupported());
     connect(m_pProfileModel, &CxProfileModel::userprofileDelete, this, &MainWindow::curProfileDelete);

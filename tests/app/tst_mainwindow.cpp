@@ -80,6 +80,7 @@ private slots:
     void closingRemembersProfileAndVolume();
     void quittingWithEntriesAsks();
     void skinGivesFlagColour();
+    void brokenCatalogueIsReported();
 
 private:
     TestHome m_home;
@@ -408,6 +409,28 @@ void TstMainWindow::skinGivesFlagColour()
     }), 0);
     QCOMPARE(fromWindow, QColor("#e8742c"));
     QCOMPARE(inCatalogue, fromWindow);
+}
+
+// A catalogue that cannot be read is said so, instead of an empty profile box
+// that looks like a working program.
+void TstMainWindow::brokenCatalogueIsReported()
+{
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    QFile broken(data.filePath("profile.db"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("this is not a database");
+    broken.close();
+    const QByteArray saved = qgetenv("TRANSCODER_DATA_DIR");
+    qputenv("TRANSCODER_DATA_DIR", QFile::encodeName(data.path()));
+    OmModalScript::clear();
+    const int code = ProgramHarness::run([](QWidget* frame) { frame->close(); });
+    qputenv("TRANSCODER_DATA_DIR", saved);
+    QCOMPARE(code, 0);
+    bool reported = false;
+    for (const OmModalScript::Entry& e : OmModalScript::log())
+        reported = reported || (e.kind == "critical" && e.text == "Failed to load the profile catalogue.");
+    QVERIFY(reported);
 }
 
 QTEST_MAIN(TstMainWindow)
