@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QtDebug>
 
 #include <cstring>
@@ -41,7 +42,13 @@ CxMediaInputItem::CxMediaInputItem(CxVideoModel* model, QObject* parent)
     : CxVideoModelItem(model, parent)
 {
     mgClear(m_input);
-    m_watermarkHelper.font = QFont(QStringLiteral("Arial"), 48, QFont::Bold);
+    // Set on a copy of the application's font: a font made from nothing asks
+    // the screen for its resolution, and loaders build inputs off the GUI thread.
+    QFont font;
+    font.setFamily(QStringLiteral("Arial"));
+    font.setPointSize(48);
+    font.setWeight(QFont::Bold);
+    m_watermarkHelper.font = font;
     m_watermarkHelper.color = QColor(255, 255, 255, 255);
 }
 
@@ -257,16 +264,26 @@ void CxMediaInputItem::applyLoadedMedia(const QString& path, const QImage& pictu
     m_input.subtitleStream = -1;
     m_input.reserved7936 = 0;
 
+    // A load starts from no picture: the source's own, else the list's.
+    setThumbnail(QImage());
+    setDecorationThumbnail(QImage());
+    if (info.video_count != 0 && pictureValid && !picture.isNull()) {
+        setThumbnail(picture);
+        setDecorationThumbnail(picture);
+    } else {
+        applyDefaultPictures();
+    }
+}
+
+void CxMediaInputItem::applyDefaultPictures()
+{
     CxVideoModel* owner = model();
-    if (info.video_count != 0) {
-        if (pictureValid && !picture.isNull()) {
-            setThumbnail(picture);
-            setDecorationThumbnail(picture);
-        } else if (owner) {
-            setThumbnail(owner->imgThumbVideoImage());
-            setDecorationThumbnail(owner->imgThumbVideoImageSmall());
-        }
-    } else if (owner) {
+    if (!owner || owner->thread() != QThread::currentThread() || !thumbnail().isNull())
+        return;
+    if (hasVideo()) {
+        setThumbnail(owner->imgThumbVideoImage());
+        setDecorationThumbnail(owner->imgThumbVideoImageSmall());
+    } else {
         setThumbnail(owner->imgThumbAudioImage());
         setDecorationThumbnail(owner->imgThumbAudioImageSmall());
     }

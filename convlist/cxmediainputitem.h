@@ -52,6 +52,10 @@ public:
     bool loadFromTitleInfo(const QString& path, const AVFileMediaInfo& info, const QList<CITitleTrack>& tracks,
                            const QImage& picture, bool pictureValid);
     bool copyFrom(CxVideoModelItem* source);
+    // Without a picture of its own the input shows the list's picture for
+    // video or for sound. The list's pictures belong to its thread: an input
+    // loaded elsewhere takes them when it joins the list.
+    void applyDefaultPictures();
     bool isDVDPath() const;
     bool isBDPath() const;
 

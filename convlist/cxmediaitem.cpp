@@ -95,6 +95,20 @@ bool CxMediaItem::addOutputItem()
     return true;
 }
 
+bool CxMediaItem::initDVDMediaItem(const QString& discName, const QString& address, const QModelIndex& profileIndex,
+                                   const AVFileMediaInfo* info, const QImage& thumbnail, bool thumbnailTaken,
+                                   const CxProfileItem* profile)
+{
+    if (!info || !m_pInput->loadFromMediaInfo(address, *info, thumbnail, thumbnailTaken))
+        return false;
+    const QString inputName = m_pInput->name();
+    const QString base = discName.isEmpty() ? inputName : discName + QLatin1Char('_') + inputName;
+    if (CxMediaOutputItem* first = qobject_cast<CxMediaOutputItem*>(m_pOutputs->item(0)))
+        first->setOutputName(profileIndex, profile, base);
+    m_pInput->applyProfile3D(profileIndex, profile);
+    return true;
+}
+
 CxVideoModelItem::ItemType CxMediaItem::itemType() const
 {
     return Type_MediaItem;
@@ -106,14 +120,16 @@ int CxMediaItem::itemCount() const
     return m_pOutputs && (m_pOutputs->itemCount() > 1 || m_pOutputs->isMoving()) ? 1 : 0;
 }
 
+// The row of the outputs group, whatever rows an entry of a derived kind
+// adds after it.
 CxVideoModelItem* CxMediaItem::item(int row) const
 {
-    return row == 0 && itemCount() == 1 ? m_pOutputs : nullptr;
+    return row == 0 && CxMediaItem::itemCount() == 1 ? m_pOutputs : nullptr;
 }
 
 int CxMediaItem::itemIndex(const CxVideoModelItem* child) const
 {
-    return child && child == m_pOutputs && itemCount() == 1 ? 0 : -1;
+    return child && child == m_pOutputs && CxMediaItem::itemCount() == 1 ? 0 : -1;
 }
 
 void CxMediaItem::onItemCheckStateChanged(CxVideoModelItem*, Qt::CheckState state)

@@ -20,6 +20,14 @@ public:
     CxMediaOutputItemContainer* outputItems() const;
     // Adds an output with the model's row notifications; true.
     bool addOutputItem();
+    // Fills a disc's title, chapter, playlist or stream file from its probe:
+    // the input takes the address, the first output the profile and the base
+    // name "<disc>_<input name>" (the input's name alone without a disc
+    // name). A loader away from the catalogue's thread passes the profile's
+    // record. False when the address does not fit the input record.
+    bool initDVDMediaItem(const QString& discName, const QString& address, const QModelIndex& profileIndex,
+                          const AVFileMediaInfo* info, const QImage& thumbnail, bool thumbnailTaken,
+                          const CxProfileItem* profile = nullptr);
 
     ItemType itemType() const override;
     int itemCount() const override;

@@ -108,9 +108,15 @@ void CxMediaOutputItem::notifyCell(const char* key)
 
 void CxMediaOutputItem::setOutputName(const QModelIndex& profileIndex, const QString& name)
 {
+    setOutputName(profileIndex, nullptr, name);
+}
+
+void CxMediaOutputItem::setOutputName(const QModelIndex& profileIndex, const CxProfileItem* profile,
+                                      const QString& name)
+{
     m_strBaseName = usableBaseName(name);
     QString error;
-    setProfileIndex(profileIndex, nullptr, true, true, error);
+    setProfileIndex(profileIndex, profile, true, true, error);
 }
 
 bool CxMediaOutputItem::setDefaultOutputName(const QString& name)

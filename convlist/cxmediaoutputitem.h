@@ -27,6 +27,9 @@ public:
 
     // Names a new output and gives it the profile, without asking the owner.
     void setOutputName(const QModelIndex& profileIndex, const QString& name);
+    // The same with the profile's record at hand, for entries built away
+    // from the catalogue's thread.
+    void setOutputName(const QModelIndex& profileIndex, const CxProfileItem* profile, const QString& name);
     bool setDefaultOutputName(const QString& name);
     // Makes the base name unique in the list. Names given on a loader's
     // thread are not checked against the list, which belongs to the list's

@@ -8,11 +8,19 @@
 #include <QImage>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
+#include <QStringList>
 
+class CxAddFileProcessingDlg;
+class CxCUEItem;
 class CxFileInputFilter;
+class CxFolderWalk;
+class CxLoadFilesThread;
 class CxProfileModel;
+class CxVideoItem;
 class CxVideoModelItemContainer;
 class CxVideoView;
+class QWidget;
 
 // The item model of the conversion list. It stores no cell values: each cell
 // is answered by the row's entry through its column interface, addressed by
@@ -100,6 +108,49 @@ public:
     bool useGlobalOutputConflictMethod(bool& replace) const;
     void setGlobalOutputConflictMethod(bool decided, bool replace);
 
+    // Adding files and folders. A request is stored and runs one event-loop
+    // turn later behind a modal progress dialog, while a worker probes the
+    // files; the new entries, one per file and profile, come at the end of
+    // the list and the files that failed are listed with their reasons. A
+    // request made before the last one started replaces it; one made while
+    // an add runs waits for its end. Each answers true.
+    bool appendFile(const QString& path, bool audioRequired, const QModelIndex& profileIndex, QWidget* parent);
+    bool appendFiles(const QStringList& paths, bool audioRequired, const QModelIndex& profileIndex,
+                     QWidget* parent);
+    bool loadFolder(const QString& folder, bool audioRequired, const QModelIndex& profileIndex, QWidget* parent);
+    bool appendFilesWithProfiles(const QStringList& paths, bool audioRequired,
+                                 const QList<QModelIndex>& profileIndexes, bool nameOutputsAfterProfile,
+                                 bool codecPairs, QWidget* parent, bool singleFileRequest);
+    // Whether the outputs of the add are named after their profile too.
+    bool outputNameWithProfileName() const;
+
+    // Makes an entry built by a loader one of this list's: every part of it
+    // gets this model, inputs without a picture of their own take the list's
+    // default pictures, and every output a name unique in the list. Call on
+    // the model's thread, before the entry is inserted, inside an output name
+    // batch when several entries come together.
+    void adoptLoadedItem(CxVideoModelItem* entry);
+
+    // Before a conversion: whether some row is to be converted, whether all
+    // of them can be (else the failures are listed in a dialog), and the rows
+    // to convert with their total length in seconds, appended to list and
+    // added to totalSeconds after every listed row prepared its outputs in
+    // outputFolder. An entry with several outputs is listed once; it converts
+    // all its checked outputs.
+    bool canPerformConvert() const;
+    bool isAllItemsConvertable(QWidget* parent);
+    bool createConvertItemList(QList<QModelIndex>& list, double& totalSeconds, QWidget* parent,
+                               const QString& outputFolder);
+    // Whether the codec packages the checked outputs need are there; else
+    // asks whether to convert anyway.
+    bool isAllPlugInsCheckOK(QWidget* parent);
+
+    // Orders the rows of a disc entry in place, without notification: by
+    // the number at the end of their address, or longest first. Rows that
+    // compare equal keep their order.
+    static void sortItemsByNumber(CxVideoModelItem* container);
+    static void sortItemsByDuration(CxVideoModelItem* container);
+
     // Default pictures from the list view's skin; null images while no view
     // is set. The large forms become an entry's thumbnail, the small ones its
     // decoration.
@@ -135,6 +186,14 @@ public slots:
     // uses it takes the catalogue's default profile.
     void itemProfileDelete(const QModelIndex& deletedIndex);
 
+    // The steps of an add, run from the event loop and the loader's reports.
+    void appendFilesImpl();
+    void onLoadSingleFileStarted(const QString& path);
+    void onGotSingleFileInfo(const QString& path, bool loaded, const QString& error, CxVideoItem* entry);
+    void onLoadedCUEFile(CxCUEItem* entry, const QString& sheetPath);
+    void onLoadFileThreadFinished();
+    void onUserCancelAddFileProcess();
+
 signals:
     void filesAppended();
     void editDataChanged(const QModelIndex& index);
@@ -145,6 +204,21 @@ protected:
     static int compareOrder(int a, int b);
     int getItemOrder(const CxVideoModelItem* entry) const;
     bool getSubItemWithOutput(CxVideoModelItem* entry, QList<CxVideoModelItem*>& list) const;
+
+    // Counts the files below folder; false when the folder is missing or the
+    // user cancelled in the dialog while counting.
+    bool scanSubDirFolder(CxAddFileProcessingDlg* dialog, const QString& folder, bool audioRequired, int& count);
+    // Loading on the calling thread, one file or a folder tree.
+    bool loadSingleVideoFile(CxAddFileProcessingDlg* dialog, const QString& path, QString& error,
+                             bool audioRequired);
+    bool loadSubDirFiles(CxAddFileProcessingDlg* dialog, const QString& folder, bool audioRequired, int& loaded,
+                         int& failed, QStringList& failedPaths, QStringList& failedReasons);
+
+    bool isSubItemsNeedConvert(const QModelIndex& index) const;
+    bool checkSubItemConvertable(const QModelIndex& index, QStringList& names, QStringList& reasons);
+    bool createConvertSubItemList(const QModelIndex& index, QList<QModelIndex>& list, double& totalSeconds,
+                                  QWidget* parent, const QString& outputFolder);
+    bool checkSubItemPlugIns(const QModelIndex& index);
 
 private:
     // An entry whose rows the model shows: the root, or an entry linked to it
@@ -160,6 +234,26 @@ private:
     static bool isUnmergedTrimItem(const CxVideoModelItem* entry);
     static bool isAudioOnlyMergedItem(const CxVideoModelItem* entry);
 
+    struct AddRequest
+    {
+        QStringList paths;
+        bool audioRequired = false;
+        QList<QModelIndex> profileIndexes;
+        QPointer<QWidget> dialogParent;
+        bool singleFile = false;
+        bool nameOutputsAfterProfile = false;
+        bool codecPairs = false;
+    };
+    void requestAdd(const AddRequest& request);
+    // The count before the load, with the suffixes the loader will meet.
+    bool scanFolder(CxAddFileProcessingDlg* dialog, const QString& folder, CxFolderWalk& walk, int& count,
+                    QSet<QString>& suffixes);
+    // The modal run ended while the loader still works: it stops at its
+    // next file, and what it reported is still taken in.
+    void finishAbandonedLoad();
+    void showLoadFailures();
+    void nameOutputsOf(CxVideoModelItem* entry);
+
     CxVideoModelItemContainer* m_pRoot = nullptr;
     QMap<int, const char*> m_shownColumns;
     QPointer<CxProfileModel> m_pProfileModel;
@@ -170,4 +264,18 @@ private:
     bool m_bNamingBatch = false;
     // File names handed out in the current batch, with the output that took each.
     QHash<QString, const CxVideoModelItem*> m_claimedOutputNames;
+
+    // The add waiting to start, and the one running.
+    AddRequest m_pendingAdd;
+    bool m_bAddPending = false;
+    bool m_bAddScheduled = false;
+    bool m_bAddRunning = false;
+    AddRequest m_runningAdd;
+    int m_nLoadedCount = 0;
+    int m_nFailedCount = 0;
+    QStringList m_failedPaths;
+    QStringList m_failedReasons;
+    QList<CxVideoModelItem*> m_parkedItems;
+    QPointer<CxAddFileProcessingDlg> m_pAddDialog;
+    CxLoadFilesThread* m_pFileLoader = nullptr;
 };

@@ -1,0 +1,519 @@
+#include "cxloadfilesthread.h"
+
+#include "cxcuemediaitem.h"
+#include "cxfileinputfilter.h"
+#include "cxmediainputitem.h"
+#include "cxprofileitem.h"
+#include "cxprofilemodel.h"
+#include "cxvideomodel.h"
+#include "mgaddress.h"
+#include "mgtext.h"
+#include "omproductinfo.h"
+#include "qffcueinfowrapper.h"
+#include "qffpreviewwrapper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
+
+#include <cstring>
+#include <future>
+#include <new>
+
+namespace {
+
+// A track input holds at most this many audio files.
+constexpr int maxTrackInputs = 8;
+
+// "value$label" entries joined by ","; an empty list is one nameless entry.
+QStringList codecValues(const QString& list)
+{
+    const QStringList entries = list.isEmpty() ? QStringList { QStringLiteral("$dummy") }
+                                               : list.split(QLatin1Char(','), Qt::KeepEmptyParts);
+    QStringList values;
+    for (const QString& entry : entries)
+        values.append(entry.section(QLatin1Char('$'), 0, 0));
+    return values;
+}
+
+std::unique_ptr<CxProfileItem> profileCopy(const CxProfileItem* source)
+{
+    auto copy = std::make_unique<CxProfileItem>(source);
+    copy->setProfileID(source->profileID());
+    copy->setNativeName(source->name());
+    return copy;
+}
+
+} // namespace
+
+// The engine's answer for a file, taken ahead of its turn.
+struct EngineProbe
+{
+    bool opened = false;
+    AVFileMediaInfo info;
+    QImage picture;
+    bool pictureTaken = false;
+};
+
+struct CxLoadFilesThread::Lookahead
+{
+    QThreadPool pool;
+    QString path;
+    bool audioRequired = false;
+    bool taken = false;
+    std::shared_ptr<EngineProbe> probe;
+    std::future<void> ready;
+
+    Lookahead() { pool.setMaxThreadCount(1); }
+
+    // The probe of the file taken, when one was started for it.
+    const EngineProbe* result()
+    {
+        if (!probe)
+            return nullptr;
+        ready.wait();
+        return probe.get();
+    }
+
+    void clear()
+    {
+        if (ready.valid())
+            ready.wait();
+        taken = false;
+        path.clear();
+        probe.reset();
+        ready = std::future<void>();
+    }
+};
+
+CxLoadFilesThread::CxLoadFilesThread(QObject* parent)
+    : QThread(parent)
+    , m_pLookahead(std::make_unique<Lookahead>())
+{
+}
+
+CxLoadFilesThread::~CxLoadFilesThread() = default;
+
+void CxLoadFilesThread::setParams(const QStringList& paths, bool audioRequired, const QSize& thumbnailSize,
+                                  CxFileInputFilter* filter, CxVideoModel* model,
+                                  const QList<QModelIndex>& profileIndexes, bool codecPairs,
+                                  const QSet<QString>* knownSuffixes)
+{
+    m_paths = paths;
+    m_bAudioRequired = audioRequired;
+    m_thumbnailSize = thumbnailSize;
+    m_bCodecPairs = codecPairs;
+    m_bCueSupported = isCueSupported();
+    m_pTargetThread = model ? model->thread() : thread();
+    m_bOutputNameWithProfileName = model && model->outputNameWithProfileName();
+
+    m_bFiltered = filter != nullptr;
+    m_admittedExtensions.clear();
+    if (filter) {
+        const QSet<QString> suffixes = knownSuffixes ? *knownSuffixes : collectSuffixes(paths);
+        for (const QString& suffix : suffixes)
+            m_admittedExtensions.insert(suffix, filter->isInputFileExtSupported(suffix));
+    }
+
+    CxProfileModel* catalogue = model ? model->profileModel() : nullptr;
+    m_choices.clear();
+    for (const QModelIndex& index : profileIndexes)
+        addProfileChoice(index, catalogue ? catalogue->profileByModelIndex(index) : nullptr);
+}
+
+void CxLoadFilesThread::addProfileChoice(const QModelIndex& index, const CxProfileItem* profile)
+{
+    ProfileChoice choice;
+    choice.index = index;
+    if (profile) {
+        choice.profile = profileCopy(profile);
+        if (m_bCodecPairs) {
+            const QStringList videoCodecs = codecValues(profile->videoCodecs);
+            const QStringList audioCodecs = codecValues(profile->audioCodecs);
+            for (const QString& video : videoCodecs) {
+                for (const QString& audio : audioCodecs) {
+                    std::unique_ptr<CxProfileItem> pair = profileCopy(profile);
+                    pair->videoCodecName = video;
+                    pair->audioCodecName = audio;
+                    choice.pairs.push_back(std::move(pair));
+                }
+            }
+        }
+    }
+    m_choices.push_back(std::move(choice));
+}
+
+const CxProfileItem* CxLoadFilesThread::profileFor(const QModelIndex& index) const
+{
+    for (const ProfileChoice& choice : m_choices)
+        if (choice.index == index)
+            return choice.profile.get();
+    return nullptr;
+}
+
+QSet<QString> CxLoadFilesThread::collectSuffixes(const QStringList& paths)
+{
+    QSet<QString> suffixes;
+    CxFolderWalk walk;
+    const auto take = [&suffixes](const QFileInfo& file) { suffixes.insert(file.suffix()); };
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir())
+            walk.visit(path, take, [] { return true; }, false);
+        else if (info.isFile() || CxFolderWalk::isAppleAddress(path))
+            suffixes.insert(CxFolderWalk::extensionOf(path));
+    }
+    return suffixes;
+}
+
+void CxLoadFilesThread::cancel()
+{
+    m_bCancelled = true;
+}
+
+bool CxLoadFilesThread::isCanceled() const
+{
+    return m_bCancelled;
+}
+
+void CxLoadFilesThread::run()
+{
+    const QStringList paths = m_paths;
+    loadPaths(paths);
+}
+
+void CxLoadFilesThread::loadPaths(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (info.isDir())
+            loadDir(path, m_bAudioRequired);
+        else if (info.isFile() || CxFolderWalk::isAppleAddress(path))
+            takeFile(path, m_bAudioRequired);
+        if (m_bCancelled)
+            break;
+    }
+    // After a cancel the file taken last was never started: it is dropped.
+    if (m_bCancelled)
+        dropTakenFile();
+    else
+        finishTakenFile();
+}
+
+bool CxLoadFilesThread::loadDir(const QString& folder, bool audioRequired)
+{
+    return m_walk.visit(
+        folder, [this, audioRequired](const QFileInfo& file) { takeFile(file.filePath(), audioRequired); },
+        [this] { return !m_bCancelled; }, true);
+}
+
+void CxLoadFilesThread::takeFile(const QString& path, bool audioRequired)
+{
+    Lookahead& ahead = *m_pLookahead;
+    std::shared_ptr<EngineProbe> probe;
+    std::future<void> ready;
+    // Only what the engine will be asked anyway is probed ahead: sheets and
+    // refused files take their own way.
+    const bool probeAhead = isExtensionAdmitted(CxFolderWalk::extensionOf(path)) && !isCueFile(path)
+        && (CxFolderWalk::isAppleAddress(path) || QFile::exists(path)) && CxMediaInputItem::isPathStorable(path);
+    if (probeAhead) {
+        probe = std::make_shared<EngineProbe>();
+        mgClear(probe->info);
+        auto done = std::make_shared<std::promise<void>>();
+        ready = done->get_future();
+        const QSize size = m_thumbnailSize;
+        ahead.pool.start([probe, done, path, size] {
+            probe->opened =
+                QFFPreviewWrapper::GetFileInfoAndThumbnail(path, &probe->info, size, probe->picture, probe->pictureTaken);
+            done->set_value();
+        });
+    }
+    finishTakenFile();
+    ahead.taken = true;
+    ahead.path = path;
+    ahead.audioRequired = audioRequired;
+    ahead.probe = std::move(probe);
+    ahead.ready = std::move(ready);
+}
+
+void CxLoadFilesThread::finishTakenFile()
+{
+    Lookahead& ahead = *m_pLookahead;
+    if (!ahead.taken)
+        return;
+    loadSingleFile(ahead.path, ahead.audioRequired);
+    ahead.clear();
+}
+
+void CxLoadFilesThread::dropTakenFile()
+{
+    m_pLookahead->clear();
+}
+
+bool CxLoadFilesThread::isExtensionAdmitted(const QString& extension) const
+{
+    if (!m_bFiltered)
+        return true;
+    // A file that was not there when the add began has no verdict: it was
+    // not chosen, and the filter is not asked from this thread.
+    const auto verdict = m_admittedExtensions.constFind(extension);
+    return verdict != m_admittedExtensions.cend() && verdict.value();
+}
+
+void CxLoadFilesThread::loadSingleFile(const QString& path, bool audioRequired)
+{
+    emit startLoadSingleFile(path);
+    if (!isExtensionAdmitted(CxFolderWalk::extensionOf(path))) {
+        emit loadFileResult(path, false, tr("Unsupported file formats."), nullptr);
+        return;
+    }
+    if (isCueFile(path)) {
+        if (!m_bCueSupported) {
+            emit loadFileResult(path, false, tr("Unsupported file formats."), nullptr);
+            return;
+        }
+        for (const ProfileChoice& choice : m_choices) {
+            QString error;
+            CxCUEItem* entry = nullptr;
+            if (loadCueFile(path, error, audioRequired, choice.index, entry))
+                emit loadedCUEFile(entry, path);
+            else
+                emit loadFileResult(path, false, error, nullptr);
+        }
+        return;
+    }
+
+    QString error;
+    AVFileMediaInfo info;
+    mgClear(info);
+    QImage picture;
+    bool pictureTaken = false;
+    if (!probeFile(path, error, audioRequired, info, picture, pictureTaken)) {
+        emit loadFileResult(path, false, error, nullptr);
+        return;
+    }
+    const bool mxf = isMxfFile(path);
+    QList<CITitleTrack> companions;
+    if (mxf && info.video_count > 0)
+        companions = audioCompanions(path, audioRequired);
+    for (const ProfileChoice& choice : m_choices) {
+        if (m_bCodecPairs && !choice.pairs.empty()) {
+            for (const auto& pair : choice.pairs)
+                buildEntry(path, choice.index, pair.get(), info, mxf ? &companions : nullptr, picture, pictureTaken);
+        } else {
+            buildEntry(path, choice.index, choice.profile.get(), info, mxf ? &companions : nullptr, picture,
+                       pictureTaken);
+        }
+    }
+}
+
+void CxLoadFilesThread::buildEntry(const QString& path, const QModelIndex& index, const CxProfileItem* profile,
+                                   const AVFileMediaInfo& info, const QList<CITitleTrack>* companions,
+                                   const QImage& picture, bool pictureTaken)
+{
+    // No list yet: the entry is built on this thread and the list adopts it
+    // on its own.
+    auto* entry = new CxVideoItem(nullptr, nullptr);
+    entry->setOutputNameWithProfileName(m_bOutputNameWithProfileName);
+    const bool built = companions
+        ? entry->initFromTitleInfo(path, index, profile, info, *companions, picture, pictureTaken)
+        : entry->initFromMediaInfo(path, index, profile, info, picture, pictureTaken);
+    if (!built) {
+        delete entry;
+        emit loadFileResult(path, false, tr("File path is too long."), nullptr);
+        return;
+    }
+    entry->moveToThread(m_pTargetThread);
+    emit loadFileResult(path, true, QString(), entry);
+}
+
+bool CxLoadFilesThread::probeFile(const QString& path, QString& error, bool audioRequired, AVFileMediaInfo& info,
+                                  QImage& picture, bool& pictureTaken)
+{
+    if (!CxFolderWalk::isAppleAddress(path) && !QFile::exists(path)) {
+        error = tr("File doesn't exist.");
+        return false;
+    }
+    // A cut address would name another file.
+    if (!CxMediaInputItem::isPathStorable(path)) {
+        error = tr("File path is too long.");
+        return false;
+    }
+    // The file's own probe may have been taken ahead already.
+    const Lookahead& ahead = *m_pLookahead;
+    const EngineProbe* early = ahead.taken && ahead.path == path ? m_pLookahead->result() : nullptr;
+    bool opened = false;
+    if (early) {
+        opened = early->opened;
+        info = early->info;
+        picture = early->picture;
+        pictureTaken = early->pictureTaken;
+    } else {
+        opened = QFFPreviewWrapper::GetFileInfoAndThumbnail(path, &info, m_thumbnailSize, picture, pictureTaken);
+    }
+    if (!opened) {
+        error = tr("Failed to load file.");
+        return false;
+    }
+    if (info.video_count == 0 && info.audio_count == 0) {
+        error = tr("No video and audio found.");
+        return false;
+    }
+    if (audioRequired && info.audio_count == 0) {
+        error = tr("No audio found.");
+        return false;
+    }
+    if (info.video_count != 0 && (info.width < 16 || info.height < 16)) {
+        error = tr("Video width or height is less than 16.");
+        return false;
+    }
+    return true;
+}
+
+QList<CITitleTrack> CxLoadFilesThread::audioCompanions(const QString& path, bool audioRequired)
+{
+    QList<CITitleTrack> tracks;
+    const QFileInfo file(path);
+    const QString fileName = file.fileName();
+    const QString base = fileName.left(fileName.lastIndexOf(QLatin1Char('.')));
+    QString folder = file.path();
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!folder.mid(folder.lastIndexOf(QLatin1Char('/'))).contains(QLatin1String("VIDEO")))
+        return tracks;
+    const QDir audioFolder(folder + QStringLiteral("/../AUDIO"));
+    if (!audioFolder.exists())
+        return tracks;
+    const QFileInfoList entries = audioFolder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Type);
+    for (const QFileInfo& entry : entries) {
+        if (tracks.size() >= maxTrackInputs)
+            break;
+        // Only regular files: a FIFO or a device would hold the probe.
+        if (!entry.isFile() || !entry.fileName().contains(base))
+            continue;
+        QString error;
+        AVFileMediaInfo info;
+        mgClear(info);
+        QImage picture;
+        bool pictureTaken = false;
+        if (!probeFile(entry.filePath(), error, audioRequired, info, picture, pictureTaken))
+            continue;
+        CITitleTrack track;
+        mgClear(track);
+        if (!mgSetPath(track.path, QLatin1String(MgAddress::FilePrefix) + entry.absoluteFilePath()))
+            continue;
+        std::memcpy(static_cast<void*>(&track.mediaInfo), &info, sizeof(info));
+        tracks.append(track);
+    }
+    return tracks;
+}
+
+QString CxLoadFilesThread::trackFilePath(const QString& sheetPath, const QString& trackFile)
+{
+    QString folder = QFileInfo(sheetPath).absolutePath();
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const auto inSheetFolder = [&folder](const QString& name) {
+        return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    };
+    const QString candidate = QFileInfo(trackFile).isRelative() ? inSheetFolder(trackFile) : trackFile;
+    // Only regular files: a sheet may name a FIFO or a device, which would
+    // hold the probe for good.
+    if (QFileInfo(candidate).isFile())
+        return candidate;
+    const QString base = QFileInfo(sheetPath).completeBaseName();
+    const QStringList suffixes { QFileInfo(candidate).suffix(), QStringLiteral("wav"), QStringLiteral("ape"),
+                                 QStringLiteral("flac") };
+    for (const QString& suffix : suffixes) {
+        const QString fallback = inSheetFolder(base + QLatin1Char('.') + suffix);
+        if (QFileInfo(fallback).isFile())
+            return fallback;
+    }
+    return QString();
+}
+
+bool CxLoadFilesThread::loadCueFile(const QString& sheetPath, QString& error, bool audioRequired,
+                                    QModelIndex profileIndex, CxCUEItem*& entry)
+{
+    entry = nullptr;
+    auto* sheet = new (std::nothrow) CxCUEItem(nullptr, nullptr);
+    if (!sheet) {
+        error = tr("Insufficient memory.");
+        return false;
+    }
+    sheet->setName(QFileInfo(sheetPath).fileName());
+    const CxProfileItem* profile = profileFor(profileIndex);
+
+    // Tracks of one file share its probe.
+    struct Probe
+    {
+        bool loaded = false;
+        QString error;
+        AVFileMediaInfo info;
+        QImage picture;
+        bool pictureTaken = false;
+    };
+    QHash<QString, std::shared_ptr<Probe>> probes;
+
+    const QFFCUEInfoWrapper reader(sheetPath);
+    for (int t = 0; t < reader.getTrackNumber(); ++t) {
+        const QString file = trackFilePath(sheetPath, reader.getTrackFileName(t));
+        if (file.isEmpty())
+            continue;
+        std::shared_ptr<Probe>& probe = probes[file];
+        if (!probe) {
+            probe = std::make_shared<Probe>();
+            mgClear(probe->info);
+            probe->loaded = probeFile(file, probe->error, audioRequired, probe->info, probe->picture,
+                                      probe->pictureTaken);
+        }
+        if (!probe->loaded) {
+            error = probe->error;
+            continue;
+        }
+        // The last track of the sheet, or of its file, ends with the file.
+        const double start = reader.getTrackStart(t);
+        const bool endsWithFile = t == reader.getTrackNumber() - 1 || reader.getTrackLength(t) < 0;
+        double length = endsWithFile ? probe->info.duration - reader.getTrackLastLength(t) : reader.getTrackLength(t);
+        // A sheet that does not fit its file must not reach past the file's end.
+        length = qMin(length, probe->info.duration - start);
+        // Under a second is no track of this file; shorter than half a second
+        // would even read as the whole file.
+        if (length < 1.0)
+            continue;
+        AVFileMediaInfo trackInfo = probe->info;
+        trackInfo.duration = length;
+        auto* track = new CxCUEMediaItem(nullptr, sheet);
+        if (!track->initFromMediaInfo(reader.getTitlePerformer(t, 0), file, profileIndex, &trackInfo, probe->picture,
+                                      probe->pictureTaken, profile)) {
+            delete track;
+            continue;
+        }
+        track->input()->trimOffset = start;
+        sheet->appendItem(track);
+    }
+
+    if (sheet->itemCount() == 0) {
+        delete sheet;
+        error = tr("No cue item added.");
+        return false;
+    }
+    // The tracks are QObject children of the sheet's entry and move with it.
+    sheet->moveToThread(m_pTargetThread);
+    entry = sheet;
+    return true;
+}
+
+bool CxLoadFilesThread::isCueFile(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("cue"), Qt::CaseInsensitive) == 0;
+}
+
+bool CxLoadFilesThread::isMxfFile(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("mxf"), Qt::CaseInsensitive) == 0;
+}
+
+bool CxLoadFilesThread::isCueSupported()
+{
+    return OmProductInfo::instance()->extendParam(QStringLiteral("isCUEFileUnsupported"), QString()).toInt() != 1;
+}

@@ -1,0 +1,224 @@
+// Adds a folder of small generated media files to the conversion list the
+// way the program does (worker thread, modal progress, insertion at the end)
+// and prints three figures:
+//
+//   gui_stall_ms   the longest time the GUI thread did not run its event loop
+//   add_s/probe_s  the whole add against probing the same files one by one
+//   peak_rss_mb    the process's peak memory once the entries are listed
+//
+//   cl_addbench [--files N] [--folder DIR] [--keep]
+//
+// Needs ffmpeg for the one clip it copies N times. Run from the build tree
+// (bin/), or with TRANSCODER_DATA_DIR naming the data folder.
+#include "cxprofilemodel.h"
+#include "cxvideomodel.h"
+#include "ommodalscript.h"
+#include "omproductinfo.h"
+#include "omresourcemgr.h"
+#include "qffpreviewwrapper.h"
+#include "mediaglue_records.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The largest gap between two turns of the GUI thread's event loop.
+class StallMeter : public QObject
+{
+public:
+    StallMeter()
+    {
+        m_clock.start();
+        m_timer.setTimerType(Qt::PreciseTimer);
+        connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, this, [this] { tick(); });
+    }
+    void start()
+    {
+        m_worst = 0;
+        m_last = m_clock.nsecsElapsed();
+        m_timer.start(2);
+    }
+    void stop() { m_timer.stop(); }
+    double worstMs() const { return m_worst / 1e6; }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_worst = std::max(m_worst, now - m_last);
+        m_last = now;
+    }
+
+    QElapsedTimer m_clock;
+    QTimer m_timer;
+    qint64 m_last = 0;
+    qint64 m_worst = 0;
+};
+
+double peakRssMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+bool makeFolder(const QString& folder, int files, QStringList& paths)
+{
+    const QString clip = folder + QStringLiteral("/clip.mp4");
+    const int made = QProcess::execute(
+        QStringLiteral("ffmpeg"),
+        { QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+          QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+          QStringLiteral("testsrc=size=320x240:rate=25:duration=1"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+          QStringLiteral("-i"), QStringLiteral("sine=sample_rate=44100:duration=1"), QStringLiteral("-c:v"),
+          QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"), clip });
+    if (made != 0)
+        return false;
+    // Ten folders of files, as a tree of clips tends to be.
+    for (int i = 0; i < files; ++i) {
+        const QString sub = folder + QStringLiteral("/media/part%1").arg(i % 10);
+        QDir().mkpath(sub);
+        const QString path = sub + QStringLiteral("/clip%1.mp4").arg(i, 4, 10, QLatin1Char('0'));
+        if (!QFile::copy(clip, path))
+            return false;
+        paths << path;
+    }
+    QFile::remove(clip);
+    return true;
+}
+
+// Seconds to probe every file as the loader does, on one thread.
+double probeAll(const QStringList& paths)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& path : paths) {
+        AVFileMediaInfo info;
+        std::memset(static_cast<void*>(&info), 0, sizeof(info));
+        QImage picture;
+        bool taken = false;
+        QFFPreviewWrapper::GetFileInfoAndThumbnail(path, &info, QSize(160, 120), picture, taken);
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption filesOption(QStringLiteral("files"), QStringLiteral("Files to add."), QStringLiteral("N"),
+                                         QStringLiteral("1000"));
+    const QCommandLineOption folderOption(QStringLiteral("folder"), QStringLiteral("Where the files go."),
+                                          QStringLiteral("DIR"));
+    const QCommandLineOption keepOption(QStringLiteral("keep"), QStringLiteral("Keep the generated files."));
+    parser.addOptions({ filesOption, folderOption, keepOption });
+    parser.process(app);
+    QTextStream out(stdout);
+
+    QTemporaryDir scratch;
+    scratch.setAutoRemove(!parser.isSet(keepOption));
+    const QString folder = parser.isSet(folderOption) ? parser.value(folderOption) : scratch.path();
+    QDir().mkpath(folder);
+    const int files = std::max(1, parser.value(filesOption).toInt());
+    QStringList paths;
+    if (!makeFolder(folder, files, paths)) {
+        out << "cl_addbench: could not make the media (is ffmpeg installed?)\n";
+        return 1;
+    }
+
+    // Both runs read the files from the page cache, and the engine is loaded.
+    probeAll(paths.mid(0, 50));
+
+    CxProfileModel catalogue;
+    OmResourceMgr* resources = OmResourceMgr::instance();
+    const int profileSet = OmProductInfo::instance()->extendParam(QStringLiteral("profile_set_id")).toInt();
+    if (!catalogue.loadProfileFromDB(resources->profileDBPath(), profileSet, resources->profileIconDir(), QString(),
+                                     QString())) {
+        out << "cl_addbench: cannot read the catalogue " << resources->profileDBPath() << "\n";
+        return 1;
+    }
+    CxVideoModel model;
+    static const char* const columns[] = { CxVideoModelItem::cxvideo_column_name,
+                                           CxVideoModelItem::cxvideo_column_trimmed_length,
+                                           CxVideoModelItem::cxvideo_column_output, nullptr };
+    model.setShownColumns(columns);
+    model.setProfileModel(&catalogue);
+    QTreeView view;
+    view.setModel(&model);
+    view.resize(800, 600);
+    view.show();
+
+    int batches = 0;
+    int rows = 0;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, &model,
+                     [&](const QModelIndex& parent, int first, int last) {
+                         if (!parent.isValid()) {
+                             ++batches;
+                             rows += last - first + 1;
+                         }
+                     });
+
+    // The progress runs modally until the list closes it.
+    OmModalScript::setEnabled(true);
+    bool ended = false;
+    QElapsedTimer clock;
+    double countSeconds = 0;
+    OmModalScript::pushDialogAction([&](QDialog* dialog) {
+        // The modal run starts once the files are counted and the load began.
+        countSeconds = clock.nsecsElapsed() / 1e9;
+        QEventLoop loop;
+        QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+        if (dialog->isVisible())
+            loop.exec();
+        ended = true;
+    });
+    StallMeter stalls;
+    stalls.start();
+    clock.start();
+    model.loadFolder(folder + QStringLiteral("/media"), false, catalogue.defaultIndex(), &view);
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double addSeconds = clock.nsecsElapsed() / 1e9;
+    QCoreApplication::processEvents();
+    stalls.stop();
+    const double peak = peakRssMb();
+
+    // The probe's own speed: the same call on the same files, one after another.
+    const double probeSeconds = probeAll(paths);
+
+    out << "files          " << files << "\n";
+    out << "rows           " << rows << " in " << batches << " insertion(s)\n";
+    out << "gui_stall_ms   " << QString::number(stalls.worstMs(), 'f', 1) << "   (limit 50)\n";
+    out << "add_s          " << QString::number(addSeconds, 'f', 2) << "   (count "
+        << QString::number(countSeconds, 'f', 2) << ", load " << QString::number(addSeconds - countSeconds, 'f', 2)
+        << ")\n";
+    out << "probe_s        " << QString::number(probeSeconds, 'f', 2) << "\n";
+    out << "add/probe      " << QString::number(addSeconds / probeSeconds, 'f', 2) << "\n";
+    out << "peak_rss_mb    " << QString::number(peak, 'f', 1) << "   (limit 400)\n";
+    return rows == files ? 0 : 2;
+}
