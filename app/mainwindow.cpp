@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "appsettings.h"
+#include "cxdesktopservices.h"
 #include "cxfileinputfilter.h"
 #include "cxprofilebox.h"
 #include "cxprofileitem.h"
@@ -17,7 +18,9 @@
 #include "omproductinfo.h"
 #include "omresourcemgr.h"
 #include "omsettings.h"
+#include "omsingleinstance.h"
 #include "shellkit.h"
+#include "transcoderdlg.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -25,9 +28,15 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QCursor>
 #include <QMimeData>
+#include <QStorageInfo>
+#include <QTimer>
 #include <QUrl>
 #include <QtDebug>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -755,13 +764,118 @@ void MainWindow::retranslateMenus()
         m_pMenuLoadDVD->setTitle(tr("Load DVD Di&sc"));
 }
 
-void MainWindow::onCurrentItemChanged(CxVideoModelItem* pItem, bool)
+void MainWindow::onCurrentItemChanged(CxVideoModelItem* pItem, bool bDataChanged)
 {
     if (ui->cxVideoForm->isMovingItem())
         return;
-    // The track choices follow the entry once the list handling fills them.
+    if (pItem == m_pCurrentItem && !bDataChanged) {
+        updateActions();
+        return;
+    }
     m_pCurrentItem = pItem;
+    CIInput* input = nullptr;
+    QMap<int, CI_AudioInfo>* audioMap = nullptr;
+    QMap<int, CI_Subtitle>* subtitleMap = nullptr;
+    QModelIndex profile;
+    if (pItem) {
+        input = pItem->input();
+        pItem->getAudioInputsEx(&audioMap);
+        pItem->getSubtitleEx(&subtitleMap);
+        if (pItem->outputCount(false) != 0)
+            profile = pItem->profileIndex();
+        else if (pItem->parentItem())
+            profile = pItem->parentItem()->profileIndex();
+        if (m_pProfileModel && profile.isValid())
+            m_pProfileModel->setDefaultIndex(profile);
+    } else if (m_pProfileModel) {
+        profile = m_pProfileModel->defaultIndex();
+    }
+    if (profile.isValid())
+        setProfileBoxIndex(profile, &m_bProfileBoxHandling);
+
+    // Filling the choices must not reach the entry as the user's choice.
+    const QSignalBlocker audioBlocker(ui->cmbAudioTrack);
+    const QSignalBlocker subtitleBlocker(ui->cmbSubtitle);
+    ui->cmbAudioTrack->clear();
+    ui->cmbSubtitle->clear();
+    if (!input) {
+        updateActions();
+        return;
+    }
+    OmResourceMgr* res = OmResourceMgr::instance();
+    auto languageName = [res](const char* code, std::size_t size) {
+        const QString name = res->longLanguage(QString::fromUtf8(code, int(qstrnlen(code, size))));
+        return name.isEmpty() ? tr("Unknown") : name;
+    };
+    auto text = [](const char* value, std::size_t size) { return QString::fromUtf8(value, int(qstrnlen(value, size))); };
+    auto audioText = [&](const AVAudioStreamInfo& stream) {
+        // The list knows streams by their index in the container.
+        const int id = stream.stream_index;
+        if (audioMap && audioMap->contains(id)) {
+            const CI_AudioInfo info = audioMap->value(id);
+            return tr("%1 %2 %3ch (0x%4)")
+                .arg(languageName(info.language, sizeof(info.language)), text(info.codec, sizeof(info.codec)))
+                .arg(stream.channels)
+                .arg(QString::number(info.id, 16))
+                .trimmed();
+        }
+        return tr("%1 %2 %3 (0x%4)")
+            .arg(languageName(stream.language, sizeof(stream.language)),
+                 text(stream.channels_desc, sizeof(stream.channels_desc)), text(stream.codec, sizeof(stream.codec)),
+                 QString::number(id, 16))
+            .trimmed();
+    };
+    if (input->hasTitleTracks && input->titleTrackCount > 0) {
+        const int count = std::min(input->titleTrackCount, 8);
+        for (int i = 0; i < count; ++i) {
+            const AVFileMediaInfo& info = input->titleTracks[i].mediaInfo;
+            if (info.audioStreamCount > 0)
+                ui->cmbAudioTrack->addItem(audioText(info.audioStreams[0]), i);
+            else
+                ui->cmbAudioTrack->addItem(tr("Unknown"), i);
+        }
+    } else {
+        const int count = std::min(input->mediaInfo.audioStreamCount, 64);
+        for (int i = 0; i < count; ++i) {
+            const AVAudioStreamInfo stream = input->mediaInfo.audioStreams[i];
+            ui->cmbAudioTrack->addItem(audioText(stream), stream.stream_index);
+        }
+    }
+    if (input->mediaInfo.videoStreamCount > 0 && productParam("isOnlyAudioOutput") != QLatin1String("1")
+        && pItem->isDisableAudioCanPerformed(profile))
+        ui->cmbAudioTrack->addItem(tr("No Audio"), -1);
+    ui->cmbAudioTrack->setCurrentIndex(ui->cmbAudioTrack->findData(input->audioStream));
+
+    const int subtitles = std::min(input->mediaInfo.textStreamCount, 64);
+    for (int i = 0; i < subtitles; ++i) {
+        const AVSubtitleStreamInfo stream = input->mediaInfo.textStreams[i];
+        const int id = stream.stream_index;
+        QString language = languageName(stream.language, sizeof(stream.language));
+        int shownId = id;
+        if (subtitleMap && subtitleMap->contains(id)) {
+            const CI_Subtitle info = subtitleMap->value(id);
+            language = languageName(info.language, sizeof(info.language));
+            shownId = info.id;
+        }
+        ui->cmbSubtitle->addItem(tr("%1 (0x%2)").arg(language, QString::number(shownId, 16)).trimmed(), id);
+    }
+    ui->cmbSubtitle->addItem(tr("No Subtitle"), -1);
+    ui->cmbSubtitle->setCurrentIndex(ui->cmbSubtitle->findData(input->subtitleStream));
     updateActions();
+}
+
+void MainWindow::onAudioTrackSelectChanged(int position)
+{
+    if (!m_pCurrentItem || position < 0)
+        return;
+    m_pCurrentItem->setAudioTrack(ui->cmbAudioTrack->itemData(position).toInt());
+}
+
+void MainWindow::onSubtitleSelectChanged(int position)
+{
+    if (!m_pCurrentItem || position < 0)
+        return;
+    m_pCurrentItem->setSubtitleTrack(ui->cmbSubtitle->itemData(position).toInt());
 }
 
 // Reached only through list entries, discs, the conversion road and the
@@ -769,14 +883,149 @@ void MainWindow::onCurrentItemChanged(CxVideoModelItem* pItem, bool)
 void MainWindow::onActLoadDVDDisc() {}
 void MainWindow::onActLoadBDDisc() {}
 void MainWindow::onDiscMoveComplete(uint) {}
-void MainWindow::onPrepareConvertStart() {}
-void MainWindow::onAudioTrackSelectChanged(int) {}
-void MainWindow::onSubtitleSelectChanged(int) {}
 void MainWindow::onBtnProfileSettingClicked() {}
 void MainWindow::onBtnProfileApplyToAllClicked() {}
 void MainWindow::onActionOptionsClicked() {}
 void MainWindow::postConvertRemoveDiscItems() {}
 void MainWindow::onLoadDVDMenuAboutToShow() {}
 void MainWindow::onLoadBDMenuAboutToShow() {}
-void MainWindow::onCxVideoViewContextMenu(const QPoint&) {}
 void MainWindow::onReplyFinished() {}
+
+bool MainWindow::checkDiskSpace(const QString& folder, const QList<QModelIndex>& list)
+{
+    CxVideoModel* model = ui->cxVideoForm->videoModel();
+    qint64 estimate = 0;
+    for (const QModelIndex& index : list) {
+        CxVideoModelItem* entry = model ? model->itemByModelIndex(index) : nullptr;
+        const COOutput* output = entry ? entry->output(0, true) : nullptr;
+        if (!output)
+            continue;
+        const int count = entry->inputList(nullptr, 0);
+        if (count <= 0)
+            continue;
+        std::vector<CIInput> inputs(static_cast<std::size_t>(count));
+        const int got = entry->inputList(inputs.data(), count);
+        qint64 seconds = 0;
+        for (int i = 0; i < std::min(got, count); ++i) {
+            const CIInput& in = inputs[std::size_t(i)];
+            const double length = in.trimLength < 0.5 ? in.mediaInfo.duration : in.trimLength;
+            seconds = qint64(double(seconds) + length);
+        }
+        const qint64 bytesPerSecond = (qint64(output->videoBitrate) + qint64(output->audioBitrate)) / 8;
+        estimate += seconds * bytesPerSecond;
+    }
+    const QString path = QDir(folder).canonicalPath().isEmpty() ? folder : QDir(folder).canonicalPath();
+    const qint64 free = CxDesktopServices::freeBytes(path);
+    if (free < 0) {
+        qWarning("Free space of %s unknown; converting without the check.", qPrintable(path));
+        return true;
+    }
+    if (free / 1048576 - estimate / 1048576 >= 2)
+        return true;
+    const QString mount = QStorageInfo(path).rootPath().isEmpty() ? path : QStorageInfo(path).rootPath();
+    return OmMessageBox::question(this, OmProductInfo::instance()->productName(),
+                                  tr("%1 Disk space may be inadequate,Are you sure to continue?").arg(mount),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+void MainWindow::onPrepareConvertStart()
+{
+    CxVideoForm* form = ui->cxVideoForm;
+    CxVideoModel* model = form->videoModel();
+    const QString title = tr("Conversion");
+    if (!form->canPerformConvert() || !model) {
+        OmMessageBox::information(this, title,
+                                  form->topLevelItemCount() != 0 ? tr("Please check file(s) to convert.")
+                                                                 : tr("Please add file(s)."),
+                                  QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    if (!form->isAllItemsConvertable())
+        return;
+    form->stopPreview();
+    const QString folder = ui->editDestination->text();
+    if (!QDir(folder).exists() && !QDir().mkpath(folder))
+        qWarning("Cannot create the destination %s", qPrintable(folder));
+
+    const QString product = OmProductInfo::instance()->productName();
+    auto dlg = std::make_unique<TranscoderDlg>();
+    dlg->setOutputDir(folder);
+    dlg->setWindowTitle(product);
+    QList<QModelIndex> list;
+    double total = 0;
+    if (!model->createConvertItemList(list, total, this, folder) || list.isEmpty())
+        return;
+    if (!checkDiskSpace(folder, list))
+        return;
+
+    QWidget* top = window();
+    top->hide();
+    m_bConverting = true;
+    emit stateConvertChanged(true);
+    if (m_pFrameWindow)
+        m_pFrameWindow->setMainWindowInteractionEnabled(false);
+    OmSingleInstance::instance()->setTopLevelWidget(dlg.get());
+    // A shut-down at the end must not lose what quitting would have saved.
+    connect(dlg.get(), &TranscoderDlg::aboutToShutDown, this, [this] {
+        saveProfiles();
+        savePreviewVolume();
+    });
+    dlg->setWindowTitle(product);
+    dlg->setVideoModel(model);
+    dlg->setTotalLength(int(total));
+    dlg->adjustSize();
+    dlg->setModal(true);
+    dlg->setConvertList(list);
+    dlg->show();
+    dlg->startConvert();
+    dlg->setModal(false);
+    dlg->exec();
+
+    QTimer::singleShot(1, this, &MainWindow::postConvertRemoveDiscItems);
+    emit stateConvertChanged(false);
+    if (m_pFrameWindow)
+        m_pFrameWindow->setMainWindowInteractionEnabled(true);
+    m_bConverting = false;
+    top->show();
+    OmSingleInstance::instance()->setTopLevelWidget(top);
+}
+
+void MainWindow::onCxVideoViewContextMenu(const QPoint&)
+{
+    if (!m_pContextMenu) {
+        m_pContextMenu = new QMenu(this);
+        m_pContextMenu->setObjectName(QStringLiteral("menuContext"));
+        if (productSwitch("enableBDInput")) {
+            if (m_pMenuLoadBD)
+                m_pContextMenu->addMenu(m_pMenuLoadBD);
+            m_pContextMenu->addAction(ui->actionLoadBDFolder);
+            m_pContextMenu->addSeparator();
+        }
+        if (productSwitch("enableDVDInput")) {
+            if (m_pMenuLoadDVD)
+                m_pContextMenu->addMenu(m_pMenuLoadDVD);
+            m_pContextMenu->addAction(ui->actionLoadDVDFolder);
+            m_pContextMenu->addAction(ui->actionLoadDVDIFO);
+            m_pContextMenu->addSeparator();
+        }
+        if (productSwitch("enableVideoInput")) {
+            m_pContextMenu->addAction(ui->actionAddVideo);
+            m_pContextMenu->addAction(ui->actionAddFolder);
+            m_pContextMenu->addSeparator();
+        }
+        m_pContextMenu->addAction(ui->actionRename);
+        m_pContextMenu->addSeparator();
+        m_pContextMenu->addActions({ui->actionMoveTop, ui->actionMoveUp, ui->actionMoveDown, ui->actionMoveBottom});
+        m_pContextMenu->addSeparator();
+        m_pContextMenu->addActions({ui->actionRemove, ui->actionClearAll});
+        m_pContextMenu->addSeparator();
+        m_pContextMenu->addAction(ui->actionMerge);
+        m_pContextMenu->addSeparator();
+        m_pContextMenu->addActions({ui->actionCheckAll, ui->actionUncheckAll});
+        m_pContextMenu->addSeparator();
+        m_pContextMenu->addAction(ui->actionProperties);
+        connect(m_pContextMenu, &QMenu::aboutToShow, this, &MainWindow::onContextMenuAboutToShow);
+    }
+    m_pContextMenu->popup(QCursor::pos());
+}

@@ -60,6 +60,10 @@ public:
     void loadPreviewVolume();
     void retranslateMenus();
 
+    // Whether the run's estimated output fits the destination, asking the
+    // user when it may not. Unknown free space goes on without asking.
+    bool checkDiskSpace(const QString& folder, const QList<QModelIndex>& list);
+
     QColor profileFlagColor() const;
     void setProfileFlagColor(const QColor& color);
 

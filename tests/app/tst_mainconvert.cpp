@@ -1,0 +1,262 @@
+// The Convert road through the whole program: the messages when there is
+// nothing to convert, a run of two clips into a destination that does not
+// exist yet with the main window hidden meanwhile, and the disk-space question.
+#include "cxvideomodel.h"
+#include "cxvideomodelitemcontainer.h"
+#include "loadfixture.h"
+#include "cxdesktopservices.h"
+#include "cxprofilebox.h"
+#include "ommodalscript.h"
+#include "omresourcemgr.h"
+#include "omsettings.h"
+#include "programharness.h"
+#include "testhome.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProcess>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+
+QStringList messageTexts()
+{
+    QStringList texts;
+    for (const OmModalScript::Entry& e : OmModalScript::log())
+        if (e.kind != QLatin1String("dialog"))
+            texts << e.text;
+    return texts;
+}
+
+double probedSeconds(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                        QStringLiteral("format=duration"), QStringLiteral("-of"),
+                                        QStringLiteral("csv=p=0"), file});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return -1;
+    return p.readAllStandardOutput().trimmed().toDouble();
+}
+
+} // namespace
+
+class TstMainConvert : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void refusesWithNothingToConvert();
+    void convertsTwoClips();
+    void asksWhenSpaceMayNotSuffice_data();
+    void asksWhenSpaceMayNotSuffice();
+    void savesBeforeShuttingDown();
+
+private:
+    // Adds the clips through the list, letting its load dialog run.
+    static bool addClips(QWidget* frame, const QStringList& files);
+
+    TestHome m_home;
+    QStringList m_clips;
+};
+
+void TstMainConvert::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(ProgramHarness::prepare(m_home.path("data")));
+    for (const char* name : {"one.mp4", "two.mp4"}) {
+        const QString target = m_home.path("media/") + QLatin1String(name);
+        QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+        QFile::remove(target);
+        QVERIFY(QFile::copy(QStringLiteral(TRANSCODER_FIXTURE_DIR "/h264_aac.mp4"), target));
+        m_clips << target;
+    }
+}
+
+void TstMainConvert::init()
+{
+    OmModalScript::clear();
+    QVERIFY(ProgramHarness::setProduct(ProgramHarness::defaultParams()));
+}
+
+void TstMainConvert::cleanup()
+{
+    CxDesktopServices::setFreeBytesFunction({});
+}
+
+bool TstMainConvert::addClips(QWidget* frame, const QStringList& files)
+{
+    auto* model = frame->findChild<CxVideoModel*>();
+    if (!model)
+        return false;
+    OmModalScript::pushDialogAction(runUntilClosed());
+    auto* box = frame->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
+    if (!box)
+        return false;
+    model->appendFiles(files, false, box->currentItemIndex(), frame);
+    return spinUntil([model, files] { return model->rowCount() >= files.size(); });
+}
+
+void TstMainConvert::refusesWithNothingToConvert()
+{
+    QStringList texts;
+    QStringList titles;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        auto* convert = frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"));
+        OmModalScript::pushButton(QMessageBox::Ok);
+        convert->click();
+        texts = messageTexts();
+        QVERIFY(addClips(frame, {m_clips.first()}));
+        auto* model = frame->findChild<CxVideoModel*>();
+        model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+        OmModalScript::clear();
+        OmModalScript::pushButton(QMessageBox::Ok);
+        convert->click();
+        for (const OmModalScript::Entry& e : OmModalScript::log())
+            titles << e.title;
+        texts += messageTexts();
+        // No quit question in the way of the harness.
+        model->rootItem()->removeItemNotify(model->itemByModelIndex(model->index(0, 0)));
+    }), 0);
+    QCOMPARE(texts, (QStringList{QStringLiteral("Please add file(s)."), QStringLiteral("Please check file(s) to convert.")}));
+    QCOMPARE(titles, QStringList{QStringLiteral("Conversion")});
+}
+
+void TstMainConvert::convertsTwoClips()
+{
+    const QString destination = m_home.path("out/new folder");
+    QDir(destination).removeRecursively();
+    QStringList orders;
+    bool hiddenWhileRunning = false;
+    bool shownAfterwards = false;
+    QStringList texts;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        QVERIFY(addClips(frame, m_clips));
+        frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
+        OmModalScript::clear();
+        OmModalScript::pushDialogAction([&](QDialog* d) {
+            hiddenWhileRunning = !frame->isVisible();
+            auto* order = d->findChild<QLabel*>(QStringLiteral("lblConvertOrder"));
+            QPointer<QDialog> guard(d);
+            spinUntil([&] {
+                if (guard && (orders.isEmpty() || orders.constLast() != order->text()))
+                    orders << order->text();
+                return !guard || !guard->isVisible();
+            });
+        });
+        OmModalScript::pushButton(QMessageBox::Ok);
+        frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
+        shownAfterwards = frame->isVisible();
+        texts = messageTexts();
+        auto* model = frame->findChild<CxVideoModel*>();
+        while (model->rowCount() > 0)
+            model->rootItem()->removeItemNotify(model->itemByModelIndex(model->index(0, 0)));
+    }), 0);
+    QVERIFY(hiddenWhileRunning);
+    QVERIFY(shownAfterwards);
+    QVERIFY2(orders.contains(QStringLiteral("Current: 1 / Total: 2")), qPrintable(orders.join('|')));
+    QVERIFY2(orders.contains(QStringLiteral("Current: 2 / Total: 2")), qPrintable(orders.join('|')));
+    QCOMPARE(texts, QStringList{QStringLiteral("Conversion is completed.")});
+    const QStringList outputs = QDir(destination).entryList(QDir::Files);
+    QCOMPARE(outputs.size(), 2);
+    for (const QString& name : outputs)
+        QVERIFY2(qAbs(probedSeconds(QDir(destination).filePath(name)) - 2.0) < 0.3, qPrintable(name));
+}
+
+void TstMainConvert::asksWhenSpaceMayNotSuffice_data()
+{
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("1 MiB free") << qint64(1) * 1048576 << true;
+    QTest::newRow("plenty free") << qint64(10) * 1048576 * 1024 << false;
+    QTest::newRow("unknown") << qint64(-1) << false;
+}
+
+void TstMainConvert::asksWhenSpaceMayNotSuffice()
+{
+    QFETCH(qint64, freeBytes);
+    QFETCH(bool, asked);
+    const QString destination = m_home.path("out/space ") + QLatin1String(QTest::currentDataTag());
+    CxDesktopServices::setFreeBytesFunction([freeBytes](const QString&) { return freeBytes; });
+    QStringList texts;
+    bool dialogRan = false;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        QVERIFY(addClips(frame, {m_clips.first()}));
+        frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
+        OmModalScript::clear();
+        // No to the question, or OK to the completion of the run that follows without it.
+        OmModalScript::pushButton(asked ? QMessageBox::No : QMessageBox::Ok);
+        OmModalScript::pushDialogAction([&](QDialog* d) {
+            dialogRan = true;
+            QPointer<QDialog> guard(d);
+            spinUntil([&] { return !guard || !guard->isVisible(); });
+        });
+        frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
+        texts = messageTexts();
+        auto* model = frame->findChild<CxVideoModel*>();
+        while (model->rowCount() > 0)
+            model->rootItem()->removeItemNotify(model->itemByModelIndex(model->index(0, 0)));
+    }), 0);
+    QVERIFY(QFileInfo(destination).isDir());
+    if (asked) {
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().endsWith(QStringLiteral(" Disk space may be inadequate,Are you sure to continue?")),
+                 qPrintable(texts.first()));
+        QVERIFY(!dialogRan);
+    } else {
+        QVERIFY(dialogRan);
+        QVERIFY(!texts.join(' ').contains(QStringLiteral("Disk space")));
+    }
+}
+
+void TstMainConvert::savesBeforeShuttingDown()
+{
+    OmResourceMgr* res = OmResourceMgr::instance();
+    QFile::remove(res->userProfilePath());
+    QFile::remove(res->recentProfilePath());
+    {
+        QSettings store(OmSettings::instance()->filePath(), QSettings::IniFormat);
+        store.remove("RegisterProfile");
+    }
+    OmSettings::instance()->setApplicationParam(QStringLiteral("Conversion/DoneAction"), QStringLiteral("Shut Down"));
+    QStringList seenAtPowerOff;
+    CxDesktopServices::setPowerOffFunction([&] {
+        if (QFileInfo::exists(res->userProfilePath()))
+            seenAtPowerOff << QStringLiteral("user profiles");
+        if (QFileInfo::exists(res->recentProfilePath()))
+            seenAtPowerOff << QStringLiteral("recent profiles");
+        int g = 0, p = 0, i = 0;
+        QString c;
+        if (OmSettings::instance()->registerProfile(g, p, c, i, i, i, i, i, i, c, i, i, i))
+            seenAtPowerOff << QStringLiteral("remembered profile");
+        return true;
+    });
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        QVERIFY(addClips(frame, {m_clips.first()}));
+        frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(m_home.path("out/shutdown"));
+        OmModalScript::clear();
+        OmModalScript::pushDialogAction([](QDialog* d) {
+            QPointer<QDialog> guard(d);
+            spinUntil([&] { return !guard || !guard->isVisible(); });
+        });
+        OmModalScript::pushDialogAction([](QDialog* d) {
+            d->findChild<QAbstractButton*>(QStringLiteral("btnOK"))->click();
+        });
+        frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
+        auto* model = frame->findChild<CxVideoModel*>();
+        while (model->rowCount() > 0)
+            model->rootItem()->removeItemNotify(model->itemByModelIndex(model->index(0, 0)));
+    }), 0);
+    CxDesktopServices::setPowerOffFunction({});
+    OmSettings::instance()->setApplicationParam(QStringLiteral("Conversion/DoneAction"), QStringLiteral("No Action"));
+    QCOMPARE(seenAtPowerOff, (QStringList{QStringLiteral("user profiles"), QStringLiteral("recent profiles"),
+                                          QStringLiteral("remembered profile")}));
+}
+
+QTEST_MAIN(TstMainConvert)
+#include "tst_mainconvert.moc"
