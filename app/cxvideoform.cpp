@@ -5,15 +5,20 @@
 #include "cxvideomodelitem.h"
 #include "cxvideoplayer.h"
 #include "cxvideoview.h"
+#include "cxfileinputfilter.h"
+#include "gettingstartedfrm.h"
 #include "mainwindow.h"
 #include "mediaglue_records.h"
+#include "ommodalscript.h"
 #include "omproductinfo.h"
 #include "omresourcemgr.h"
 
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QSet>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,6 +44,20 @@ QVBoxLayout* makeTightLayout(QWidget* owner, const char* name)
     return layout;
 }
 
+bool productSwitch(const char* name)
+{
+    return OmProductInfo::instance()->extendParam(QLatin1String(name)).toInt() == 1;
+}
+
+// Runs a file or folder dialog through the shell's modal seam, so scripted
+// runs choose without a window waiting for a click; empty when cancelled.
+QStringList chooseFromDialog(QFileDialog& dialog)
+{
+    if (OmModalScript::execDialog(&dialog) != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
 } // namespace
 
 CxVideoForm::CxVideoForm(QWidget* parent)
@@ -48,15 +67,20 @@ CxVideoForm::CxVideoForm(QWidget* parent)
         setObjectName(QStringLiteral("CxVideoForm"));
     resize(485, 232);
     buildForm();
+    m_pView->installEventFilter(this);
 
     const OmProductInfo* info = OmProductInfo::instance();
-    m_bZenith = info->extendParam(QStringLiteral("zenithProduct")).toInt() == 1;
+    m_bZenith = productSwitch("zenithProduct");
+    const bool fileInput = productSwitch("enableVideoInput");
     if (info->extendParam(QStringLiteral("ProfileChangeDisabled")).toInt() == 1
         && info->extendParam(QStringLiteral("profile_item_id")).toInt() == 473)
         m_nLastEditPage = 2;
 
     m_pBtnBDPlaylistMode->hide();
     m_pBtnBDFileMode->hide();
+    m_pGettingStarted->setAcceptDrops(fileInput);
+    m_pView->setAcceptDrops(fileInput);
+    chooseViewMode();
     m_pGettingStarted->setStyleSheet(gettingStartedStyleSheet());
 
     connect(m_pBtnMerge, &QToolButton::clicked, this, &CxVideoForm::onActMerge);
@@ -71,9 +95,12 @@ CxVideoForm::CxVideoForm(QWidget* parent)
     m_pView->setModel(m_pModel);
     m_pModel->setCxVideoView(m_pView);
     m_pView->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pView, &CxVideoView::selectedItemsChanged, this, &CxVideoForm::onCxVideoViewSelectedItemsChanged);
+    connect(m_pView, &CxVideoView::fileDropped, this, &CxVideoForm::onCxVideoViewFileDropped);
     connect(m_pView, &QWidget::customContextMenuRequested, this,
             &CxVideoForm::onCxVideoViewContextMenu);
-    m_pGettingStarted->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pModel, &CxVideoModel::filesAppended, this, &CxVideoForm::onFilesAppended);
+    connect(m_pGettingStarted, &GettingStartedFrm::fileDropped, this, &CxVideoForm::onCxVideoViewFileDropped);
     connect(m_pGettingStarted, &QWidget::customContextMenuRequested, this,
             &CxVideoForm::onCxVideoViewContextMenu);
     connect(m_pModel, &QAbstractItemModel::rowsInserted, this, &CxVideoForm::onModelRowsInserted);
@@ -95,7 +122,7 @@ void CxVideoForm::buildForm()
 
     auto* pageGettingStarted = new QWidget(m_pStack);
     pageGettingStarted->setObjectName(QStringLiteral("pageGettingStarted"));
-    m_pGettingStarted = new QFrame(pageGettingStarted);
+    m_pGettingStarted = new GettingStartedFrm(pageGettingStarted);
     m_pGettingStarted->setObjectName(QStringLiteral("frmGettingStarted"));
     makeTightLayout(pageGettingStarted, "verticalLayout_3")->addWidget(m_pGettingStarted);
     m_pStack->addWidget(pageGettingStarted);
@@ -226,13 +253,7 @@ int CxVideoForm::topLevelItemCount() const
 
 int CxVideoForm::selectedItemCount() const
 {
-    QItemSelectionModel* selection = m_pView ? m_pView->selectionModel() : nullptr;
-    if (!selection)
-        return 0;
-    QSet<QPair<int, quintptr>> rows;
-    for (const QModelIndex& index : selection->selectedIndexes())
-        rows.insert({ index.row(), index.internalId() });
-    return int(rows.size());
+    return m_pView ? int(m_pView->selectedItems().size()) : 0;
 }
 
 bool CxVideoForm::isRemoveCanPerformed() const
@@ -330,6 +351,39 @@ bool CxVideoForm::isMovingItem() const
     return m_bMoving;
 }
 
+bool CxVideoForm::canPerformConvert() const
+{
+    return m_pModel && m_pModel->canPerformConvert();
+}
+
+bool CxVideoForm::isAllItemsConvertable()
+{
+    return m_pModel && m_pModel->isAllItemsConvertable(this);
+}
+
+bool CxVideoForm::createConvertItemList(const QString& outputFolder, QList<QModelIndex>& list, double& totalSeconds)
+{
+    if (!m_pModel || !m_pModel->createConvertItemList(list, totalSeconds, this, outputFolder))
+        return false;
+    return !list.isEmpty();
+}
+
+bool CxVideoForm::setItemAudioTrack(CxVideoModelItem* item, int stream)
+{
+    if (!item || !m_pModel || !item->setAudioTrack(stream))
+        return false;
+    m_pModel->notifyIndexEditDataChanged(m_pModel->itemIndex(item, 0));
+    return true;
+}
+
+bool CxVideoForm::setItemSubtitleTrack(CxVideoModelItem* item, int stream)
+{
+    if (!item || !m_pModel || !item->setSubtitleTrack(stream))
+        return false;
+    m_pModel->notifyIndexEditDataChanged(m_pModel->itemIndex(item, 0));
+    return true;
+}
+
 bool CxVideoForm::stopPreview()
 {
     if (m_pPlayer)
@@ -381,13 +435,29 @@ void CxVideoForm::onModelReset()
     updateButtons();
 }
 
+void CxVideoForm::chooseViewMode()
+{
+    const int stored = AppSettings::videoViewShowMode();
+    int mode = 0;
+    if (stored >= 1 && stored <= 3 && productSwitch("switchVideoShowMode"))
+        mode = stored;
+    else
+        mode = OmProductInfo::instance()->extendParam(QStringLiteral("defaultVideoShowMode")).toInt();
+    if (mode == 1)
+        onViewListMode();
+    else
+        onViewReportMode();
+}
+
 void CxVideoForm::onViewListMode()
 {
+    m_pView->setViewMode(CxVideoView::ListMode);
     AppSettings::setVideoViewShowMode(1);
 }
 
 void CxVideoForm::onViewReportMode()
 {
+    m_pView->setViewMode(CxVideoView::ReportMode);
     AppSettings::setVideoViewShowMode(2);
 }
 
@@ -406,6 +476,15 @@ void CxVideoForm::onCxVideoViewContextMenu(const QPoint& pos)
     emit contextMenu(pos);
 }
 
+bool CxVideoForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Delete removes the selection; the view still sees the key.
+    if (watched == m_pView && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
+        onActRemove();
+    return QFrame::eventFilter(watched, event);
+}
+
 void CxVideoForm::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange)
@@ -413,11 +492,81 @@ void CxVideoForm::changeEvent(QEvent* event)
     QFrame::changeEvent(event);
 }
 
-// The panel's commands (adding media, list commands, editing) arrive with the
-// list handling; until then the controls that reach them do nothing.
-void CxVideoForm::onActAddVideo() {}
-void CxVideoForm::onActAddFolder() {}
-void CxVideoForm::onCxVideoViewFileDropped(const QStringList&) {}
+QModelIndex CxVideoForm::currentProfile() const
+{
+    return m_pMainWindow ? m_pMainWindow->currentProfileIndex() : QModelIndex();
+}
+
+bool CxVideoForm::addVideoFiles(const QList<QModelIndex>& profileIndexes, bool nameAfterProfile, bool codecPairs)
+{
+    const QString filter = m_pFileInputFilter ? m_pFileInputFilter->openFileInputfilterString() : QString();
+    const QString last = AppSettings::lastVideoFilePath();
+    QFileDialog dialog(this, tr("Select Video File"), last.isEmpty() ? QString() : QFileInfo(last).path(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList files = chooseFromDialog(dialog);
+    if (files.isEmpty())
+        return false;
+    stopPreview();
+    const bool added = m_pModel->appendFilesWithProfiles(files, false, profileIndexes, nameAfterProfile, codecPairs,
+                                                         this, false);
+    AppSettings::setLastVideoFilePath(files.first());
+    return added;
+}
+
+void CxVideoForm::onActAddVideo()
+{
+    addVideoFiles({ currentProfile() }, false, false);
+}
+
+void CxVideoForm::onActAddFolder()
+{
+    QFileDialog dialog(this, tr("Select Video Folder"), AppSettings::lastVideoFolder());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const QStringList chosen = chooseFromDialog(dialog);
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return;
+    stopPreview();
+    m_pModel->loadFolder(chosen.first(), false, currentProfile(), this);
+    AppSettings::setLastVideoFolder(chosen.first());
+}
+
+void CxVideoForm::onCxVideoViewFileDropped(const QStringList& files)
+{
+    // Dropped addresses that are not local files arrive as empty names.
+    QStringList paths;
+    for (const QString& file : files) {
+        if (!file.isEmpty())
+            paths.append(file);
+    }
+    if (paths.isEmpty())
+        return;
+    stopPreview();
+    m_pModel->appendFiles(paths, false, currentProfile(), this);
+}
+
+void CxVideoForm::onFilesAppended()
+{
+    const int rows = m_pModel->rowCount();
+    if (rows > 0)
+        m_pView->setCurrentItem(m_pModel->index(rows - 1, 0));
+}
+
+void CxVideoForm::onCxVideoViewSelectedItemsChanged(const QModelIndexList& rows)
+{
+    if (!m_pPlayer)
+        return;
+    const QModelIndex index = rows.size() == 1 ? rows.first() : QModelIndex();
+    if (!m_bMoving)
+        m_pPlayer->setCurrentItem(index);
+    m_pCurrentItem = m_pModel->itemByModelIndex(index);
+    emit currentItemChanged(m_pCurrentItem, false);
+    updateButtons();
+}
+
+// Discs, the list commands and editing come later; until then the controls
+// that reach them do nothing.
 void CxVideoForm::onBtnLoadDisc() {}
 void CxVideoForm::onActLoadDVDFolder() {}
 void CxVideoForm::onActLoadDVDIfos() {}

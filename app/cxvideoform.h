@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 #include <QModelIndex>
 #include <QPoint>
 #include <QStringList>
@@ -10,6 +11,7 @@ class CxVideoModel;
 class CxVideoModelItem;
 class CxVideoPlayer;
 class CxVideoView;
+class GettingStartedFrm;
 class MainWindow;
 class QStackedWidget;
 class QToolButton;
@@ -51,8 +53,20 @@ public:
     bool isWatermarkCanPerformed() const;
     bool isMovingItem() const;
 
+    bool canPerformConvert() const;
+    bool isAllItemsConvertable();
+    // The rows to convert, prepared for outputFolder; false when the list
+    // refused or nothing is to be converted.
+    bool createConvertItemList(const QString& outputFolder, QList<QModelIndex>& list, double& totalSeconds);
+    bool setItemAudioTrack(CxVideoModelItem* item, int stream);
+    bool setItemSubtitleTrack(CxVideoModelItem* item, int stream);
+
     // Stops the preview when a player is registered.
     bool stopPreview();
+
+    // The file dialog, then an add with these profiles; false when the
+    // dialog was cancelled or the list refused the request.
+    bool addVideoFiles(const QList<QModelIndex>& profileIndexes, bool nameAfterProfile, bool codecPairs);
     void updateButtons();
 
 signals:
@@ -74,6 +88,8 @@ public slots:
     void onActAddVideo();
     void onActAddFolder();
     void onCxVideoViewFileDropped(const QStringList& files);
+    void onFilesAppended();
+    void onCxVideoViewSelectedItemsChanged(const QModelIndexList& rows);
     void onBtnLoadDisc();
     void onActLoadDVDFolder();
     void onActLoadDVDIfos();
@@ -99,15 +115,18 @@ public slots:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();
     void retranslate();
     void showPageForRows();
+    void chooseViewMode();
+    QModelIndex currentProfile() const;
     QString gettingStartedStyleSheet() const;
 
     QStackedWidget* m_pStack = nullptr;
-    QFrame* m_pGettingStarted = nullptr;
+    GettingStartedFrm* m_pGettingStarted = nullptr;
     CxVideoView* m_pView = nullptr;
     QToolButton* m_pBtnMerge = nullptr;
     QToolButton* m_pBtnRename = nullptr;

@@ -1,0 +1,520 @@
+// The central list panel inside the running program: the getting-started
+// page and its rows, the view mode, and adding files, folders and drops.
+#include "cxvideoview.h"
+#include "ommodalscript.h"
+#include "omsettings.h"
+#include "programharness.h"
+#include "testhome.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QPointer>
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+using Params = QMap<QString, QString>;
+Q_DECLARE_METATYPE(Params)
+
+namespace {
+
+Params with(const QStringList& pairs)
+{
+    Params p = ProgramHarness::defaultParams();
+    for (const QString& pair : pairs) {
+        const int eq = pair.indexOf('=');
+        p.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    return p;
+}
+
+QVariant stored(const QString& key)
+{
+    QSettings store(OmSettings::instance()->filePath(), QSettings::IniFormat);
+    return store.value(key);
+}
+
+bool spinUntil(const std::function<bool()>& done)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    // Only keeps a broken build from hanging the suite.
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    poll.start(5);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+// Lets the add's progress run until the list closes it.
+OmModalScript::DialogAction runUntilClosed()
+{
+    return [](QDialog* dialog) {
+        QPointer<QDialog> guard(dialog);
+        if (!guard->isVisible())
+            return;
+        QEventLoop loop;
+        QObject::connect(guard, &QDialog::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+}
+
+// Picks these names in the folder, as a user typing them would; records the
+// folder the dialog opened in.
+OmModalScript::DialogAction choose(const QString& folder, const QStringList& names, QString* openedIn = nullptr)
+{
+    return [=](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        if (openedIn)
+            *openedIn = files->directory().absolutePath();
+        files->setDirectory(folder);
+        if (names.isEmpty()) {
+            files->selectFile(folder);
+        } else {
+            QStringList quoted;
+            for (const QString& name : names)
+                quoted << '"' + name + '"';
+            files->findChild<QLineEdit*>("fileNameEdit")->setText(quoted.join(' '));
+        }
+        dialog->accept();
+    };
+}
+
+struct Panel
+{
+    QWidget* frame = nullptr;
+    QStackedWidget* stack = nullptr;
+    CxVideoView* view = nullptr;
+    QObject* form = nullptr;
+
+    explicit Panel(QWidget* f)
+        : frame(f)
+        , stack(f->findChild<QStackedWidget*>("stackedContent"))
+        , view(f->findChild<CxVideoView*>("cxVideoView"))
+        , form(f->findChild<QObject*>("cxVideoForm"))
+    {
+    }
+    int rows() const { return view->model()->rowCount(); }
+    void invoke(const char* slot) const { QMetaObject::invokeMethod(form, slot, Qt::DirectConnection); }
+};
+
+// Under a real display, TRANSCODER_SHOT_DIR asks for pictures of the screen
+// at the named steps, for people to look at; nothing is checked in them.
+void screenShot(const char* name)
+{
+    const QString folder = qEnvironmentVariable("TRANSCODER_SHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(500);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(folder + '/' + QLatin1String(name) + ".png");
+}
+
+// Quitting with entries in the list asks first.
+void closeWithEntries(QWidget* frame)
+{
+    OmModalScript::pushButton(QMessageBox::Yes);
+    frame->close();
+}
+
+void dropOn(QWidget* target, const QMimeData* data)
+{
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+}
+
+const char* const noteRows[] = { "frmVideoNote1", "frmOnlyVideoNote", "frmDVDNote1", "frmBDNote1", "frmMediaNote1",
+                                 "frmEditNote2",  "frmEditNote3",     "frmEditNote4", "frmEditNote", "frmEditNote1",
+                                 "frmNoEdit2",    "frmHaveEdit3",     "frmNoEdit3",   "frmHaveEdit4" };
+
+} // namespace
+
+class TstVideoForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void gettingStartedRows_data();
+    void gettingStartedRows();
+    void gettingStartedBorder_data();
+    void gettingStartedBorder();
+    void viewMode_data();
+    void viewMode();
+    void addFilesAndRemembersFolder();
+    void fakeFileIsReportedAndNothingAdded();
+    void addFolderTakesSupportedFilesRecursively();
+    void drops_data();
+    void drops();
+    void contextMenuPassesPosition();
+
+private:
+    bool makeClip(const QString& path);
+
+    TestHome m_home;
+    QString m_media;
+};
+
+bool TstVideoForm::makeClip(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", { "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                             "testsrc=size=160x120:rate=10:duration=1", "-c:v", "mpeg4", path });
+    return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 && QFileInfo::exists(path);
+}
+
+void TstVideoForm::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(ProgramHarness::prepare(m_home.path("data")));
+    m_media = m_home.path("media");
+    QVERIFY(makeClip(m_media + "/one.mp4"));
+    QVERIFY(QFile::copy(m_media + "/one.mp4", m_media + "/two.mp4"));
+    QFile fake(m_media + "/fake.mp4");
+    QVERIFY(fake.open(QIODevice::WriteOnly));
+    fake.write("not a video at all\n");
+    fake.close();
+    // A folder tree with supported files at two depths and files it skips.
+    QVERIFY(QDir().mkpath(m_media + "/tree/sub/deeper"));
+    QVERIFY(QFile::copy(m_media + "/one.mp4", m_media + "/tree/top.mp4"));
+    QVERIFY(makeClip(m_media + "/tree/sub/deeper/low.mkv"));
+    QFile notes(m_media + "/tree/sub/notes.txt");
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("notes\n");
+    notes.close();
+    QVERIFY(QFile::copy(m_media + "/one.mp4", m_media + "/tree/sub/clip.flv"));
+}
+
+void TstVideoForm::init()
+{
+    OmModalScript::clear();
+    OmSettings::instance()->setApplicationParam("VideoView/showMode", -1);
+    OmSettings::instance()->setApplicationParam("Edit/LastVideoFilePath", QString());
+    OmSettings::instance()->setApplicationParam("Edit/LastVideoFolder", QString());
+    QVERIFY(ProgramHarness::setProduct(ProgramHarness::defaultParams()));
+}
+
+void TstVideoForm::gettingStartedRows_data()
+{
+    QTest::addColumn<Params>("params");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("hidden");   // parts of visible rows
+
+    const QString base = "zenithProduct=0";
+    QTest::newRow("files only")
+        << with({ base, "enableDVDInput=0", "enableBDInput=0" })
+        << QStringList({ "frmVideoNote1", "frmEditNote2", "frmHaveEdit3", "frmHaveEdit4" }) << QStringList();
+    QTest::newRow("files, audio output")
+        << with({ base, "enableDVDInput=0", "enableBDInput=0", "isOnlyAudioOutput=1" })
+        << QStringList({ "frmVideoNote1", "frmEditNote3", "frmHaveEdit3", "frmHaveEdit4" }) << QStringList();
+    QTest::newRow("both discs, no files")
+        << with({ base, "enableVideoInput=0" })
+        << QStringList({ "frmDVDNote1", "frmEditNote4", "frmHaveEdit3", "frmHaveEdit4" }) << QStringList();
+    QTest::newRow("files and Blu-ray, zenith")
+        << with({ "enableDVDInput=0" })
+        << QStringList({ "frmMediaNote1", "frmEditNote", "frmHaveEdit3", "frmHaveEdit4" }) << QStringList();
+    QTest::newRow("files and DVD without editing")
+        << with({ base, "enableBDInput=0", "notEnableEdit=1" })
+        << QStringList({ "frmMediaNote1", "frmNoEdit2", "frmNoEdit3" }) << QStringList();
+    QTest::newRow("no input named")
+        << with({ base, "enableVideoInput=0", "enableDVDInput=0", "enableBDInput=0" })
+        << QStringList({ "frmVideoNote1", "frmDVDNote1", "frmBDNote1", "frmMediaNote1", "frmEditNote4",
+                         "frmHaveEdit3", "frmHaveEdit4" })
+        << QStringList();
+    QTest::newRow("fixed profile")
+        << with({ "ProfileChangeDisabled=1", "profile_item_id=473" })
+        << QStringList({ "frmOnlyVideoNote", "frmMediaNote1", "frmEditNote", "frmHaveEdit3", "frmHaveEdit4" })
+        << QStringList({ "label_4", "lblBtn3D" });
+}
+
+void TstVideoForm::gettingStartedRows()
+{
+    QFETCH(Params, params);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, hidden);
+    QVERIFY(ProgramHarness::setProduct(params));
+    QStringList shown;
+    QStringList hiddenShown;
+    QString heading;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        auto* page = frame->findChild<QWidget*>("frmGettingStarted");
+        for (const char* name : noteRows) {
+            if (page->findChild<QWidget*>(name)->isVisibleTo(page))
+                shown << name;
+        }
+        for (const QString& name : hidden) {
+            if (page->findChild<QWidget*>(name)->isVisibleTo(page))
+                hiddenShown << name;
+        }
+        heading = page->findChild<QLabel*>("lblGettingStarted")->text();
+    }), 0);
+    QCOMPARE(shown, rows);
+    QCOMPARE(hiddenShown, QStringList());
+    QCOMPARE(heading, QString("Getting Started"));
+}
+
+void TstVideoForm::gettingStartedBorder_data()
+{
+    QTest::addColumn<QString>("border");
+    QTest::addColumn<QString>("widths");
+    QTest::newRow("four numbers") << "1 2 3 4" << "border-width: 1px 2px 3px 4px;";
+    QTest::newRow("empty") << "" << "border-width: 3px 220px 130px 3px;";
+    QTest::newRow("three numbers") << "1 2 3" << "border-width: 3px 220px 130px 3px;";
+    QTest::newRow("five numbers") << "1 2 3 4 5" << "border-width: 3px 220px 130px 3px;";
+    QTest::newRow("double blank") << "1  2 3 4" << "border-width: 3px 220px 130px 3px;";
+    QTest::newRow("not a number") << "1 x 3 4" << "border-width: 1px 0px 3px 4px;";
+}
+
+void TstVideoForm::gettingStartedBorder()
+{
+    QFETCH(QString, border);
+    QFETCH(QString, widths);
+    QVERIFY(ProgramHarness::setProduct(with({ "gettingStartedBorder=" + border })));
+    QString sheet;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        sheet = frame->findChild<QWidget*>("frmGettingStarted")->styleSheet();
+    }), 0);
+    QVERIFY2(sheet.contains(widths), qPrintable(sheet));
+    QVERIFY2(sheet.contains("/getting_start_bg.png\")"), qPrintable(sheet));
+}
+
+void TstVideoForm::viewMode_data()
+{
+    QTest::addColumn<QString>("switchMode");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("defaultMode");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("never stored, list default") << "1" << -1 << "1" << 1;
+    QTest::newRow("never stored, empty default") << "1" << -1 << "" << 2;
+    QTest::newRow("stored thumbnails open as report") << "1" << 3 << "1" << 2;
+    QTest::newRow("stored out of range") << "1" << 4 << "1" << 1;
+    QTest::newRow("switching off ignores the store") << "0" << 1 << "2" << 2;
+}
+
+void TstVideoForm::viewMode()
+{
+    QFETCH(QString, switchMode);
+    QFETCH(int, stored);
+    QFETCH(QString, defaultMode);
+    QFETCH(int, mode);
+    QVERIFY(ProgramHarness::setProduct(with({ "switchVideoShowMode=" + switchMode,
+                                              "defaultVideoShowMode=" + defaultMode })));
+    OmSettings::instance()->setApplicationParam("VideoView/showMode", stored);
+    int opened = 0;
+    QVariant writtenAtStart;
+    int afterList = 0;
+    int afterReport = 0;
+    QVariant writtenAtEnd;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        opened = panel.view->viewMode();
+        writtenAtStart = ::stored("VideoView/showMode");
+        panel.invoke("onViewListMode");
+        afterList = panel.view->viewMode();
+        panel.invoke("onViewReportMode");
+        afterReport = panel.view->viewMode();
+        writtenAtEnd = ::stored("VideoView/showMode");
+    }), 0);
+    QCOMPARE(opened, mode);
+    QCOMPARE(writtenAtStart.toInt(), mode);
+    QCOMPARE(afterList, int(CxVideoView::ListMode));
+    QCOMPARE(afterReport, int(CxVideoView::ReportMode));
+    QCOMPARE(writtenAtEnd.toInt(), 2);
+}
+
+void TstVideoForm::addFilesAndRemembersFolder()
+{
+    int page = -1;
+    QStringList names;
+    int currentRow = -1;
+    QString secondOpenedIn;
+    int rowsAfterCancel = -1;
+    QVariant remembered;
+    QVariant rememberedAfterCancel;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        screenShot("getting-started");
+        OmModalScript::pushDialogAction(choose(m_media, { "one.mp4", "two.mp4" }));
+        OmModalScript::pushDialogAction(runUntilClosed());
+        panel.invoke("onActAddVideo");
+        if (!spinUntil([&] { return panel.rows() == 2 && panel.view->currentItem().isValid(); })) {
+            closeWithEntries(frame);
+            return;
+        }
+        page = panel.stack->currentIndex();
+        for (int row = 0; row < panel.rows(); ++row)
+            names << panel.view->model()->index(row, 0).data().toString();
+        currentRow = panel.view->currentItem().row();
+        remembered = stored("Edit/LastVideoFilePath");
+        screenShot("list-report-mode");
+        panel.invoke("onViewListMode");
+        screenShot("list-list-mode");
+        panel.invoke("onViewReportMode");
+
+        // The next dialog opens where the last files came from; cancelling
+        // it adds and stores nothing.
+        OmModalScript::pushDialogAction([&](QDialog* dialog) {
+            secondOpenedIn = qobject_cast<QFileDialog*>(dialog)->directory().absolutePath();
+            dialog->reject();
+        });
+        OmSettings::instance()->setApplicationParam("Edit/LastVideoFilePath", m_media + "/two.mp4");
+        panel.invoke("onActAddVideo");
+        QTest::qWait(50);
+        rowsAfterCancel = panel.rows();
+        rememberedAfterCancel = stored("Edit/LastVideoFilePath");
+        closeWithEntries(frame);
+    }), 0);
+    QCOMPARE(page, 1);
+    QCOMPARE(names.size(), 2);
+    QVERIFY2(names.at(0).contains("one") && names.at(1).contains("two"), qPrintable(names.join(',')));
+    QCOMPARE(currentRow, 1);
+    QCOMPARE(QFileInfo(remembered.toString()).canonicalFilePath(), QFileInfo(m_media + "/one.mp4").canonicalFilePath());
+    QCOMPARE(QFileInfo(secondOpenedIn).canonicalFilePath(), QFileInfo(m_media).canonicalFilePath());
+    QCOMPARE(rowsAfterCancel, 2);
+    QCOMPARE(rememberedAfterCancel.toString(), m_media + "/two.mp4");
+}
+
+void TstVideoForm::fakeFileIsReportedAndNothingAdded()
+{
+    QString info;
+    QStringList failed;
+    int rows = -1;
+    int page = -1;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        bool reported = false;
+        OmModalScript::pushDialogAction(choose(m_media, { "fake.mp4" }));
+        OmModalScript::pushDialogAction(runUntilClosed());
+        OmModalScript::pushDialogAction([&](QDialog* dialog) {
+            reported = true;
+            info = dialog->windowTitle();
+            auto* table = dialog->findChild<QTableWidget*>("tblFailedFiles");
+            for (int row = 0; table && row < table->rowCount(); ++row)
+                failed << QFileInfo(table->item(row, 0)->text()).fileName();
+            dialog->accept();
+        });
+        panel.invoke("onActAddVideo");
+        spinUntil([&] { return reported; });
+        QTest::qWait(50);
+        rows = panel.rows();
+        page = panel.stack->currentIndex();
+    }), 0);
+    QCOMPARE(info, QString("Add File"));
+    QCOMPARE(failed, QStringList({ "fake.mp4" }));
+    QCOMPARE(rows, 0);
+    QCOMPARE(page, 0);
+}
+
+void TstVideoForm::addFolderTakesSupportedFilesRecursively()
+{
+    // An input set without "all files": the folder walk keeps to its patterns.
+    QVERIFY(ProgramHarness::setProduct(with({ "input_set_id=2" })));
+    QStringList names;
+    QVariant remembered;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        OmModalScript::pushDialogAction(choose(m_media + "/tree", {}));
+        OmModalScript::pushDialogAction(runUntilClosed());
+        panel.invoke("onActAddFolder");
+        spinUntil([&] { return panel.rows() >= 2; });
+        QTest::qWait(300);
+
+        for (int row = 0; row < panel.rows(); ++row)
+            names << panel.view->model()->index(row, 0).data().toString();
+        remembered = stored("Edit/LastVideoFolder");
+        closeWithEntries(frame);
+    }), 0);
+    names.sort();
+    QCOMPARE(names.size(), 2);
+    QVERIFY2(names.at(0).contains("low") && names.at(1).contains("top"), qPrintable(names.join(',')));
+    QCOMPARE(QFileInfo(remembered.toString()).canonicalFilePath(), QFileInfo(m_media + "/tree").canonicalFilePath());
+}
+
+void TstVideoForm::drops_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("rows");
+    for (const char* target : { "list", "gettingStarted", "mainWindow" }) {
+        QTest::newRow(qPrintable(QString("%1, files").arg(target))) << target << "files" << 1;
+        QTest::newRow(qPrintable(QString("%1, text").arg(target))) << target << "text" << 0;
+        QTest::newRow(qPrintable(QString("%1, web address").arg(target))) << target << "web" << 0;
+    }
+}
+
+void TstVideoForm::drops()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, kind);
+    QFETCH(int, rows);
+    int added = -1;
+    int page = -1;
+    int asked = -1;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        QWidget* on = target == "list"             ? panel.view->viewport()
+                      : target == "gettingStarted" ? frame->findChild<QWidget*>("frmGettingStarted")
+                                                   : frame->findChild<QMainWindow*>("MainWindow");
+        QMimeData data;
+        if (kind == "text")
+            data.setText(m_media + "/one.mp4");
+        else if (kind == "web")
+            data.setUrls({ QUrl("http://example.org/two.mp4") });
+        else
+            data.setUrls({ QUrl::fromLocalFile(m_media + "/one.mp4"), QUrl("http://example.org/two.mp4") });
+        OmModalScript::pushDialogAction(runUntilClosed());
+        dropOn(on, &data);
+        if (rows > 0)
+            spinUntil([&] { return panel.rows() >= rows; });
+        QTest::qWait(100);
+        added = panel.rows();
+        page = panel.stack->currentIndex();
+        asked = int(OmModalScript::log().size());
+        closeWithEntries(frame);
+    }), 0);
+    QCOMPARE(added, rows);
+    QCOMPARE(page, rows > 0 ? 1 : 0);
+    // Nothing to add reaches no add at all: no progress, no failure report.
+    if (rows == 0)
+        QCOMPARE(asked, 0);
+}
+
+void TstVideoForm::contextMenuPassesPosition()
+{
+    QList<QPoint> asked;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        QSignalSpy spy(panel.form, SIGNAL(contextMenu(QPoint)));
+        emit frame->findChild<QWidget*>("frmGettingStarted")->customContextMenuRequested(QPoint(5, 7));
+        emit panel.view->customContextMenuRequested(QPoint(11, 13));
+        for (const QList<QVariant>& args : spy)
+            asked << args.at(0).toPoint();
+    }), 0);
+    QCOMPARE(asked, QList<QPoint>({ QPoint(5, 7), QPoint(11, 13) }));
+}
+
+QTEST_MAIN(TstVideoForm)
+#include "tst_videoform.moc"
