@@ -34,6 +34,16 @@ QMap<QString, QString> ProgramHarness::defaultParams()
     return p;
 }
 
+QMap<QString, QString> ProgramHarness::paramsWith(const QStringList& pairs)
+{
+    QMap<QString, QString> params = defaultParams();
+    for (const QString& pair : pairs) {
+        const int eq = pair.indexOf(QLatin1Char('='));
+        params.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    return params;
+}
+
 QString ProgramHarness::dataDir()
 {
     return s_dataDir;

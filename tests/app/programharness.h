@@ -18,6 +18,8 @@ public:
     // The product parameters of the shipped product file, with the small
     // catalogue's default profile (group 3, profile 1).
     static QMap<QString, QString> defaultParams();
+    // The default parameters with some replaced, each given as "key=value".
+    static QMap<QString, QString> paramsWith(const QStringList& pairs);
 
     // Makes the data folder at dir and points the program at it; false when
     // something could not be made (the reason is in the test log).

@@ -30,12 +30,7 @@ namespace {
 
 Params with(const QStringList& pairs)
 {
-    Params p = ProgramHarness::defaultParams();
-    for (const QString& pair : pairs) {
-        const int eq = pair.indexOf('=');
-        p.insert(pair.left(eq), pair.mid(eq + 1));
-    }
-    return p;
+    return ProgramHarness::paramsWith(pairs);
 }
 
 // Shown as the user would see it: widgets within the window, actions and

@@ -34,12 +34,7 @@ namespace {
 
 Params with(const QStringList& pairs)
 {
-    Params p = ProgramHarness::defaultParams();
-    for (const QString& pair : pairs) {
-        const int eq = pair.indexOf('=');
-        p.insert(pair.left(eq), pair.mid(eq + 1));
-    }
-    return p;
+    return ProgramHarness::paramsWith(pairs);
 }
 
 QVariant stored(const QString& key)
