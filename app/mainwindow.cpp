@@ -7,11 +7,15 @@
 #include "cxprofilebox.h"
 #include "cxprofileitem.h"
 #include "cxprofilemodel.h"
+#include "cxprofilesettingdlg.h"
+#include "cxprofileview.h"
 #include "cxvideoform.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
 #include "cxvideoplayer.h"
 #include "mediaglue.h"
+#include "mediaglue_records.h"
+#include "mgtext.h"
 #include "omfileutils.h"
 #include "ommainwindowbase.h"
 #include "ommessagebox.h"
@@ -883,13 +887,68 @@ void MainWindow::onSubtitleSelectChanged(int position)
 void MainWindow::onActLoadDVDDisc() {}
 void MainWindow::onActLoadBDDisc() {}
 void MainWindow::onDiscMoveComplete(uint) {}
-void MainWindow::onBtnProfileSettingClicked() {}
 void MainWindow::onBtnProfileApplyToAllClicked() {}
 void MainWindow::onActionOptionsClicked() {}
 void MainWindow::postConvertRemoveDiscItems() {}
 void MainWindow::onLoadDVDMenuAboutToShow() {}
 void MainWindow::onLoadBDMenuAboutToShow() {}
 void MainWindow::onReplyFinished() {}
+
+bool MainWindow::profileRelatedRecords(CxVideoModelItem* entry, CIInput* input, COOutput* output)
+{
+    // The records of an entry with one output of its own input; merged and
+    // trimmed entries hand theirs through the list model.
+    if (!entry || entry->outputCount(false) != 1)
+        return false;
+    const COOutput* own = entry->output(0, false);
+    const CIInput* source = entry->input();
+    if (!own || !source)
+        return false;
+    *output = *own;
+    *input = *source;
+    return true;
+}
+
+void MainWindow::onBtnProfileSettingClicked()
+{
+    ui->cxVideoForm->stopPreview();
+    QPointer<CxVideoModelItem> entry(m_pCurrentItem);
+    // Copies: the dialog reads them through its whole run, whatever the list
+    // does to the entry meanwhile.
+    auto input = std::make_unique<CIInput>();
+    auto output = std::make_unique<COOutput>();
+    mgClear(*input);
+    mgClear(*output);
+    const bool records = entry && profileRelatedRecords(entry, input.get(), output.get());
+    const COOutput* first = entry ? entry->output(0, false) : nullptr;
+    const bool loop = first && mgText(first->extraParams).contains("-loop 0");
+
+    CxProfileSettingDlg dialog(this);
+    dialog.init(m_pProfileModel, ui->cmbProfile->currentItemIndex(), records ? input.get() : nullptr,
+                records ? output.get() : nullptr, loop);
+    dialog.setCheckProfileUsableCallBack(&MainWindow::checkProfileUsable, this);
+    dialog.adjuestDlgSizeAndShow(window());
+    if (dialog.exec() != QDialog::Accepted || !dialog.isModified())
+        return;
+    const QModelIndex selected = dialog.selectedItemIndex();
+    if (!CxProfileView::isSameEntry(selected, ui->cmbProfile->currentItemIndex()))
+        setProfileBoxIndex(selected, &m_bProfileBoxToItem);
+    if (!entry || entry != m_pCurrentItem)
+        return;
+    CxProfileItem settings;
+    dialog.getUserSettings(&settings);
+    QString message;
+    entry->setProfileIndex(selected, &settings, false, false, message);
+}
+
+bool MainWindow::checkProfileUsable(void* userData, CxProfileItem* profile)
+{
+    auto* window = static_cast<MainWindow*>(userData);
+    if (!window || !window->m_pCurrentItem)
+        return true;
+    QString message;
+    return window->m_pCurrentItem->checkProfileUsablity(profile, false, true, message);
+}
 
 bool MainWindow::checkDiskSpace(const QString& folder, const QList<QModelIndex>& list)
 {

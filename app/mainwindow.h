@@ -7,6 +7,8 @@
 #include <QPointer>
 
 class CxFileInputFilter;
+struct CIInput;
+struct COOutput;
 class CxProfileItem;
 class CxProfileModel;
 class CxVideoForm;
@@ -64,6 +66,10 @@ public:
     // user when it may not. Unknown free space goes on without asking.
     bool checkDiskSpace(const QString& folder, const QList<QModelIndex>& list);
 
+    // The usability test the profile settings dialog runs on accepting: the
+    // current entry's own check, with its messages; true without an entry.
+    static bool checkProfileUsable(void* userData, CxProfileItem* profile);
+
     QColor profileFlagColor() const;
     void setProfileFlagColor(const QColor& color);
 
@@ -117,6 +123,7 @@ private:
     QModelIndex productDefaultProfileIndex() const;
     void makeConnections();
     void setProfileBoxIndex(const QModelIndex& index, bool* guard);
+    static bool profileRelatedRecords(CxVideoModelItem* entry, CIInput* input, COOutput* output);
 
     Ui::MainWindow* ui;
     QPointer<OmMainWindowBase> m_pFrameWindow;
