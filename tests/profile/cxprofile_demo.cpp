@@ -1,9 +1,12 @@
 // Shows a profile box over the browser fixture and opens its popup; with
 // --shot it saves a picture of the screen around the open popup and quits.
-// Each pick prints "changed <group id>:<profile id>".
+// Each pick prints "changed <group id>:<profile id>". With --settings G:P it
+// shows the profile settings dialog for that profile of the shipped catalogue
+// instead (with --shot, a picture of the dialog).
 #include "browserfixture.h"
 #include "cxprofilebox.h"
 #include "cxprofilemodel.h"
+#include "cxprofilesettingdlg.h"
 #include "cxprofileview.h"
 #include "omautoscrolllistview.h"
 #include "omresourcemgr.h"
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
@@ -36,10 +40,39 @@ int main(int argc, char** argv)
                                    QStringLiteral("id"));
     const QCommandLineOption largeIcon(QStringLiteral("large-icon"),
                                        QStringLiteral("Show the large picture in the box."));
-    parser.addOptions({ shot, search, group, largeIcon });
+    const QCommandLineOption settings(QStringLiteral("settings"),
+                                      QStringLiteral("Show the settings dialog for profile <group:profile>."),
+                                      QStringLiteral("group:profile"));
+    parser.addOptions({ shot, search, group, largeIcon, settings });
     parser.process(app);
 
-    OmResourceMgr::instance()->setCurrentSkin(QStringLiteral("default"));
+    OmResourceMgr* res = OmResourceMgr::instance();
+    res->setCurrentSkin(QStringLiteral("default"));
+    if (parser.isSet(settings)) {
+        QTemporaryDir home;
+        CxProfileModel shipped;
+        if (!shipped.loadProfileFromDB(res->profileDBPath(), 1, res->profileIconDir(),
+                                       home.filePath(QStringLiteral("UserProfileSet")),
+                                       home.filePath(QStringLiteral("RecentUsedProfileSet")))) {
+            QTextStream(stderr) << "cannot read " << res->profileDBPath() << '\n';
+            return 1;
+        }
+        const QStringList ids = parser.value(settings).split(QLatin1Char(':'));
+        CxProfileSettingDlg dialog;
+        dialog.init(&shipped, shipped.indexByGroupIDAndProfileID(ids.value(0).toInt(), ids.value(1).toInt()),
+                    nullptr, nullptr, false);
+        dialog.move(40, 40);
+        dialog.show();
+        if (!parser.isSet(shot))
+            return app.exec();
+        int saved = 1;
+        QTimer::singleShot(500, [&] {
+            saved = dialog.grab().save(parser.value(shot)) ? 0 : 1;
+            app.quit();
+        });
+        app.exec();
+        return saved;
+    }
 
     BrowserFixture catalogue;
     CxProfileModel* model = catalogue.model();
