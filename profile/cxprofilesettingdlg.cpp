@@ -905,20 +905,20 @@ bool CxProfileSettingDlg::eventFilter(QObject* watched, QEvent* event)
                             "3D videos, including a 3D PC or 3D TV and a pair of assorted glasses.");
         }
         if (!notice.isEmpty())
-            f->lblNotice->setText(notice);
+            f->lblNotice->setPlainText(notice);
     }
     return OmDialogBase::eventFilter(watched, event);
 }
 
 void CxProfileSettingDlg::onChkLoop()
 {
-    m_pForm->lblNotice->setText(tr("The \"Loop Animation\" is the animation cycle refers to continuous play to the "
-                                   "last, and then start playing."));
+    m_pForm->lblNotice->setPlainText(tr("The \"Loop Animation\" is the animation cycle refers to continuous play "
+                                        "to the last, and then start playing."));
 }
 
 void CxProfileSettingDlg::updateHelpNotice(const QString& text)
 {
-    m_pForm->lblNotice->setText(text);
+    m_pForm->lblNotice->setPlainText(text);
 }
 
 void CxProfileSettingDlg::showEvent(QShowEvent* event)

@@ -327,6 +327,13 @@ void TstProfileSettingDlg::helpNoticesFollowFocus()
     ProductParams product(params());
     SettingsFixture f;
     Dlg d(f, F::Video, F::Mp4);
+    // Real focus first: shown, the profile box has it; a click into an
+    // editable combo's field reaches the combo.
+    d.dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.dialog.get()));
+    QTRY_COMPARE(d.notice(), QStringLiteral("Select the output format from the \"Profile\" list."));
+    d.combo("cmbOutputAspectRatio")->lineEdit()->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(d.notice().startsWith(QStringLiteral("The \"Aspect Ratio\" means width to height ratio")));
     focus(d.combo("cmbResolutions"));
     QCOMPARE(d.notice(), QStringLiteral("The \"Resolution\" means the video size in Width(pixels)*Height(pixels).  You "
                                         "can choose a similar size for your playback device screen resolution."));
