@@ -706,6 +706,14 @@ void TstProfileSettingDlg::threeDShowsAndReadsBack()
         const auto p = d.settings();
         QCOMPARE(p->a3DOutput, 13);
         QCOMPARE(p->a3DDepth, 20);
+        // A language change fills the anaglyph list again, from its start.
+        QEvent change(QEvent::LanguageChange);
+        QApplication::sendEvent(d.dialog.get(), &change);
+        QCOMPARE(d.combo("cmb3DAnaglyph")->count(), 10);
+        QCOMPARE(d.combo("cmb3DAnaglyph")->currentData().toInt(), 10);
+        QCOMPARE(d.settings()->a3DOutput, 10);
+        QCOMPARE(d.check("chk3DEnable")->text(), QStringLiteral("Enable 3D Settings"));
+        QCOMPARE(d.dialog->windowTitle(), QStringLiteral("Profile Settings"));
     }
     {
         // The depth is shown and read back inside 1 to 50.
