@@ -670,6 +670,11 @@ bool CxVideoModel::removeIndexes(const QModelIndexList& indexes, CxVideoModelIte
             next = nullptr;
         delete entry;
     }
+    // The last but one output takes the outputs row along: its entry is next.
+    while (next && next != m_pRoot && !isItemValid(next))
+        next = next->parentItem();
+    if (next == m_pRoot)
+        next = nullptr;
     return true;
 }
 
