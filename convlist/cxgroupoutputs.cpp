@@ -118,12 +118,17 @@ double CxGroupOutputs::effectiveLength(const CIInput* record)
     return record->trimLength >= 0.5 ? record->trimLength : record->mediaInfo.duration;
 }
 
-QVariant CxGroupOutputs::lengthCell(const QString& key, int role, double probed, double effective)
+QVariant CxGroupOutputs::lengthCell(CxVideoModelItem* entry, int rows, const QString& key, int role)
 {
     const bool original = key == QLatin1String(CxVideoModelItem::cxvideo_column_duration);
     if (!original && key != QLatin1String(CxVideoModelItem::cxvideo_column_trimmed_length))
         return QVariant();
-    const double seconds = original ? probed : effective;
+    double seconds = 0.0;
+    for (int i = 0; i < rows; ++i) {
+        const CIInput* record = entry->item(i) ? entry->item(i)->input() : nullptr;
+        if (record)
+            seconds += original ? record->mediaInfo.duration : effectiveLength(record);
+    }
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
@@ -135,6 +140,52 @@ QVariant CxGroupOutputs::lengthCell(const QString& key, int role, double probed,
     default:
         return QVariant();
     }
+}
+
+double CxGroupOutputs::convertLength(CxVideoModelItem* entry, int rows)
+{
+    double total = 0.0;
+    for (int i = 0; i < rows; ++i)
+        if (CxVideoModelItem* row = entry->item(i))
+            total += effectiveLength(row->input());
+    return total;
+}
+
+int CxGroupOutputs::copyInputs(CxVideoModelItem* entry, int rows, CIInput* buffer, int count)
+{
+    if (buffer && count >= rows) {
+        for (int i = 0; i < rows; ++i) {
+            CxVideoModelItem* row = entry->item(i);
+            if (row && row->input())
+                buffer[i] = *row->input();
+        }
+    }
+    return rows;
+}
+
+QVariant CxGroupOutputs::nameCell(CxVideoModelItem* entry, int role)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return entry->name();
+    case Qt::DecorationRole:
+        return entry->decorationThumbnail();
+    case Qt::TextAlignmentRole:
+        return alignLeftVCenter;
+    case Qt::CheckStateRole:
+        return int(entry->checkState());
+    default:
+        return QVariant();
+    }
+}
+
+bool CxGroupOutputs::setNameCell(CxVideoModelItem* entry, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole)
+        return false;
+    entry->setCheckState(Qt::CheckState(value.toInt()));
+    return true;
 }
 
 QString CxGroupOutputs::clockText(double seconds)

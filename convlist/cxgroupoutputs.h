@@ -12,8 +12,8 @@ class CxMediaOutputItemContainer;
 class CxVideoModelItem;
 
 // What merged and trim entries share: outputs that belong to a whole group
-// of inputs, kept in an "Outputs" group outside the entry's child list, and
-// the lengths of the group.
+// of inputs, kept in an "Outputs" group outside the entry's child list, the
+// group's cells and its lengths.
 class CXVIDEOEDITOR_EXPORT CxGroupOutputs
 {
 public:
@@ -34,10 +34,18 @@ public:
                               const QVariant& value, int role);
     static Qt::ItemFlags outputFlags(const CxMediaOutputItemContainer* outputs, const QString& key);
 
+    // The "File Name" cell of a group entry: name, pictures and check box.
+    static QVariant nameCell(CxVideoModelItem* entry, int role);
+    static bool setNameCell(CxVideoModelItem* entry, const QVariant& value, int role);
+
     // The length a record converts: its section when it keeps one, else the
     // whole source.
     static double effectiveLength(const CIInput* record);
-    // "Original Length" and "Duration" of a group from the two sums.
-    static QVariant lengthCell(const QString& key, int role, double probed, double effective);
+    // Over the first rows of entry, its inputs: "Original Length" sums the
+    // sources, "Duration" what is converted.
+    static QVariant lengthCell(CxVideoModelItem* entry, int rows, const QString& key, int role);
+    static double convertLength(CxVideoModelItem* entry, int rows);
+    // The inputs' records, into buffer when it holds them all; their number.
+    static int copyInputs(CxVideoModelItem* entry, int rows, CIInput* buffer, int count);
     static QString clockText(double seconds);
 };

@@ -216,15 +216,7 @@ void CxMergedItem::onApplyWatermark2All(const CIInput* source, const CxWatermark
 
 int CxMergedItem::inputList(CIInput* buffer, int count)
 {
-    const int inputs = inputCount();
-    if (buffer && count >= inputs) {
-        for (int i = 0; i < inputs; ++i) {
-            CxMediaInputItem* copy = inputAt(i);
-            if (copy && copy->input())
-                buffer[i] = *copy->input();
-        }
-    }
-    return inputs;
+    return CxGroupOutputs::copyInputs(this, inputCount(), buffer, count);
 }
 
 int CxMergedItem::outputCount(bool checkedOnly) const
@@ -261,34 +253,10 @@ int CxMergedItem::getKeepOriginalFrameRateValue()
 
 QVariant CxMergedItem::columnData(const QString& key, int role)
 {
-    if (key == QLatin1String(cxvideo_column_name)) {
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::ToolTipRole:
-            return name();
-        case Qt::DecorationRole:
-            return decorationThumbnail();
-        case Qt::TextAlignmentRole:
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
-        case Qt::CheckStateRole:
-            return int(checkState());
-        default:
-            return QVariant();
-        }
-    }
-    if (key == QLatin1String(cxvideo_column_duration) || key == QLatin1String(cxvideo_column_trimmed_length)) {
-        double probed = 0.0;
-        double effective = 0.0;
-        for (int i = 0; i < inputCount(); ++i) {
-            CxMediaInputItem* copy = inputAt(i);
-            const CIInput* record = copy ? copy->input() : nullptr;
-            if (!record)
-                continue;
-            probed += record->mediaInfo.duration;
-            effective += CxGroupOutputs::effectiveLength(record);
-        }
-        return CxGroupOutputs::lengthCell(key, role, probed, effective);
-    }
+    if (key == QLatin1String(cxvideo_column_name))
+        return CxGroupOutputs::nameCell(this, role);
+    if (key == QLatin1String(cxvideo_column_duration) || key == QLatin1String(cxvideo_column_trimmed_length))
+        return CxGroupOutputs::lengthCell(this, inputCount(), key, role);
     if (CxGroupOutputs::isOutputKey(key))
         return CxGroupOutputs::outputCell(m_pOutputs, key, role);
     return QVariant();
@@ -296,12 +264,8 @@ QVariant CxMergedItem::columnData(const QString& key, int role)
 
 bool CxMergedItem::setColumnData(const QString& key, const QVariant& value, int role)
 {
-    if (key == QLatin1String(cxvideo_column_name)) {
-        if (role != Qt::CheckStateRole)
-            return false;
-        setCheckState(Qt::CheckState(value.toInt()));
-        return true;
-    }
+    if (key == QLatin1String(cxvideo_column_name))
+        return CxGroupOutputs::setNameCell(this, value, role);
     return CxGroupOutputs::setOutputCell(this, m_pOutputs, key, value, role);
 }
 
@@ -358,11 +322,7 @@ bool CxMergedItem::prepareConvert(const QString& outputFolder, QWidget* parent)
 
 double CxMergedItem::calcConvertTime(bool)
 {
-    double total = 0.0;
-    for (int i = 0; i < inputCount(); ++i)
-        if (CxMediaInputItem* copy = inputAt(i))
-            total += CxGroupOutputs::effectiveLength(copy->input());
-    return total;
+    return CxGroupOutputs::convertLength(this, inputCount());
 }
 
 bool CxMergedItem::insertItemsNotify(const QList<CxVideoModelItem*>& items, int row)

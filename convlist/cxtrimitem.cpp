@@ -209,17 +209,7 @@ void CxTrimItem::onApplyWatermark2All(const CIInput* source, const CxWatermarkHe
 
 int CxTrimItem::inputList(CIInput* buffer, int count)
 {
-    if (!m_bMergeIntoOne)
-        return 0;
-    const int segments = itemCount();
-    if (buffer && count >= segments) {
-        for (int i = 0; i < segments; ++i) {
-            CxVideoModelItem* segment = item(i);
-            if (segment && segment->input())
-                buffer[i] = *segment->input();
-        }
-    }
-    return segments;
+    return m_bMergeIntoOne ? CxGroupOutputs::copyInputs(this, itemCount(), buffer, count) : 0;
 }
 
 int CxTrimItem::outputCount(bool checkedOnly) const
@@ -258,35 +248,12 @@ int CxTrimItem::getKeepOriginalFrameRateValue()
 
 QVariant CxTrimItem::columnData(const QString& key, int role)
 {
-    if (key == QLatin1String(cxvideo_column_name)) {
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::ToolTipRole:
-            return name();
-        case Qt::DecorationRole:
-            return decorationThumbnail();
-        case Qt::TextAlignmentRole:
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
-        case Qt::CheckStateRole:
-            return int(checkState());
-        default:
-            return QVariant();
-        }
-    }
+    if (key == QLatin1String(cxvideo_column_name))
+        return CxGroupOutputs::nameCell(this, role);
     if (!m_bMergeIntoOne)
         return QVariant();
-    if (key == QLatin1String(cxvideo_column_duration) || key == QLatin1String(cxvideo_column_trimmed_length)) {
-        double probed = 0.0;
-        double effective = 0.0;
-        for (int i = 0; i < itemCount(); ++i) {
-            const CIInput* record = item(i) ? item(i)->input() : nullptr;
-            if (!record)
-                continue;
-            probed += record->mediaInfo.duration;
-            effective += CxGroupOutputs::effectiveLength(record);
-        }
-        return CxGroupOutputs::lengthCell(key, role, probed, effective);
-    }
+    if (key == QLatin1String(cxvideo_column_duration) || key == QLatin1String(cxvideo_column_trimmed_length))
+        return CxGroupOutputs::lengthCell(this, itemCount(), key, role);
     if (CxGroupOutputs::isOutputKey(key))
         return CxGroupOutputs::outputCell(m_pOutputs, key, role);
     return QVariant();
@@ -294,12 +261,8 @@ QVariant CxTrimItem::columnData(const QString& key, int role)
 
 bool CxTrimItem::setColumnData(const QString& key, const QVariant& value, int role)
 {
-    if (key == QLatin1String(cxvideo_column_name)) {
-        if (role != Qt::CheckStateRole)
-            return false;
-        setCheckState(Qt::CheckState(value.toInt()));
-        return true;
-    }
+    if (key == QLatin1String(cxvideo_column_name))
+        return CxGroupOutputs::setNameCell(this, value, role);
     return m_bMergeIntoOne && CxGroupOutputs::setOutputCell(this, m_pOutputs, key, value, role);
 }
 
@@ -349,13 +312,7 @@ bool CxTrimItem::prepareConvert(const QString& outputFolder, QWidget* parent)
 
 double CxTrimItem::calcConvertTime(bool)
 {
-    if (!m_bMergeIntoOne)
-        return 0.0;
-    double total = 0.0;
-    for (int i = 0; i < itemCount(); ++i)
-        if (CxVideoModelItem* segment = item(i))
-            total += CxGroupOutputs::effectiveLength(segment->input());
-    return total;
+    return m_bMergeIntoOne ? CxGroupOutputs::convertLength(this, itemCount()) : 0.0;
 }
 
 template <typename Change>
