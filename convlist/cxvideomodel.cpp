@@ -816,6 +816,8 @@ bool CxVideoModel::editTrimItem(CxVideoModelItem* oldItem, CxVideoModelItem* new
     // Nothing uses the replaced entry again; the caller may still hold it
     // until control returns to the event loop.
     oldItem->setParentItem(nullptr);
+    // Owned by the list until then, so that it goes with the list at the latest.
+    oldItem->setParent(this);
     oldItem->deleteLater();
     return inserted;
 }
