@@ -80,6 +80,7 @@ private slots:
     void movingSegmentsRenumbers();
     void editTrimReplacesInPlace();
     void trimAndMergedQueries();
+    void groupsBeforeConversion();
     void removal_data();
     void removal();
     void emptiedGroupsLeave();
@@ -632,6 +633,48 @@ void TestCxListEditing::trimAndMergedQueries()
     QVERIFY(m_model->hasDVDItem());
     QVERIFY(m_model->removeIndex(at(clip), next));
     QVERIFY(!m_model->hasDVDItem());
+}
+
+void TestCxListEditing::groupsBeforeConversion()
+{
+    CxVideoItem* a = fake(QStringLiteral("a"), 20);
+    CxVideoItem* b = fake(QStringLiteral("b"), 30);
+    CxMergedItem* merged = merge({ a, b });
+    QVERIFY(merged && m_model->addItemOutput(at(merged)));
+    QString error;
+    QVERIFY(merged->outputItem(1, false)->setProfileIndex(profile(), nullptr, false, true, error));
+    CxTrimItem* separate = trim(a, false, { { 0.0, 5.0 }, { 10.0, 12.0 } });
+    CxTrimItem* joined = trim(b, true, { { 0.0, 4.0 }, { 10.0, 13.0 } });
+    QVERIFY(separate && joined);
+    a->setCheckState(Qt::Unchecked);
+    b->setCheckState(Qt::Unchecked);
+    QVERIFY(m_model->isAllItemsConvertable(nullptr));
+
+    const QString folder = m_dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(folder));
+    QList<QModelIndex> list;
+    double total = 0.0;
+    QVERIFY(m_model->createConvertItemList(list, total, nullptr, folder));
+    // The merged entry once for both its outputs, each segment kept apart,
+    // the merging trim entry once; no input, output or hidden segment row.
+    QList<CxVideoModelItem*> rows;
+    for (const QModelIndex& index : list)
+        rows << m_model->itemByModelIndex(index);
+    QCOMPARE(rows, (QList<CxVideoModelItem*>{ merged, separate->item(0), separate->item(1), joined }));
+    QCOMPARE(total, 2 * 50.0 + 5.0 + 2.0 + 7.0);
+    const QString first = mgPathText(merged->output(0, false)->path);
+    const QString second = mgPathText(merged->output(1, false)->path);
+    QVERIFY2(first.endsWith(QStringLiteral("/Merge.mp4")), qPrintable(first));
+    QVERIFY2(second.endsWith(QStringLiteral("/Merge(1).mp4")), qPrintable(second));
+    QVERIFY(mgPathText(joined->output(0, false)->path).endsWith(QStringLiteral("/Clip-b.mp4")));
+    QVERIFY(mgPathText(separate->item(1)->output(0, false)->path).endsWith(QStringLiteral("/a-Segment 2.mp4")));
+
+    // Without a profile for its output a merged entry cannot convert.
+    CxMergedItem bare(m_model.get(), nullptr);
+    QVERIFY(bare.initFromItems({ a, b }, QModelIndex()));
+    QVERIFY(!bare.isConvertExecutable(error));
+    QCOMPARE(error, QStringLiteral("Output profile is empty."));
+    QVERIFY(merged->isConvertExecutable(error));
 }
 
 void TestCxListEditing::removal_data()
