@@ -12,6 +12,7 @@
 #include "ommodalscript.h"
 #include "omproductinfo.h"
 #include "omresourcemgr.h"
+#include "omwaitingwidget.h"
 
 #include <QEvent>
 #include <QFileDialog>
@@ -97,6 +98,7 @@ CxVideoForm::CxVideoForm(QWidget* parent)
     m_pView->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_pView, &CxVideoView::selectedItemsChanged, this, &CxVideoForm::onCxVideoViewSelectedItemsChanged);
     connect(m_pView, &CxVideoView::fileDropped, this, &CxVideoForm::onCxVideoViewFileDropped);
+    connect(m_pView, &CxVideoView::triggerCurItemDelete, this, &CxVideoForm::onViewTriggerCurItemDelete);
     connect(m_pView, &QWidget::customContextMenuRequested, this,
             &CxVideoForm::onCxVideoViewContextMenu);
     connect(m_pModel, &CxVideoModel::filesAppended, this, &CxVideoForm::onFilesAppended);
@@ -258,8 +260,7 @@ int CxVideoForm::selectedItemCount() const
 
 bool CxVideoForm::isRemoveCanPerformed() const
 {
-    // Removal comes with the list commands; until then nothing is removable.
-    return false;
+    return m_pModel && m_pView && m_pModel->isRemoveCanPerformed(m_pView->selectedItems());
 }
 
 bool CxVideoForm::isRenameCanPerformed() const
@@ -565,14 +566,37 @@ void CxVideoForm::onCxVideoViewSelectedItemsChanged(const QModelIndexList& rows)
     updateButtons();
 }
 
-// Discs, the list commands and editing come later; until then the controls
+void CxVideoForm::onActRemove()
+{
+    const QModelIndexList rows = m_pView->selectedItems();
+    if (rows.isEmpty())
+        return;
+    stopPreview();
+    OmWaitingWidget waiting(this);
+    CxVideoModelItem* next = nullptr;
+    if (m_pModel->removeIndexes(rows, next) && next)
+        m_pView->setCurrentItem(m_pModel->itemIndex(next, 0));
+    waiting.closeDialog();
+}
+
+void CxVideoForm::onViewTriggerCurItemDelete()
+{
+    if (isRemoveCanPerformed())
+        m_pBtnRemove->click();
+}
+
+void CxVideoForm::onActRemoveAll()
+{
+    stopPreview();
+    m_pModel->removeAll();
+}
+
+// Discs, the other list commands and editing come later; until then the controls
 // that reach them do nothing.
 void CxVideoForm::onBtnLoadDisc() {}
 void CxVideoForm::onActLoadDVDFolder() {}
 void CxVideoForm::onActLoadDVDIfos() {}
 void CxVideoForm::onActLoadBDFolder() {}
-void CxVideoForm::onActRemove() {}
-void CxVideoForm::onActRemoveAll() {}
 void CxVideoForm::onActMerge() {}
 void CxVideoForm::onActRename() {}
 void CxVideoForm::onActProperty() {}

@@ -96,6 +96,7 @@ public slots:
     void onActLoadBDFolder();
     void onActRemove();
     void onActRemoveAll();
+    void onViewTriggerCurItemDelete();
     void onActMerge();
     void onActRename();
     void onActProperty();

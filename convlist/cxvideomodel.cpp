@@ -8,9 +8,12 @@
 #include "cxfolderwalk.h"
 #include "cxloadfilesthread.h"
 #include "cxmediainputitem.h"
+#include "cxmergeditem.h"
 #include "cxmediaoutputitem.h"
 #include "cxprofileitem.h"
 #include "cxprofilemodel.h"
+#include "cxtrimitem.h"
+#include "cxtrimmediaitem.h"
 #include "cxvideoitem.h"
 #include "cxvideomodelitemcontainer.h"
 #include "cxvideoview.h"
@@ -568,16 +571,523 @@ bool hasDiscContent(CxVideoModelItemContainer* root, CxVideoModelItem::ItemType 
     return false;
 }
 
+// A trim entry reads its source whether it merges its segments or not.
+CIInput* trimSourceInput(CxVideoModelItem* entry)
+{
+    auto* trim = qobject_cast<CxTrimItem*>(entry);
+    return trim ? trim->sourceInput() : nullptr;
+}
+
 } // namespace
 
 bool CxVideoModel::hasDVDItem() const
 {
-    return hasDiscContent(m_pRoot, CxVideoModelItem::Type_DVDItem, &MgAddress::isDVDPath, &mergedTrimSourceInput);
+    return hasDiscContent(m_pRoot, CxVideoModelItem::Type_DVDItem, &MgAddress::isDVDPath, &trimSourceInput);
 }
 
 bool CxVideoModel::hasBDItem() const
 {
-    return hasDiscContent(m_pRoot, CxVideoModelItem::Type_BDItem, &MgAddress::isBDPath, &mergedTrimSourceInput);
+    return hasDiscContent(m_pRoot, CxVideoModelItem::Type_BDItem, &MgAddress::isBDPath, &trimSourceInput);
+}
+
+// Editing the list
+
+namespace {
+
+bool isChapterRow(const CxVideoModelItem* entry)
+{
+    return entry->itemType() == CxVideoModelItem::Type_DVDChapter
+        || entry->itemType() == CxVideoModelItem::Type_DVDChapterItemContainer;
+}
+
+bool isMergeable(const CxVideoModelItem* entry)
+{
+    switch (entry->itemType()) {
+    case CxVideoModelItem::Type_DVDItem:
+    case CxVideoModelItem::Type_DVDChapterItemContainer:
+    case CxVideoModelItem::Type_BDItem:
+    case CxVideoModelItem::Type_CUEItem:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The rows that make a parent whole: for a merged entry its inputs, never
+// its "Outputs" row, so that choosing every input takes the entry along.
+int wholeRowCount(CxVideoModelItem* entry)
+{
+    if (qobject_cast<CxMergedItem*>(entry))
+        return entry->inputList(nullptr, 0);
+    return entry->itemCount();
+}
+
+// A merged or trim entry with nothing left to convert.
+bool isEmptyGroup(CxVideoModelItem* entry)
+{
+    return (qobject_cast<CxMergedItem*>(entry) || qobject_cast<CxTrimItem*>(entry)) && wholeRowCount(entry) == 0;
+}
+
+} // namespace
+
+bool CxVideoModel::isRemoveCanPerformed(const QModelIndexList& indexes) const
+{
+    for (const QModelIndex& index : indexes) {
+        const CxVideoModelItem* entry = index.isValid() ? itemByModelIndex(index) : nullptr;
+        if (entry && !isChapterRow(entry))
+            return true;
+    }
+    return false;
+}
+
+bool CxVideoModel::removeIndexes(const QModelIndexList& indexes, CxVideoModelItem*& next)
+{
+    QList<CxVideoModelItem*> list;
+    for (const QModelIndex& index : indexes) {
+        CxVideoModelItem* entry = index.isValid() ? itemByModelIndex(index) : nullptr;
+        if (entry && !isChapterRow(entry))
+            appendAncestorItem(list, entry);
+    }
+    if (list.isEmpty())
+        return false;
+    combineRemoveItemIfWhole(list);
+    getNextFocusItem(list, getLastItemInRemoveLst(list), next);
+    // Never hand out an entry that goes with the removal.
+    for (const CxVideoModelItem* doomed : std::as_const(list))
+        if (next && isAncestorItem(doomed, next))
+            next = nullptr;
+    for (CxVideoModelItem* entry : std::as_const(list)) {
+        auto* parent = qobject_cast<CxVideoModelItemContainer*>(entry->parentItem());
+        if (parent && parent->removeItemNotify(entry))
+            delete entry;
+    }
+    // A merged or trim entry that lost all its inputs would convert nothing.
+    for (int row = m_pRoot->itemCount() - 1; row >= 0; --row) {
+        CxVideoModelItem* entry = m_pRoot->item(row);
+        if (!entry || !isEmptyGroup(entry) || !m_pRoot->removeItemNotify(entry))
+            continue;
+        if (next && isAncestorItem(entry, next))
+            next = nullptr;
+        delete entry;
+    }
+    // The last but one output takes the outputs row along: its entry is next.
+    while (next && next != m_pRoot && !isItemValid(next))
+        next = next->parentItem();
+    if (next == m_pRoot)
+        next = nullptr;
+    return true;
+}
+
+bool CxVideoModel::removeIndex(const QModelIndex& index, CxVideoModelItem*& next)
+{
+    return removeIndexes(QModelIndexList{ index }, next);
+}
+
+bool CxVideoModel::removeAll()
+{
+    const int count = m_pRoot->itemCount();
+    if (count == 0)
+        return false;
+    beginRemoveRows(QModelIndex(), 0, count - 1);
+    m_pRoot->removeAll(true);
+    endRemoveRows();
+    return true;
+}
+
+namespace {
+
+int moveInParent(CxVideoModelItem* entry, int (CxVideoModelItemContainer::*move)(CxVideoModelItem*))
+{
+    auto* parent = entry ? qobject_cast<CxVideoModelItemContainer*>(entry->parentItem()) : nullptr;
+    return parent ? (parent->*move)(entry) : -1;
+}
+
+} // namespace
+
+int CxVideoModel::moveTop(const QModelIndex& index)
+{
+    return moveInParent(itemByModelIndex(index), &CxVideoModelItemContainer::moveItemToTop);
+}
+
+int CxVideoModel::moveUp(const QModelIndex& index)
+{
+    return moveInParent(itemByModelIndex(index), &CxVideoModelItemContainer::moveItemUp);
+}
+
+int CxVideoModel::moveDown(const QModelIndex& index)
+{
+    return moveInParent(itemByModelIndex(index), &CxVideoModelItemContainer::moveItemDown);
+}
+
+int CxVideoModel::moveBottom(const QModelIndex& index)
+{
+    return moveInParent(itemByModelIndex(index), &CxVideoModelItemContainer::moveItemToBottom);
+}
+
+bool CxVideoModel::isMergeCanPerformed(const QModelIndexList& indexes) const
+{
+    int mergeable = 0;
+    for (const QModelIndex& index : indexes) {
+        const CxVideoModelItem* entry = index.isValid() ? itemByModelIndex(index) : nullptr;
+        if (entry && isMergeable(entry) && ++mergeable == 2)
+            return true;
+    }
+    return false;
+}
+
+bool CxVideoModel::filterVirtualNode(const QModelIndexList& indexes, QList<CxVideoModelItem*>& entries) const
+{
+    entries.clear();
+    for (const QModelIndex& index : indexes) {
+        CxVideoModelItem* entry = itemByModelIndex(index);
+        if (entry && isMergeable(entry))
+            entries.append(entry);
+    }
+    return !entries.isEmpty();
+}
+
+bool CxVideoModel::appendMergedItem(const QModelIndexList& indexes)
+{
+    QList<CxVideoModelItem*> entries;
+    if (!filterVirtualNode(indexes, entries))
+        return false;
+    auto* merged = new CxMergedItem(this, this);
+    merged->setParentItem(m_pRoot);
+    merged->setName(buildUsableMergeItemName());
+    merged->setThumbnail(imgThumbMergeImage());
+    merged->setDecorationThumbnail(imgThumbMergeImageSmall());
+    const QModelIndex profile = m_pProfileModel ? m_pProfileModel->defaultIndex() : QModelIndex();
+    if (!merged->initFromItems(entries, profile)) {
+        delete merged;
+        return false;
+    }
+    return m_pRoot->insertItemsNotify(QList<CxVideoModelItem*>{ merged }, -1);
+}
+
+namespace {
+
+// Whether a first-level entry of type T is named name.
+template <typename T>
+bool hasFirstLevelNamed(CxVideoModelItemContainer* root, const QString& name)
+{
+    for (int i = 0; i < root->itemCount(); ++i)
+        if (qobject_cast<T*>(root->item(i)) && root->item(i)->name() == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString CxVideoModel::buildUsableMergeItemName() const
+{
+    QString candidate = tr("Merge");
+    for (int k = 1; hasFirstLevelNamed<CxMergedItem>(m_pRoot, candidate); ++k)
+        candidate = tr("Merge(%1)").arg(k);
+    return candidate;
+}
+
+bool CxVideoModel::appendTrimItem(CxVideoModelItem* trim)
+{
+    auto* entry = qobject_cast<CxTrimItem*>(trim);
+    if (!entry || entry->itemType() != CxVideoModelItem::Type_TrimItem)
+        return false;
+    const bool inserted = m_pRoot->insertItemNotify(entry, -1);
+    entry->renumberSegments();
+    return inserted;
+}
+
+bool CxVideoModel::editTrimItem(CxVideoModelItem* oldItem, CxVideoModelItem* newItem)
+{
+    if (!oldItem)
+        return false;
+    if (oldItem->itemType() == CxVideoModelItem::Type_TrimMediaItem)
+        oldItem = oldItem->parentItem();
+    auto* replacement = qobject_cast<CxTrimItem*>(newItem);
+    if (!oldItem || oldItem->itemType() != CxVideoModelItem::Type_TrimItem || !replacement
+        || replacement->itemType() != CxVideoModelItem::Type_TrimItem)
+        return false;
+    // Only a listed entry is replaced, and only by one that is not listed yet.
+    if (replacement == oldItem || oldItem->parentItem() != m_pRoot || m_pRoot->itemIndex(replacement) >= 0)
+        return false;
+    const int row = oldItem->index();
+    m_pRoot->removeItemNotify(oldItem);
+    const bool inserted = m_pRoot->insertItemNotify(replacement, row);
+    replacement->renumberSegments();
+    // Nothing uses the replaced entry again; the caller may still hold it
+    // until control returns to the event loop.
+    oldItem->setParentItem(nullptr);
+    // Owned by the list until then, so that it goes with the list at the latest.
+    oldItem->setParent(this);
+    oldItem->deleteLater();
+    return inserted;
+}
+
+QString CxVideoModel::buildUsableTrimItemName(const QString& baseName, QString& chosenBase) const
+{
+    chosenBase = baseName;
+    QString candidate = tr("Clip-%1").arg(chosenBase);
+    for (int k = 1; hasFirstLevelNamed<CxTrimItem>(m_pRoot, candidate); ++k) {
+        chosenBase = QStringLiteral("%1(%2)").arg(baseName).arg(k);
+        candidate = tr("Clip-%1").arg(chosenBase);
+    }
+    return candidate;
+}
+
+bool CxVideoModel::addItemOutput(const QModelIndex& index)
+{
+    CxVideoModelItem* entry = itemByModelIndex(index);
+    // A segment merged into one has no output of its own to add to.
+    if (auto* segment = qobject_cast<CxTrimMediaItem*>(entry))
+        if (!segment->trimItem() || segment->trimItem()->isMergeIntoOne())
+            return false;
+    if (auto* media = qobject_cast<CxMediaItem*>(entry))
+        return media->addOutputItem();
+    if (auto* merged = qobject_cast<CxMergedItem*>(entry))
+        return merged->addOutputItem();
+    return false;
+}
+
+bool CxVideoModel::appendAncestorItem(QList<CxVideoModelItem*>& list, CxVideoModelItem* entry) const
+{
+    if (!entry)
+        return false;
+    for (const CxVideoModelItem* listed : std::as_const(list))
+        if (isAncestorItem(listed, entry))
+            return false;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [this, entry](const CxVideoModelItem* listed) { return isAncestorItem(entry, listed); }),
+               list.end());
+    list.append(entry);
+    return true;
+}
+
+bool CxVideoModel::combineRemoveItemIfWhole(QList<CxVideoModelItem*>& list) const
+{
+    for (int i = 0; i < list.size(); ++i) {
+        CxVideoModelItem* parent = list.at(i)->parentItem();
+        if (!parent || list.contains(parent))
+            continue;
+        switch (parent->itemType()) {
+        case CxVideoModelItem::Type_DVDItem:
+        case CxVideoModelItem::Type_BDItem:
+        case CxVideoModelItem::Type_MergedItem:
+        case CxVideoModelItem::Type_TrimItem:
+            break;
+        default:
+            continue;
+        }
+        if (!isAllSubItemInList(list, parent))
+            continue;
+        list.insert(i, parent);
+        removeChildren(list, parent);
+    }
+    return true;
+}
+
+bool CxVideoModel::combineRemoveMergeItemIfWhole(QList<CxVideoModelItem*>& list) const
+{
+    for (int i = 0; i < m_pRoot->itemCount(); ++i) {
+        CxVideoModelItem* entry = m_pRoot->item(i);
+        if (qobject_cast<CxMergedItem*>(entry) && isAllSubItemInList(list, entry))
+            appendAncestorItem(list, entry);
+    }
+    return true;
+}
+
+bool CxVideoModel::removeChildren(QList<CxVideoModelItem*>& list, CxVideoModelItem* entry) const
+{
+    for (int i = 0; entry && i < entry->itemCount(); ++i)
+        list.removeAll(entry->item(i));
+    return true;
+}
+
+bool CxVideoModel::isAllSubItemInList(const QList<CxVideoModelItem*>& list, CxVideoModelItem* entry) const
+{
+    if (!entry)
+        return false;
+    const int rows = wholeRowCount(entry);
+    for (int i = 0; i < rows; ++i)
+        if (!list.contains(entry->item(i)))
+            return false;
+    return true;
+}
+
+CxVideoModelItem* CxVideoModel::getLastItemInRemoveLst(const QList<CxVideoModelItem*>& list) const
+{
+    CxVideoModelItem* last = nullptr;
+    int lastOrder = 0;
+    for (CxVideoModelItem* entry : list) {
+        const int order = getItemOrder(entry);
+        if (!last || compareOrder(order, lastOrder) > 0) {
+            last = entry;
+            lastOrder = order;
+        }
+    }
+    return last;
+}
+
+bool CxVideoModel::getNextFocusItem(const QList<CxVideoModelItem*>& list, CxVideoModelItem* entry,
+                                    CxVideoModelItem*& next) const
+{
+    next = nullptr;
+    CxVideoModelItem* parent = entry ? entry->parentItem() : nullptr;
+    if (!parent)
+        return false;
+    const int row = entry->index();
+    const int count = parent->itemCount();
+    if (row < count - 1) {
+        next = parent->item(row + 1);
+        return true;
+    }
+    for (int i = count - 2; i >= 0; --i) {
+        if (!list.contains(parent->item(i))) {
+            next = parent->item(i);
+            break;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+CxVideoModelItem* firstListedBelow(const QList<CxVideoModelItem*>& list, CxVideoModelItem* entry)
+{
+    for (int i = 0; i < entry->itemCount(); ++i) {
+        CxVideoModelItem* row = entry->item(i);
+        if (!row)
+            continue;
+        if (list.contains(row))
+            return row;
+        if (CxVideoModelItem* hit = firstListedBelow(list, row))
+            return hit;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool CxVideoModel::retrieveNextFocusItem(const QList<CxVideoModelItem*>& list, CxVideoModelItem* entry,
+                                         CxVideoModelItem*& next) const
+{
+    CxVideoModelItem* found = entry ? firstListedBelow(list, entry) : nullptr;
+    if (!found)
+        return false;
+    for (CxVideoModelItem* node = found; node && node != entry; node = node->parentItem()) {
+        CxVideoModelItem* parent = node->parentItem();
+        for (int i = node->index() + 1; parent && i < parent->itemCount(); ++i) {
+            if (!list.contains(parent->item(i))) {
+                next = parent->item(i);
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
+bool CxVideoModel::filterMergeInputItemIfParentIn(QList<CxVideoModelItem*>& list) const
+{
+    return !list.isEmpty();
+}
+
+// Settings for all entries
+
+void CxVideoModel::applyProfile2All(const QModelIndex& catalogueIndex, CxVideoModelItem* source, QWidget* parent)
+{
+    const CxProfileItem* profile = m_pProfileModel ? m_pProfileModel->profileByModelIndex(catalogueIndex) : nullptr;
+    if (!profile)
+        return;
+    CxProfileItem adjusted(profile, nullptr);
+    CIInput* input = nullptr;
+    COOutput* output = nullptr;
+    if (source && getProfileRelatedInputOutput(source, input, output))
+        adjusted.adjustByOutput(input, output);
+    QStringList names;
+    QStringList reasons;
+    applyProfile2Child(m_pRoot, catalogueIndex, &adjusted, source, names, reasons);
+    if (names.isEmpty())
+        return;
+    CxFileCannotConvertDlg dialog(parent);
+    dialog.setWindowTitle(tr("Profile"));
+    dialog.setInfoText(tr("Failed to set profile for the following file(s):"));
+    dialog.setFileList(names, reasons);
+    dialog.exec();
+}
+
+void CxVideoModel::applyProfile2Child(CxVideoModelItem* entry, const QModelIndex& catalogueIndex,
+                                      const CxProfileItem* profile, CxVideoModelItem* skip, QStringList& names,
+                                      QStringList& reasons)
+{
+    for (int i = 0; entry && i < entry->itemCount(); ++i) {
+        CxVideoModelItem* row = entry->item(i);
+        if (!row)
+            continue;
+        if (row != skip) {
+            QString error;
+            if (!row->setProfileIndex(catalogueIndex, profile, false, true, error)) {
+                names.append(
+                    row->columnData(QString::fromLatin1(CxVideoModelItem::cxvideo_column_name), Qt::DisplayRole)
+                        .toString());
+                reasons.append(error);
+            }
+        }
+        applyProfile2Child(row, catalogueIndex, profile, skip, names, reasons);
+    }
+}
+
+bool CxVideoModel::getProfileRelatedInputOutput(CxVideoModelItem* entry, CIInput*& input, COOutput*& output) const
+{
+    if (!entry || entry->outputCount(false) != 1)
+        return false;
+    COOutput* record = entry->output(0, false);
+    CIInput* own = entry->input();
+    if (!own) {
+        CxVideoModelItem* first = nullptr;
+        if (entry->itemType() == CxVideoModelItem::Type_MergedItem && qobject_cast<CxMergedItem*>(entry))
+            first = entry->item(0);
+        else if (auto* trim = qobject_cast<CxTrimItem*>(entry); trim && trim->isMergeIntoOne())
+            first = entry->item(0);
+        own = first ? first->input() : nullptr;
+    }
+    if (!own || !record)
+        return false;
+    input = own;
+    output = record;
+    return true;
+}
+
+void CxVideoModel::applyEffect2All(const CIInput* record, bool alsoVolume)
+{
+    if (record)
+        applyEffect2Child(m_pRoot, record, alsoVolume);
+}
+
+void CxVideoModel::applyEffect2Child(CxVideoModelItem* entry, const CIInput* record, bool alsoVolume)
+{
+    for (int i = 0; entry && i < entry->itemCount(); ++i) {
+        CxVideoModelItem* row = entry->item(i);
+        if (!row)
+            continue;
+        auto* trim = qobject_cast<CxTrimItem*>(row);
+        CIInput* target = trim ? trim->sourceInput() : row->input();
+        if (target && target != record) {
+            if (target->mediaInfo.video_count != 0) {
+                target->effect.brightness = record->effect.brightness;
+                target->effect.contrast = record->effect.contrast;
+                target->effect.saturation = record->effect.saturation;
+                target->effect.hue = record->effect.hue;
+                target->effect.deinterlace = record->effect.deinterlace;
+            }
+            if (alsoVolume && target->audioStream != -1)
+                target->effect.volume = record->effect.volume;
+        }
+        applyEffect2Child(row, record, false);
+    }
+}
+
+void CxVideoModel::applyWatermark2All(const CIInput* record, const CxWatermarkHelper* watermark)
+{
+    if (record && watermark)
+        m_pRoot->onApplyWatermark2All(record, watermark);
 }
 
 CxVideoModelItem* CxVideoModel::itemByItemPath(CxVideoModelItem* parent, const QString& path) const
@@ -814,31 +1324,22 @@ bool CxVideoModel::getSubItemWithOutput(CxVideoModelItem* entry, QList<CxVideoMo
 
 bool CxVideoModel::isAudioOnlyMergedItem(const CxVideoModelItem* entry)
 {
-    // Merged entries hold copies of their inputs as rows, followed by their
-    // outputs group while they have more than one output.
-    if (!entry || !entry->inherits("CxMergedItem"))
-        return true;
-    for (int i = 0; i < entry->itemCount(); ++i) {
-        CxVideoModelItem* row = entry->item(i);
-        if (row && row->itemType() == CxVideoModelItem::Type_MediaInput && hasVideo(row->input()))
-            return false;
-    }
-    return true;
+    const auto* merged = qobject_cast<const CxMergedItem*>(entry);
+    return !merged || merged->isAllInputsAudioOnly();
 }
 
 bool CxVideoModel::isUnmergedTrimItem(const CxVideoModelItem* entry)
 {
     // A trim entry that merges owns the one output; one that does not leaves
     // the outputs to its segments.
-    return entry && entry->inherits("CxTrimItem") && entry->outputCount(false) == 0;
+    const auto* trim = qobject_cast<const CxTrimItem*>(entry);
+    return trim && !trim->isMergeIntoOne();
 }
 
 CIInput* CxVideoModel::mergedTrimSourceInput(CxVideoModelItem* entry)
 {
-    // TODO: answer CxTrimItem::sourceInput() for a merging trim entry once
-    // trim entries are part of the list.
-    Q_UNUSED(entry);
-    return nullptr;
+    const auto* trim = qobject_cast<const CxTrimItem*>(entry);
+    return trim && trim->isMergeIntoOne() ? trim->sourceInput() : nullptr;
 }
 
 // Adding files

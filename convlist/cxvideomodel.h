@@ -19,6 +19,7 @@ class CxLoadFilesThread;
 class CxProfileModel;
 class CxVideoItem;
 class CxVideoModelItemContainer;
+class CxWatermarkHelper;
 class CxVideoView;
 class QWidget;
 
@@ -89,6 +90,42 @@ public:
     CxVideoModelItem* getBDItem() const;
     bool hasDVDItem() const;
     bool hasBDItem() const;
+
+    // Editing the list. A removal takes the chosen entries with what they
+    // hold (a parent whose rows are all chosen goes as a whole) and names the
+    // entry to focus next, null when none is left; chapters and a title's
+    // Chapters group leave only with their title.
+    bool isRemoveCanPerformed(const QModelIndexList& indexes) const;
+    bool removeIndexes(const QModelIndexList& indexes, CxVideoModelItem*& next);
+    bool removeIndex(const QModelIndex& index, CxVideoModelItem*& next);
+    bool removeAll();
+    // Each answers the entry's new row, or -1.
+    int moveTop(const QModelIndex& index);
+    int moveUp(const QModelIndex& index);
+    int moveDown(const QModelIndex& index);
+    int moveBottom(const QModelIndex& index);
+    bool isMergeCanPerformed(const QModelIndexList& indexes) const;
+    // A merged entry of the chosen rows, appended as the last row; the chosen
+    // entries stay in the list.
+    bool appendMergedItem(const QModelIndexList& indexes);
+    QString buildUsableMergeItemName() const;
+    // Both take the trim entry over and number its segments; the replaced
+    // entry is deleted once control returns to the event loop.
+    bool appendTrimItem(CxVideoModelItem* trim);
+    bool editTrimItem(CxVideoModelItem* oldItem, CxVideoModelItem* newItem);
+    // "Clip-<base>", the base made unique among the list's trim entries;
+    // chosenBase takes the base that was used.
+    QString buildUsableTrimItemName(const QString& baseName, QString& chosenBase) const;
+    bool addItemOutput(const QModelIndex& index);
+
+    // Settings for all entries. The profile goes to every entry but source,
+    // adjusted by source's own settings; entries that refuse it are listed.
+    void applyProfile2All(const QModelIndex& catalogueIndex, CxVideoModelItem* source, QWidget* parent);
+    bool getProfileRelatedInputOutput(CxVideoModelItem* entry, CIInput*& input, COOutput*& output) const;
+    // Picture values to every entry with a picture; the volume to the
+    // first-level entries only.
+    void applyEffect2All(const CIInput* record, bool alsoVolume);
+    void applyWatermark2All(const CIInput* record, const CxWatermarkHelper* watermark);
 
     // Finds the entry below parent whose source is path. File paths are
     // compared cleaned and, for files that exist, with links resolved, so
@@ -204,6 +241,23 @@ protected:
     static int compareOrder(int a, int b);
     int getItemOrder(const CxVideoModelItem* entry) const;
     bool getSubItemWithOutput(CxVideoModelItem* entry, QList<CxVideoModelItem*>& list) const;
+
+    // The steps of editing the list.
+    bool filterVirtualNode(const QModelIndexList& indexes, QList<CxVideoModelItem*>& entries) const;
+    bool appendAncestorItem(QList<CxVideoModelItem*>& list, CxVideoModelItem* entry) const;
+    bool combineRemoveItemIfWhole(QList<CxVideoModelItem*>& list) const;
+    bool combineRemoveMergeItemIfWhole(QList<CxVideoModelItem*>& list) const;
+    bool removeChildren(QList<CxVideoModelItem*>& list, CxVideoModelItem* entry) const;
+    bool isAllSubItemInList(const QList<CxVideoModelItem*>& list, CxVideoModelItem* entry) const;
+    CxVideoModelItem* getLastItemInRemoveLst(const QList<CxVideoModelItem*>& list) const;
+    bool getNextFocusItem(const QList<CxVideoModelItem*>& list, CxVideoModelItem* entry,
+                          CxVideoModelItem*& next) const;
+    bool retrieveNextFocusItem(const QList<CxVideoModelItem*>& list, CxVideoModelItem* entry,
+                               CxVideoModelItem*& next) const;
+    bool filterMergeInputItemIfParentIn(QList<CxVideoModelItem*>& list) const;
+    void applyProfile2Child(CxVideoModelItem* entry, const QModelIndex& catalogueIndex, const CxProfileItem* profile,
+                            CxVideoModelItem* skip, QStringList& names, QStringList& reasons);
+    void applyEffect2Child(CxVideoModelItem* entry, const CIInput* record, bool alsoVolume);
 
     // Counts the files below folder; false when the folder is missing or the
     // user cancelled in the dialog while counting.

@@ -402,9 +402,8 @@ void CxVideoView::triggerItemDelete(const QModelIndex& index)
 {
     if (!m_pModel)
         return;
-    CxVideoModelItem* entry = m_pModel->itemByModelIndex(index);
     // Chapters leave a disc only with their title.
-    if (entry && entry->itemType() != CxVideoModelItem::Type_DVDChapter)
+    if (m_pModel->itemByModelIndex(index) && m_pModel->isRemoveCanPerformed(QModelIndexList{ index }))
         delayCommand(index, &CxVideoView::triggerCurItemDelete);
 }
 

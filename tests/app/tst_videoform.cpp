@@ -25,6 +25,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using Params = QMap<QString, QString>;
@@ -164,6 +165,7 @@ private slots:
     void drops_data();
     void drops();
     void contextMenuPassesPosition();
+    void removeFollowsTheSelection();
 
 private:
     bool makeClip(const QString& path);
@@ -509,6 +511,52 @@ void TstVideoForm::contextMenuPassesPosition()
             asked << args.at(0).toPoint();
     }), 0);
     QCOMPARE(asked, QList<QPoint>({ QPoint(5, 7), QPoint(11, 13) }));
+}
+
+void TstVideoForm::removeFollowsTheSelection()
+{
+    QStringList left;
+    int currentAfterDelete = -1;
+    bool enabledWithSelection = false;
+    bool enabledWithout = true;
+    bool enabledWhenEmpty = true;
+    int pageWhenEmpty = -1;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        auto* remove = frame->findChild<QToolButton*>("btnRemove");
+        QVERIFY(remove);
+        OmModalScript::pushDialogAction(choose(m_media, { "one.mp4", "two.mp4" }));
+        OmModalScript::pushDialogAction(runUntilClosed());
+        panel.invoke("onActAddVideo");
+        if (!spinUntil([&] { return panel.rows() == 2 && panel.view->currentItem().isValid(); })) {
+            closeWithEntries(frame);
+            return;
+        }
+        enabledWithSelection = remove->isEnabled();
+        panel.view->clearSelection();
+        QTest::qWait(20);
+        enabledWithout = remove->isEnabled();
+        // The Delete key on the list removes the selected row; the next one becomes current.
+        panel.view->setCurrentItem(panel.view->model()->index(0, 0));
+        QTest::qWait(20);
+        screenShot("remove-enabled");
+        QTest::keyClick(panel.view, Qt::Key_Delete);
+        for (int row = 0; row < panel.rows(); ++row)
+            left << panel.view->model()->index(row, 0).data().toString();
+        currentAfterDelete = panel.view->currentItem().row();
+        panel.invoke("onActRemoveAll");
+        QTest::qWait(20);
+        enabledWhenEmpty = remove->isEnabled();
+        pageWhenEmpty = panel.stack->currentIndex();
+        frame->close();
+    }), 0);
+    QVERIFY(enabledWithSelection);
+    QVERIFY(!enabledWithout);
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(left.first().contains("two"), qPrintable(left.join(',')));
+    QCOMPARE(currentAfterDelete, 0);
+    QVERIFY(!enabledWhenEmpty);
+    QCOMPARE(pageWhenEmpty, 0);
 }
 
 QTEST_MAIN(TstVideoForm)

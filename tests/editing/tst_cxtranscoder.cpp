@@ -5,6 +5,10 @@
 // the list while they convert.
 #include "convertfixture.h"
 #include "cxtranscoder.h"
+#include "cxmergeditem.h"
+#include "cxtrimitem.h"
+#include "cxtrimmediaitem.h"
+#include "cxvideoitem.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitemcontainer.h"
 #include "omvideoviewer.h"
@@ -106,6 +110,7 @@ private slots:
     void takesOnlyEntriesOfTheList();
     void convertsOutputAfterOutput();
     void mergedEntriesMergeAndPlainOnesDoNot();
+    void mergedAndTrimListEntriesConvertIntoOneFile();
     void keptSizesKeepTheSourceAspect();
     void countsTheLength_data();
     void countsTheLength();
@@ -282,6 +287,60 @@ void TestCxTranscoder::mergedEntriesMergeAndPlainOnesDoNot()
     QVERIFY2(std::abs(p.duration - 7.0) < 0.15, qPrintable(QString::number(p.duration)));
     QVERIFY(p.hasAudio);
     QCOMPARE(reports.progress.last(), 7);
+}
+
+void TestCxTranscoder::mergedAndTrimListEntriesConvertIntoOneFile()
+{
+    // The list's own entries: files probed by the list, a merged entry of
+    // them, and a trim entry whose two segments go into one file.
+    const QStringList files = {QStringLiteral("h264_aac.mp4"), QStringLiteral("long_small.mp4"),
+                               QStringLiteral("tone.mp3")};
+    QModelIndexList rows;
+    double sum = 0.0;
+    CxVideoItem* longest = nullptr;
+    for (const QString& name : files) {
+        auto* entry = new CxVideoItem(m_model.get(), nullptr);
+        QString error;
+        QVERIFY2(entry->initFromFile(fixture(name), error, false, QModelIndex()), qPrintable(error));
+        QVERIFY(m_model->rootItem()->insertItemNotify(entry, -1));
+        rows << m_model->itemIndex(entry, 0);
+        sum += ffprobe(fixture(name)).duration;
+        if (name == QLatin1String("long_small.mp4"))
+            longest = entry;
+    }
+    QVERIFY(m_model->appendMergedItem(rows));
+    auto* merged = qobject_cast<CxMergedItem*>(m_model->rootItem()->item(3));
+    QVERIFY(merged);
+    QCOMPARE(merged->inputList(nullptr, 0), 3);
+    *merged->output(0, false) = output(QStringLiteral("merged.mp4"));
+
+    auto* clip = new CxTrimItem(m_model.get(), nullptr);
+    QVERIFY(clip->initFromMediaItem(longest, true, QModelIndex()));
+    for (const QPair<double, double>& section : {qMakePair(1.0, 3.0), qMakePair(6.0, 9.0)}) {
+        auto* segment = new CxTrimMediaItem(m_model.get(), clip);
+        segment->setParentItem(clip);
+        QVERIFY(segment->initFromMediaItem(longest, section.first, section.second, QModelIndex()));
+        clip->appendItem(segment);
+    }
+    QVERIFY(m_model->appendTrimItem(clip));
+    *clip->output(0, false) = output(QStringLiteral("clip.mp4"));
+
+    Reports reports(m_driver.get());
+    QVERIFY(m_driver->setCurrentItem(m_model->itemIndex(merged, 0), 0));
+    m_driver->onConvert();
+    QVERIFY(reports.waitForStops(1));
+    QCOMPARE(reports.stops.first(), qMakePair(false, false));
+    const Probe whole = ffprobe(m_out->filePath(QStringLiteral("merged.mp4")));
+    QVERIFY2(std::abs(whole.duration - sum) < 0.2, qPrintable(QStringLiteral("%1 of %2").arg(whole.duration).arg(sum)));
+    QVERIFY(whole.hasVideo && whole.hasAudio);
+
+    QVERIFY(m_driver->setCurrentItem(m_model->itemIndex(clip, 0), 0));
+    m_driver->onConvert();
+    QCOMPARE(m_driver->getm_nConvertLength(), 5);
+    QVERIFY(reports.waitForStops(2));
+    QCOMPARE(reports.stops.last(), qMakePair(false, false));
+    const Probe sections = ffprobe(m_out->filePath(QStringLiteral("clip.mp4")));
+    QVERIFY2(std::abs(sections.duration - 5.0) < 0.2, qPrintable(QString::number(sections.duration)));
 }
 
 void TestCxTranscoder::keptSizesKeepTheSourceAspect()

@@ -175,6 +175,7 @@ void TestCxVideoViewInteraction::commandConditions_data()
     QTest::newRow("profile, not editable") << "profile" << 1 << false;
     QTest::newRow("move up, chapters") << "up" << 3 << false;
     QTest::newRow("delete, no entry") << "delete" << 9 << false;
+    QTest::newRow("delete, chapters") << "delete" << 3 << false;
 }
 
 void TestCxVideoViewInteraction::commandConditions()
