@@ -392,6 +392,12 @@ bool CxVideoForm::stopPreview()
     return true;
 }
 
+void CxVideoForm::applyProfile2All(const QModelIndex& catalogueIndex, CxVideoModelItem* item)
+{
+    if (m_pModel)
+        m_pModel->applyProfile2All(catalogueIndex, item, this);
+}
+
 void CxVideoForm::updateButtons()
 {
     const bool hasBD = m_pModel && m_pModel->getBDItem();

@@ -63,6 +63,7 @@ public:
 
     // Stops the preview when a player is registered.
     bool stopPreview();
+    void applyProfile2All(const QModelIndex& catalogueIndex, CxVideoModelItem* item);
 
     // The file dialog, then an add with these profiles; false when the
     // dialog was cancelled or the list refused the request.

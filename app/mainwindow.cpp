@@ -887,26 +887,15 @@ void MainWindow::onSubtitleSelectChanged(int position)
 void MainWindow::onActLoadDVDDisc() {}
 void MainWindow::onActLoadBDDisc() {}
 void MainWindow::onDiscMoveComplete(uint) {}
-void MainWindow::onBtnProfileApplyToAllClicked() {}
 void MainWindow::onActionOptionsClicked() {}
 void MainWindow::postConvertRemoveDiscItems() {}
 void MainWindow::onLoadDVDMenuAboutToShow() {}
 void MainWindow::onLoadBDMenuAboutToShow() {}
 void MainWindow::onReplyFinished() {}
 
-bool MainWindow::profileRelatedRecords(CxVideoModelItem* entry, CIInput* input, COOutput* output)
+void MainWindow::onBtnProfileApplyToAllClicked()
 {
-    // The records of an entry with one output of its own input; merged and
-    // trimmed entries hand theirs through the list model.
-    if (!entry || entry->outputCount(false) != 1)
-        return false;
-    const COOutput* own = entry->output(0, false);
-    const CIInput* source = entry->input();
-    if (!own || !source)
-        return false;
-    *output = *own;
-    *input = *source;
-    return true;
+    ui->cxVideoForm->applyProfile2All(ui->cmbProfile->currentItemIndex(), m_pCurrentItem);
 }
 
 void MainWindow::onBtnProfileSettingClicked()
@@ -919,7 +908,15 @@ void MainWindow::onBtnProfileSettingClicked()
     auto output = std::make_unique<COOutput>();
     mgClear(*input);
     mgClear(*output);
-    const bool records = entry && profileRelatedRecords(entry, input.get(), output.get());
+    CIInput* related = nullptr;
+    COOutput* relatedOutput = nullptr;
+    CxVideoModel* model = ui->cxVideoForm->videoModel();
+    const bool records =
+        entry && model && model->getProfileRelatedInputOutput(entry, related, relatedOutput) && related && relatedOutput;
+    if (records) {
+        *input = *related;
+        *output = *relatedOutput;
+    }
     const COOutput* first = entry ? entry->output(0, false) : nullptr;
     const bool loop = first && mgText(first->extraParams).contains("-loop 0");
 

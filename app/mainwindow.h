@@ -123,7 +123,6 @@ private:
     QModelIndex productDefaultProfileIndex() const;
     void makeConnections();
     void setProfileBoxIndex(const QModelIndex& index, bool* guard);
-    static bool profileRelatedRecords(CxVideoModelItem* entry, CIInput* input, COOutput* output);
 
     Ui::MainWindow* ui;
     QPointer<OmMainWindowBase> m_pFrameWindow;

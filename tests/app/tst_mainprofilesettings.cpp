@@ -57,6 +57,7 @@ private slots:
     void initTestCase();
     void savedUserProfileConverts();
     void withoutEntryNothingChanges();
+    void applyToAllGivesEveryEntryTheProfile();
 
 private:
     TestHome m_home;
@@ -134,8 +135,11 @@ void TstMainProfileSettings::savedUserProfileConverts()
         });
         OmModalScript::pushButton(QMessageBox::Ok);
         frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
-        while (model->rowCount() > 0)
-            model->rootItem()->removeItemNotify(model->itemByModelIndex(model->index(0, 0)));
+        while (model->rowCount() > 0) {
+            CxVideoModelItem* row = model->itemByModelIndex(model->index(0, 0));
+            model->rootItem()->removeItemNotify(row);
+            delete row;
+        }
     }), 0);
     // Nothing was refused on the way: the two dialogs ran and no box showed.
     texts.sort();
@@ -183,6 +187,40 @@ void TstMainProfileSettings::withoutEntryNothingChanges()
     QVERIFY(shown);
     QCOMPARE(OmModalScript::log().size(), 1);
     QCOMPARE(after.internalId(), before.internalId());
+}
+
+void TstMainProfileSettings::applyToAllGivesEveryEntryTheProfile()
+{
+    const QString second = m_home.path("media/second.mp4");
+    QFile::remove(second);
+    QVERIFY(QFile::copy(m_clip, second));
+    quintptr chosen = 0;
+    QList<quintptr> profiles;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        auto* mainWindow = frame->findChild<QMainWindow*>(QStringLiteral("MainWindow"));
+        auto* model = frame->findChild<CxVideoModel*>();
+        auto* box = frame->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
+        OmModalScript::pushDialogAction(runUntilClosed());
+        model->appendFiles({ m_clip, second }, false, box->currentItemIndex(), frame);
+        QVERIFY(spinUntil([model] { return model->rowCount() == 2; }));
+        CxVideoModelItem* first = model->itemByModelIndex(model->index(0, 0));
+        QVERIFY(QMetaObject::invokeMethod(mainWindow, "onCurrentItemChanged", Q_ARG(CxVideoModelItem*, first),
+                                          Q_ARG(bool, true)));
+        const QModelIndex other = box->profileModel()->indexByGroupIDAndProfileID(4, 4);
+        QVERIFY(other.isValid());
+        box->setCurrentItemIndex(other);
+        chosen = other.internalId();
+        OmModalScript::clear();
+        frame->findChild<QAbstractButton*>(QStringLiteral("btnProfileApplyToAll"))->click();
+        for (int row = 0; row < model->rowCount(); ++row)
+            profiles << model->itemByModelIndex(model->index(row, 0))->profileIndex().internalId();
+        while (model->rowCount() > 0) {
+            CxVideoModelItem* row = model->itemByModelIndex(model->index(0, 0));
+            model->rootItem()->removeItemNotify(row);
+            delete row;
+        }
+    }), 0);
+    QCOMPARE(profiles, (QList<quintptr>{ chosen, chosen }));
 }
 
 QTEST_MAIN(TstMainProfileSettings)
