@@ -1,6 +1,7 @@
 #include "cxvideoform.h"
 
 #include "appsettings.h"
+#include "cxvideoitempropertydlg.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
 #include "cxvideoplayer.h"
@@ -565,6 +566,16 @@ void CxVideoForm::onCxVideoViewSelectedItemsChanged(const QModelIndexList& rows)
     updateButtons();
 }
 
+void CxVideoForm::onActProperty()
+{
+    const QModelIndexList rows = m_pView->selectedItems();
+    if (rows.size() != 1)
+        return;
+    CxVideoItemPropertyDlg dialog(this);
+    dialog.init(rows.first());
+    dialog.exec();
+}
+
 // Discs, the list commands and editing come later; until then the controls
 // that reach them do nothing.
 void CxVideoForm::onBtnLoadDisc() {}
@@ -575,7 +586,6 @@ void CxVideoForm::onActRemove() {}
 void CxVideoForm::onActRemoveAll() {}
 void CxVideoForm::onActMerge() {}
 void CxVideoForm::onActRename() {}
-void CxVideoForm::onActProperty() {}
 void CxVideoForm::onActMoveTop() {}
 void CxVideoForm::onActMoveUp() {}
 void CxVideoForm::onActMoveDown() {}
