@@ -28,6 +28,24 @@ bool CxVideoItemOperationDelegate::isRemovable(const QModelIndex& index) const
            && item->itemType() != CxVideoModelItem::Type_DVDChapterItemContainer;
 }
 
+bool CxVideoItemOperationDelegate::isButtonEnabled(Button button, const QModelIndex& index) const
+{
+    CxVideoModel* model = videoModel();
+    switch (button) {
+    case ProfileSettingButton:
+        return isProfileEditable(index);
+    case DeleteButton:
+        return isRemovable(index);
+    case MoveUpButton:
+        return model->isMoveCanPerformed(index) && !model->isItemFirstChild(index);
+    case MoveDownButton:
+        return model->isMoveCanPerformed(index) && !model->isItemLastChild(index);
+    case ButtonCount:
+        break;
+    }
+    return false;
+}
+
 bool CxVideoItemOperationDelegate::buttonRects(const QModelIndex& index, const QRect& cell,
                                                QRect (&rects)[ButtonCount]) const
 {
@@ -65,18 +83,17 @@ bool CxVideoItemOperationDelegate::buttonRects(const QModelIndex& index, const Q
 QPixmap CxVideoItemOperationDelegate::buttonImage(Button button, const QModelIndex& index, bool hover) const
 {
     CxVideoView* view = videoView();
-    CxVideoModel* model = videoModel();
     switch (button) {
     case ProfileSettingButton:
         return hover ? view->imgProfileSettingImageH() : view->imgProfileSettingImage();
     case DeleteButton:
         return hover ? view->imgDeleteImageH() : view->imgDeleteImage();
     case MoveUpButton:
-        if (!model->isMoveCanPerformed(index) || model->isItemFirstChild(index))
+        if (!isButtonEnabled(button, index))
             return view->imgMoveUpImageD();
         return hover ? view->imgMoveUpImageH() : view->imgMoveUpImage();
     case MoveDownButton:
-        if (!model->isMoveCanPerformed(index) || model->isItemLastChild(index))
+        if (!isButtonEnabled(button, index))
             return view->imgMoveDownImageD();
         return hover ? view->imgMoveDownImageH() : view->imgMoveDownImage();
     case ButtonCount:
@@ -111,8 +128,7 @@ void CxVideoItemOperationDelegate::paint(QPainter* painter, const QStyleOptionVi
 bool CxVideoItemOperationDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                                const QStyleOptionViewItem& option, const QModelIndex& index)
 {
-    CxVideoModel* videoList = videoModel();
-    if (!videoList || !entry(index))
+    if (!videoModel() || !entry(index))
         return false;
     if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonDblClick)
         return CxVideoItemDelegate::editorEvent(event, model, option, index);
@@ -124,37 +140,19 @@ bool CxVideoItemOperationDelegate::editorEvent(QEvent* event, QAbstractItemModel
     buttonRects(index, opt.rect, rects);
     const QPoint pos = mouse->position().toPoint();
     const bool release = event->type() == QEvent::MouseButtonRelease;
-    CxVideoView* view = videoView();
-    if (rects[ProfileSettingButton].contains(pos)) {
+    using Trigger = void (CxVideoView::*)(const QModelIndex&);
+    static const Trigger triggers[ButtonCount] = { &CxVideoView::triggerItemProfileSetting,
+                                                   &CxVideoView::triggerItemDelete, &CxVideoView::triggerItemMoveUp,
+                                                   &CxVideoView::triggerItemMoveDown };
+    for (int i = 0; i < ButtonCount; ++i) {
+        if (!rects[i].contains(pos))
+            continue;
+        // The second click of a double click does nothing more.
         if (!release)
             return true;
-        if (!isProfileEditable(index))
+        if (!isButtonEnabled(Button(i), index))
             return false;
-        view->triggerItemProfileSetting(index);
-        return true;
-    }
-    if (rects[DeleteButton].contains(pos)) {
-        if (!release)
-            return true;
-        if (!isRemovable(index))
-            return false;
-        view->triggerItemDelete(index);
-        return true;
-    }
-    if (rects[MoveUpButton].contains(pos)) {
-        if (!release)
-            return true;
-        if (!videoList->isMoveCanPerformed(index) || videoList->isItemFirstChild(index))
-            return false;
-        view->triggerItemMoveUp(index);
-        return true;
-    }
-    if (rects[MoveDownButton].contains(pos)) {
-        if (!release)
-            return true;
-        if (!videoList->isMoveCanPerformed(index) || videoList->isItemLastChild(index))
-            return false;
-        view->triggerItemMoveDown(index);
+        (videoView()->*triggers[i])(index);
         return true;
     }
     return false;

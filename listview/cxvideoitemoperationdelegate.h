@@ -32,5 +32,7 @@ public:
 private:
     bool isProfileEditable(const QModelIndex& index) const;
     bool isRemovable(const QModelIndex& index) const;
+    // Whether a click on the button of index does something.
+    bool isButtonEnabled(Button button, const QModelIndex& index) const;
     QPixmap buttonImage(Button button, const QModelIndex& index, bool hover) const;
 };

@@ -19,6 +19,22 @@ CxVideoItemOutputDelegate::CxVideoItemOutputDelegate(QObject* parent)
 
 CxVideoItemOutputDelegate::~CxVideoItemOutputDelegate() = default;
 
+QStringList CxVideoItemOutputDelegate::cellLines(CxVideoModelItem* item)
+{
+    auto cellText = [item](const char* key) {
+        return item->columnData(QString::fromLatin1(key), Qt::DisplayRole).toString();
+    };
+    QString size;
+    if (const COOutput* output = item->output(0, false)) {
+        if (output->width != 0 || output->height != 0)
+            size = QStringLiteral("%1*%2").arg(output->width).arg(output->height);
+        else
+            size = cellText(CxVideoModelItem::cxvideo_column_resolution);
+    }
+    return { cellText(CxVideoModelItem::cxvideo_column_output), size,
+             cellText(CxVideoModelItem::cxvideo_column_duration) };
+}
+
 void CxVideoItemOutputDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                       const QModelIndex& index) const
 {
@@ -44,20 +60,10 @@ void CxVideoItemOutputDelegate::paint(QPainter* painter, const QStyleOptionViewI
 
     const QRect textRect = QRect(QPoint(cell.left() + 10, cell.top()), QPoint(cell.right() - 5, cell.bottom()))
                                .translated(0, offset);
-    auto cellText = [item](const char* key) {
-        return item->columnData(QString::fromLatin1(key), Qt::DisplayRole).toString();
-    };
-    QString size;
-    if (const COOutput* output = item->output(0, false)) {
-        if (output->width != 0 || output->height != 0)
-            size = QStringLiteral("%1*%2").arg(output->width).arg(output->height);
-        else
-            size = cellText(CxVideoModelItem::cxvideo_column_resolution);
-    }
     const QFontMetrics metrics = painter->fontMetrics();
     QString text;
-    for (const QString& line : { cellText(CxVideoModelItem::cxvideo_column_output), size,
-                                 cellText(CxVideoModelItem::cxvideo_column_duration) }) {
+    const QStringList lines = cellLines(item);
+    for (const QString& line : lines) {
         if (line.isEmpty())
             continue;
         if (!text.isEmpty())

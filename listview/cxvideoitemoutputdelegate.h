@@ -14,6 +14,10 @@ public:
     // One to fifty characters, none of which a file name may not hold.
     static const char* const outputNamePattern;
 
+    // The cell's name, size and length lines: the size is the first
+    // output's, else the source's resolution; empty without an output.
+    static QStringList cellLines(CxVideoModelItem* item);
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;

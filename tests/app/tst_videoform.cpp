@@ -25,6 +25,7 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 using Params = QMap<QString, QString>;
@@ -164,6 +165,7 @@ private slots:
     void drops_data();
     void drops();
     void contextMenuPassesPosition();
+    void propertiesShowTheCurrentEntry();
 
 private:
     bool makeClip(const QString& path);
@@ -509,6 +511,35 @@ void TstVideoForm::contextMenuPassesPosition()
             asked << args.at(0).toPoint();
     }), 0);
     QCOMPARE(asked, QList<QPoint>({ QPoint(5, 7), QPoint(11, 13) }));
+}
+
+void TstVideoForm::propertiesShowTheCurrentEntry()
+{
+    QStringList seen;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        OmModalScript::pushDialogAction(choose(m_media, { "one.mp4" }));
+        OmModalScript::pushDialogAction(runUntilClosed());
+        panel.invoke("onActAddVideo");
+        if (!spinUntil([&] { return panel.rows() == 1 && panel.view->currentItem().isValid(); })) {
+            closeWithEntries(frame);
+            return;
+        }
+        auto record = [&seen](QDialog* dialog) {
+            seen << QString::fromLatin1(dialog->metaObject()->className())
+                 << dialog->findChild<QLabel*>("lblVideoCodec")->text()
+                 << dialog->findChild<QLabel*>("lblResolution")->text();
+            dialog->accept();
+        };
+        // Both the panel's button and the File menu's item open it.
+        OmModalScript::pushDialogAction(record);
+        frame->findChild<QToolButton*>("btnProperties")->click();
+        OmModalScript::pushDialogAction(record);
+        frame->findChild<QAction*>("actionProperties")->trigger();
+        closeWithEntries(frame);
+    }), 0);
+    const QStringList one = { "CxVideoItemPropertyDlg", "mpeg4", "160*120" };
+    QCOMPARE(seen, one + one);
 }
 
 QTEST_MAIN(TstVideoForm)
