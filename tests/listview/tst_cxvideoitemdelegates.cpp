@@ -10,6 +10,7 @@
 
 #include <QCursor>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QValidator>
 
@@ -104,6 +105,7 @@ private slots:
     void outputLines();
     void outputNameEditor();
     void profileEditorAppliesAtOnce();
+    void profileEditorOfARemovedEntry();
     void profileLockLeavesNoEditor();
     void typeBadges_data();
     void typeBadges();
@@ -611,6 +613,29 @@ void TestCxVideoItemDelegates::profileEditorAppliesAtOnce()
         QCOMPARE(refusing->m_profileResets, 1);
         QCOMPARE(box->currentItemIndex().internalId(), quintptr(3));
     }
+}
+
+void TestCxVideoItemDelegates::profileEditorOfARemovedEntry()
+{
+    ViewFixture f(800, 400);
+    QVERIFY(f.ready);
+    IdIndexModel catalogue;
+    TextEntry* entry = addEntry(&f.model, f.model.rootItem(), QStringLiteral("a"));
+    entry->m_profileIndex = catalogue.idIndex(3);
+    TextEntry* other = addEntry(&f.model, f.model.rootItem(), QStringLiteral("b"));
+    QCoreApplication::processEvents();
+    const int column = f.model.keyColumn(CxVideoModelItem::cxvideo_column_profile);
+    f.view->edit(f.model.index(0, column));
+    QPointer<CxProfileBox> box = f.view->viewport()->findChild<CxProfileBox*>();
+    QVERIFY(box);
+
+    // The entry leaves the list while its box is open: a late choice goes nowhere.
+    QVERIFY(f.model.rootItem()->removeItemNotify(entry));
+    if (box)
+        box->setCurrentItemIndex(catalogue.idIndex(7));
+    QCOMPARE(entry->m_profileResets, 0);
+    QCOMPARE(other->m_profileResets, 0);
+    delete entry;
 }
 
 void TestCxVideoItemDelegates::profileLockLeavesNoEditor()
