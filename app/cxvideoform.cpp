@@ -1,6 +1,7 @@
 #include "cxvideoform.h"
 
 #include "appsettings.h"
+#include "cxvideoitempropertydlg.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
 #include "cxvideoplayer.h"
@@ -597,7 +598,17 @@ void CxVideoForm::onActRemoveAll()
     m_pModel->removeAll();
 }
 
-// Discs, the other list commands and editing come later; until then the controls
+void CxVideoForm::onActProperty()
+{
+    const QModelIndexList rows = m_pView->selectedItems();
+    if (rows.size() != 1)
+        return;
+    CxVideoItemPropertyDlg dialog(this);
+    dialog.init(rows.first());
+    dialog.exec();
+}
+
+// Discs, the list commands and editing come later; until then the controls
 // that reach them do nothing.
 void CxVideoForm::onBtnLoadDisc() {}
 void CxVideoForm::onActLoadDVDFolder() {}
@@ -605,7 +616,6 @@ void CxVideoForm::onActLoadDVDIfos() {}
 void CxVideoForm::onActLoadBDFolder() {}
 void CxVideoForm::onActMerge() {}
 void CxVideoForm::onActRename() {}
-void CxVideoForm::onActProperty() {}
 void CxVideoForm::onActMoveTop() {}
 void CxVideoForm::onActMoveUp() {}
 void CxVideoForm::onActMoveDown() {}

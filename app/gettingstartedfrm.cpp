@@ -156,8 +156,10 @@ void GettingStartedFrm::buildForm()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 0, 1);
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 0);
-    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2);
-    grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 1);
+    // The page's picture has its drawing in the bottom right corner, 220 by
+    // 130 pixels: the spacers keep the instructions off it while there is room.
+    grid->addItem(new QSpacerItem(220, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2);
+    grid->addItem(new QSpacerItem(20, 130, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 1);
 
     QFrame* info = makeFrame(this, "frmInfomation");
     grid->addWidget(info, 1, 1);

@@ -1,5 +1,6 @@
 #include "main_entry.h"
 
+#include "firststartsize.h"
 #include "mainwindowbase.h"
 #include "omproductinfo.h"
 #include "omresourcemgr.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QScreen>
 
 namespace {
 
@@ -126,8 +128,10 @@ int main_entry(int argc, char** argv)
     QObject::connect(OmTerminationWatcher::instance(), &OmTerminationWatcher::terminationRequested,
                      frame, [frame] { frame->close(); });
     frame->setLargeIcon(QIcon(res->appLargeIconPath()));
-    // Sized to its contents first: restoring afterwards keeps the stored size.
+    // Sized to its contents and the screen first: restoring afterwards keeps the stored size.
     frame->adjustSize();
+    if (QScreen* screen = frame->screen())
+        frame->resize(firstStartSize(frame->minimumSizeHint(), screen->availableGeometry()));
     frame->loadDefaultWindowPos(0, 0, false);
     frame->show();
 

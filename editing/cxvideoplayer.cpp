@@ -74,6 +74,8 @@ CxVideoPlayer::CxVideoPlayer(QWidget* parent)
     sliderPlayPos->setUsableRange(0, 100);
     sliderPlayPos->setValue(0);
     wdgSource->hide();
+    // Its frame would still take half of the preview's width.
+    frmSource->hide();
     btnThumbnail->hide();
     btnPlay->show();
     btnPlay->setEnabled(false);

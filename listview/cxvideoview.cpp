@@ -2,6 +2,11 @@
 
 #include "cxcheckboxheaderview.h"
 #include "cxprofilebox.h"
+#include "cxvideoitem3dflagsdelegate.h"
+#include "cxvideoiteminputdelegate.h"
+#include "cxvideoitemoperationdelegate.h"
+#include "cxvideoitemoutputdelegate.h"
+#include "cxvideoitemprofiledelegate.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
 #include "omproductinfo.h"
@@ -48,6 +53,22 @@ CxVideoView::CxVideoView(QWidget* parent)
     m_bProfileLock = OmProductInfo::instance()->extendParam(QStringLiteral("ProfileChangeDisabled")).toInt(nullptr, 10) == 1;
 
     connect(m_pHeader, &CxCheckBoxHeaderView::checkStateChanged, this, &CxVideoView::onHeaderCheckStateChanged);
+
+    m_pInputDelegate = new CxVideoItemInputDelegate(this);
+    m_pInputDelegate->setVideoView(this);
+    m_pProfileDelegate = new CxVideoItemProfileDelegate(this);
+    m_pProfileDelegate->setVideoView(this);
+    m_pOutputDelegate = new CxVideoItemOutputDelegate(this);
+    m_pOutputDelegate->setVideoView(this);
+    if (!m_bProfileLock) {
+        m_p3DFlagsDelegate = new CxVideoItem3DFlagsDelegate(this);
+        m_p3DFlagsDelegate->setVideoView(this);
+    }
+    m_pOperationDelegate = new CxVideoItemOperationDelegate(this);
+    m_pOperationDelegate->setVideoView(this);
+    // New row heights are laid out once the announcing is over.
+    connect(m_pInputDelegate, &QAbstractItemDelegate::sizeHintChanged, this, &QAbstractItemView::doItemsLayout,
+            Qt::QueuedConnection);
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -103,11 +124,29 @@ void CxVideoView::setModel(QAbstractItemModel* model)
         nullptr
     };
     videoModel->setShownColumns(shownKeys);
+    installDelegates();
 
     m_pHeader->setCheckSection(column(CxVideoModelItem::cxvideo_column_name));
     m_bLayoutGuard = guard;
     changeShowViewMode(m_viewMode);
     onModelDataChangedImpl();
+}
+
+void CxVideoView::installDelegates()
+{
+    for (int section = 0; section < m_pModel->columnCount(); ++section)
+        setItemDelegateForColumn(section, nullptr);
+    auto install = [this](const char* key, QAbstractItemDelegate* delegate) {
+        const int section = column(key);
+        if (section >= 0 && delegate)
+            setItemDelegateForColumn(section, delegate);
+    };
+    install(CxVideoModelItem::cxvideo_column_name, m_pInputDelegate);
+    if (m_bProfileDelegate)
+        install(CxVideoModelItem::cxvideo_column_profile, m_pProfileDelegate);
+    install(CxVideoModelItem::cxvideo_column_operation, m_pOperationDelegate);
+    install(CxVideoModelItem::cxvideo_column_output, m_pOutputDelegate);
+    install(CxVideoModelItem::cxvideo_column_3dflags, m_p3DFlagsDelegate);
 }
 
 CxVideoModel* CxVideoView::cxVideoModel() const
@@ -684,14 +723,8 @@ void CxVideoView::announceSizeHint(const QModelIndex& index)
 
 void CxVideoView::updateSizeHints(const QModelIndex& parent)
 {
-    if (!m_pModel || m_pModel->columnCount() == 0)
-        return;
-    const int rows = m_pModel->rowCount(parent);
-    for (int row = 0; row < rows; ++row) {
-        const QModelIndex child = m_pModel->index(row, 0, parent);
-        announceSizeHint(child);
-        updateSizeHints(child);
-    }
+    if (m_pInputDelegate && m_pModel)
+        m_pInputDelegate->updateSizeHints(parent);
 }
 
 // Painting
@@ -817,24 +850,6 @@ void CxVideoView::paintItemBackground(QPainter* painter, const QRect& target, co
     piece(x + l, y + t, x2 - r, y2 - b, l, t, pw - r - l, ph - b - t);
 }
 
-void CxVideoView::paintPlainRowBackground(QPainter* painter, const QStyleOptionViewItem& option, bool firstLevel,
-                                          bool selected, bool hover, bool active) const
-{
-    // A skin without row pictures still gets rows that read as a list.
-    const QPalette& palette = option.palette;
-    QColor fill = firstLevel ? palette.color(QPalette::Base) : palette.color(QPalette::AlternateBase);
-    if (selected) {
-        fill = palette.color(active ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
-    } else if (hover) {
-        const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
-        fill = QColor((fill.red() * 7 + highlight.red()) / 8, (fill.green() * 7 + highlight.green()) / 8,
-                      (fill.blue() * 7 + highlight.blue()) / 8);
-    }
-    painter->fillRect(option.rect, fill);
-    painter->setPen(palette.color(QPalette::Midlight));
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-}
-
 void CxVideoView::paintEvent(QPaintEvent* event)
 {
     if (m_viewMode != ReportMode) {
@@ -866,10 +881,7 @@ void CxVideoView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
     if (!index.parent().isValid()) {
         const bool open = isExpanded(first);
         const QPixmap image = stateImage(open ? ListOpenItemBgTopImage : ListItemBgImage, selected, hover, active);
-        if (image.isNull())
-            paintPlainRowBackground(painter, opt, true, selected, hover, active);
-        else
-            paintItemBackground(painter, opt.rect, image, m_borders[open ? 1 : 0]);
+        paintItemBackground(painter, opt.rect, image, m_borders[open ? 1 : 0]);
     } else {
         QRect background = opt.rect;
         const int band = isItemVisibleGroupLastItem(index) ? qMax(0, openItemBottomHeight()) : 0;
@@ -879,13 +891,7 @@ void CxVideoView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
         }
         const bool firstSub = m_pModel->isItemSecondLevelItem(index) && index.row() == 0;
         const QPixmap image = stateImage(firstSub ? ListFirstSubItemBgImage : ListSubItemBgImage, selected, hover, active);
-        if (image.isNull()) {
-            QStyleOptionViewItem plain = opt;
-            plain.rect = background;
-            paintPlainRowBackground(painter, plain, false, selected, hover, active);
-        } else {
-            paintItemBackground(painter, background, image, m_borders[firstSub ? 2 : 3]);
-        }
+        paintItemBackground(painter, background, image, m_borders[firstSub ? 2 : 3]);
         if (band > 0) {
             const QRect bandRect(opt.rect.left(), background.bottom() + 1, opt.rect.width(), band);
             paintItemBackground(painter, bandRect, listImage(ListOpenItemBgBottomImage, 0), m_borders[4]);

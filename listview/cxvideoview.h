@@ -15,6 +15,11 @@
 #include <QTreeView>
 
 class CxCheckBoxHeaderView;
+class CxVideoItem3DFlagsDelegate;
+class CxVideoItemInputDelegate;
+class CxVideoItemOperationDelegate;
+class CxVideoItemOutputDelegate;
+class CxVideoItemProfileDelegate;
 class CxVideoModel;
 class QPainter;
 
@@ -443,8 +448,7 @@ private:
     bool isSoleSelection(const QModelIndex& index) const;
     void makeCurrent(const QModelIndex& index);
     void setSectionWidth(int section, int width);
-    void paintPlainRowBackground(QPainter* painter, const QStyleOptionViewItem& option, bool firstLevel,
-                                 bool selected, bool hover, bool active) const;
+    void installDelegates();
 
     QPointer<CxVideoModel> m_pModel;
     ThumbPicture m_thumbs[ThumbCount];
@@ -467,6 +471,11 @@ private:
     QColor m_profileFontColorI = Qt::black;
 
     CxCheckBoxHeaderView* m_pHeader = nullptr;
+    CxVideoItemInputDelegate* m_pInputDelegate = nullptr;
+    CxVideoItemProfileDelegate* m_pProfileDelegate = nullptr;
+    CxVideoItemOutputDelegate* m_pOutputDelegate = nullptr;
+    CxVideoItem3DFlagsDelegate* m_p3DFlagsDelegate = nullptr;
+    CxVideoItemOperationDelegate* m_pOperationDelegate = nullptr;
     ViewMode m_viewMode = ViewMode(0);
     bool m_bZenith = false;
     bool m_bProfileLock = false;

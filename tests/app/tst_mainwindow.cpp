@@ -4,6 +4,7 @@
 #include "cxprofilebox.h"
 #include "cxprofilemodel.h"
 #include "fakelistentries.h"
+#include "firststartsize.h"
 #include "ommodalscript.h"
 #include "omproductinfo.h"
 #include "omsettings.h"
@@ -76,6 +77,9 @@ private slots:
     void quittingWithEntriesAsks();
     void skinGivesFlagColour();
     void brokenCatalogueIsReported();
+    void firstStartSize_data();
+    void firstStartSize();
+    void extraWidthGoesToListAndPreview();
 
 private:
     TestHome m_home;
@@ -426,6 +430,58 @@ void TstMainWindow::brokenCatalogueIsReported()
     for (const OmModalScript::Entry& e : OmModalScript::log())
         reported = reported || (e.kind == "critical" && e.text == "Failed to load the profile catalogue.");
     QVERIFY(reported);
+}
+
+void TstMainWindow::firstStartSize_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QSize>("hint");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("1600x1000") << QSize(1600, 1000) << QSize(900, 500) << QSize(1200, 760);
+    QTest::newRow("1280x800") << QSize(1280, 800) << QSize(900, 500) << QSize(1200, 752);
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << QSize(900, 500) << QSize(1440, 810);
+    QTest::newRow("2560x1440") << QSize(2560, 1440) << QSize(900, 500) << QSize(1920, 1080);
+    // A small screen gets what it has, but never less than the window needs.
+    QTest::newRow("1024x600") << QSize(1024, 600) << QSize(900, 500) << QSize(1008, 552);
+    QTest::newRow("800x480") << QSize(800, 480) << QSize(900, 500) << QSize(900, 500);
+}
+
+void TstMainWindow::firstStartSize()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QSize, hint);
+    QFETCH(QSize, size);
+    QCOMPARE(::firstStartSize(hint, QRect(QPoint(0, 0), screen)), size);
+}
+
+void TstMainWindow::extraWidthGoesToListAndPreview()
+{
+    QList<int> list;
+    QList<int> preview;
+    QList<QRect> tipsOverArt;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        QWidget* form = frame->findChild<QWidget*>("cxVideoForm");
+        QWidget* page = frame->findChild<QWidget*>("frmGettingStarted");
+        QWidget* tips = frame->findChild<QWidget*>("frmOperateTips");
+        QWidget* pane = frame->findChild<QWidget*>("frmRightPane");
+        QWidget* player = frame->findChild<QWidget*>("wdgRender");
+        for (const int width : { 1000, 1500 }) {
+            frame->resize(width, 680);
+            QTest::qWait(50);
+            list << form->width();
+            preview << pane->width();
+            // The preview picture fills its pane.
+            QVERIFY(player->width() >= pane->width() - 2);
+            // The page's picture has its drawing in the bottom right corner.
+            const QRect art(page->width() - 220, page->height() - 130, 220, 130);
+            tipsOverArt << QRect(tips->mapTo(page, QPoint(0, 0)), tips->size()).intersected(art);
+        }
+    }), 0);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(tipsOverArt, (QList<QRect>{ QRect(), QRect() }));
+    QVERIFY2(list.at(1) - list.at(0) >= 160, qPrintable(QString::number(list.at(1) - list.at(0))));
+    QVERIFY2(preview.at(1) - preview.at(0) >= 120, qPrintable(QString::number(preview.at(1) - preview.at(0))));
 }
 
 QTEST_MAIN(TstMainWindow)

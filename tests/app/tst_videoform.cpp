@@ -166,6 +166,7 @@ private slots:
     void drops();
     void contextMenuPassesPosition();
     void removeFollowsTheSelection();
+    void propertiesShowTheCurrentEntry();
 
 private:
     bool makeClip(const QString& path);
@@ -557,6 +558,35 @@ void TstVideoForm::removeFollowsTheSelection()
     QCOMPARE(currentAfterDelete, 0);
     QVERIFY(!enabledWhenEmpty);
     QCOMPARE(pageWhenEmpty, 0);
+}
+
+void TstVideoForm::propertiesShowTheCurrentEntry()
+{
+    QStringList seen;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        OmModalScript::pushDialogAction(choose(m_media, { "one.mp4" }));
+        OmModalScript::pushDialogAction(runUntilClosed());
+        panel.invoke("onActAddVideo");
+        if (!spinUntil([&] { return panel.rows() == 1 && panel.view->currentItem().isValid(); })) {
+            closeWithEntries(frame);
+            return;
+        }
+        auto record = [&seen](QDialog* dialog) {
+            seen << QString::fromLatin1(dialog->metaObject()->className())
+                 << dialog->findChild<QLabel*>("lblVideoCodec")->text()
+                 << dialog->findChild<QLabel*>("lblResolution")->text();
+            dialog->accept();
+        };
+        // Both the panel's button and the File menu's item open it.
+        OmModalScript::pushDialogAction(record);
+        frame->findChild<QToolButton*>("btnProperties")->click();
+        OmModalScript::pushDialogAction(record);
+        frame->findChild<QAction*>("actionProperties")->trigger();
+        closeWithEntries(frame);
+    }), 0);
+    const QStringList one = { "CxVideoItemPropertyDlg", "mpeg4", "160*120" };
+    QCOMPARE(seen, one + one);
 }
 
 QTEST_MAIN(TstVideoForm)

@@ -1,10 +1,12 @@
-// Shows the conversion list with a few entries in list and report mode and
-// saves a picture of each into the folder named on the command line.
+// Shows the conversion list with a few mixed entries in list and report mode,
+// with the shipped skin, and saves a picture of each into the folder named on
+// the command line.
 
 #include "cxvideomodel.h"
 #include "cxvideomodelitemcontainer.h"
 #include "cxvideoview.h"
 #include "fakelistentries.h"
+#include "omresourcemgr.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,10 +19,11 @@ namespace {
 class DemoEntry : public FakeEntry
 {
 public:
-    DemoEntry(CxVideoModel* model, const QString& name, const QString& length, const QString& profile,
-              const QString& output)
+    DemoEntry(CxVideoModel* model, const QString& name, const QString& resolution, const QString& length,
+              const QString& profile, const QString& output)
         : FakeEntry(model, name)
-        , m_texts{ { CxVideoModelItem::cxvideo_column_duration, length },
+        , m_texts{ { CxVideoModelItem::cxvideo_column_resolution, resolution },
+                   { CxVideoModelItem::cxvideo_column_duration, length },
                    { CxVideoModelItem::cxvideo_column_trimmed_length, length },
                    { CxVideoModelItem::cxvideo_column_profile, profile },
                    { CxVideoModelItem::cxvideo_column_output, output } }
@@ -32,6 +35,13 @@ public:
             return m_texts.value(key);
         return FakeEntry::columnData(key, role);
     }
+    Qt::ItemFlags columnFlags(const QString& key) override
+    {
+        if (key == QLatin1String(CxVideoModelItem::cxvideo_column_output)
+            || key == QLatin1String(CxVideoModelItem::cxvideo_column_profile))
+            return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+        return FakeEntry::columnFlags(key) | Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
 
 private:
     QHash<QString, QString> m_texts;
@@ -41,30 +51,63 @@ private:
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("TRANSCODER_DATA_DIR"))
+        qputenv("TRANSCODER_DATA_DIR", TRANSCODER_DATA_OUT);
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QFile skin(QStringLiteral(TRANSCODER_SOURCE_DIR "/data/skins/default/style.qss"));
-    if (skin.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromUtf8(skin.readAll()));
+    OmResourceMgr::instance()->setCurrentSkin(QStringLiteral("default"));
 
     CxVideoModel model;
     CxVideoView view;
     view.setWindowTitle(QStringLiteral("Conversion list"));
     view.setModel(&model);
     model.setCxVideoView(&view);
-    const struct { const char* name; const char* length; const char* profile; const char* output; } rows[] = {
-        { "holiday_2024.mp4", "00:02:31", "MP4 Video (H.264)", "holiday_2024" },
-        { "interview.mkv", "00:41:07", "WebM Video", "interview" },
-        { "concert.mov", "01:12:55", "MP3 Audio", "concert" },
-        { "timelapse.avi", "00:00:48", "MP4 Video (H.264)", "timelapse" },
+    const struct {
+        const char* name; const char* resolution; const char* length; const char* profile; const char* output;
+        int kind; // 0 video, 1 audio output, 2 3D video, 3 sound file
+    } rows[] = {
+        { "holiday_2024.mp4", "1920*1080", "00:02:31", "MP4 Video (H.264)", "holiday_2024", 0 },
+        { "interview.mkv", "1280*720", "00:41:07", "WebM Video", "interview", 2 },
+        { "concert.mov", "1920*1080", "01:12:55", "MP3 Audio", "concert", 1 },
+        { "podcast_episode_with_a_rather_long_name_042.wav", "", "00:58:12", "AAC Audio", "podcast_042", 3 },
     };
     for (const auto& row : rows) {
-        auto* entry = new DemoEntry(&model, QString::fromUtf8(row.name), QString::fromUtf8(row.length),
-                                    QString::fromUtf8(row.profile), QString::fromUtf8(row.output));
+        auto* entry = new DemoEntry(&model, QString::fromUtf8(row.name), QString::fromUtf8(row.resolution),
+                                    QString::fromUtf8(row.length), QString::fromUtf8(row.profile),
+                                    QString::fromUtf8(row.output));
+        CIInput& input = entry->makeInput(QStringLiteral("ufile:/media/") + QString::fromUtf8(row.name), 60,
+                                          row.kind == 3 ? 0 : 1);
+        if (row.kind == 2) {
+            input.editFlags |= Edit3D;
+            input.video3D.outputType = 1;
+        }
+        COOutput& output = entry->makeOutput(row.kind == 1 || row.kind == 3 ? 1 : 0);
+        if (row.kind == 0) {
+            output.width = 1280;
+            output.height = 720;
+        }
+        const QImage thumb = row.kind == 3 ? view.imgThumbAudioImage() : view.imgThumbVideoImage();
+        entry->setThumbnail(thumb);
+        entry->setDecorationThumbnail(thumb.scaled(48, 36));
         model.rootItem()->insertItemNotify(entry, -1);
     }
+    // A group with two children, shown expanded.
+    auto* group = new FakeGroup(&model, QStringLiteral("Merged clips"), CxVideoModelItem::Type_MergedItem);
+    group->setThumbnail(view.imgThumbMergeImage());
+    group->setDecorationThumbnail(view.imgThumbMergeImage().scaled(48, 36));
+    model.rootItem()->insertItemNotify(group, -1);
+    for (const char* name : { "part_one.mp4", "part_two.mp4" }) {
+        auto* child = new DemoEntry(&model, QString::fromUtf8(name), QStringLiteral("640*360"), QStringLiteral("00:00:30"),
+                                    QString(), QString());
+        child->makeInput(QStringLiteral("ufile:/media/") + QString::fromUtf8(name));
+        child->setThumbnail(view.imgThumbVideoImage());
+        child->setDecorationThumbnail(view.imgThumbVideoImage().scaled(48, 36));
+        group->insertItemNotify(child, -1);
+    }
     static_cast<CxVideoModelItem*>(model.rootItem()->item(2))->setCheckState(Qt::Unchecked);
-    view.resize(760, 260);
+    static_cast<CxVideoModelItem*>(model.rootItem()->item(0))->setPlayState(CxVideoModelItem::PlayStatePlaying);
+    view.expand(model.index(4, 0));
+    view.resize(900, 560);
     view.show();
     view.selectItem(model.index(1, 0));
 
