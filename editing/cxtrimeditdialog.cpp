@@ -568,6 +568,8 @@ void CxTrimEditDialog::onPreviewPaused()
 {
     ui->btnPause->hide();
     ui->btnPlay->show();
+    // The paused first picture is a run of its own: a section may start from it.
+    ui->btnPlayTrim->setEnabled(true);
 }
 
 void CxTrimEditDialog::onPreviewStopped(bool error)
