@@ -106,6 +106,8 @@ protected:
     bool retrieveThumbnailFromOtherPiece(CxTrimPieceWidget* item);
     int duration() const;
     bool hasVideo() const;
+    // The preview's volume: the slider's percent of 256, 0 when muted.
+    int engineVolume() const;
 
 private:
     struct Form;
@@ -114,7 +116,6 @@ private:
     bool initFfPreview();
     void uninitFfPreview();
     void applyVolume();
-    int engineVolume() const;
     int enginePosition() const;
     // Gives a row the frame at its start: another row's, the cached one, or
     // one asked from the preview.

@@ -40,6 +40,7 @@ public:
     using CxTrimEditDialog::CxTrimEditDialog;
     using CxTrimEditDialog::createNewPieceImpl;
     using CxTrimEditDialog::isFrameUsableFor;
+    using CxTrimEditDialog::engineVolume;
 };
 
 // Mean difference of two pictures per channel, 0..255.
@@ -262,10 +263,12 @@ void TestCxTrimEditDialog::buildsItsForm()
     int volume = 0;
     QVERIFY(!d->previewVolume(volume));
     QCOMPARE(volume, 50);
+    QCOMPARE(d->engineVolume(), 0);
     button(d.get(), "btnSpeakerOff")->click();
     d->findChild<QSlider*>(QStringLiteral("previewVolume"))->setValue(33);
     QVERIFY(d->previewVolume(volume));
     QCOMPARE(volume, 33);
+    QCOMPARE(d->engineVolume(), 84);
     QCOMPARE(d->findChild<QSlider*>(QStringLiteral("previewVolume"))->toolTip(), QStringLiteral("33%"));
 }
 
