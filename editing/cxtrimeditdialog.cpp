@@ -819,7 +819,8 @@ void CxTrimEditDialog::onCurSelPieceWdgTrimEndChanged(int v)
 void CxTrimEditDialog::onGotOutputOriginal(double t)
 {
     QImage picture;
-    if (!m_pPreview || !m_pPreview->retrieveOutputRender(picture))
+    // Without video the static audio picture stays on show.
+    if (!m_pPreview || !hasVideo() || !m_pPreview->retrieveOutputRender(picture))
         return;
     ui->wdgOrgVideo->setShowStaticPicture(false);
     ui->wdgOrgVideo->onUpdateVideo(picture);

@@ -532,8 +532,10 @@ void TestCxTrimEditDialog::audioOnlySourcesTakeNoFrames()
     QCOMPARE(row->thumbnail(), m_model->imgThumbAudioImage());
     QVERIFY(!row->isFrame());
     row->findChild<OmAutoTimeEidt*>(QStringLiteral("tmTrimStart"))->setSeconds(0);
-    QTest::qWait(300);
+    button(d.get(), "btnPlay")->click();
+    QTest::qWait(500);
     QCOMPARE(seeks.count(), 0);
+    QVERIFY(d->findChild<OmVideoViewer*>()->isShowStaticPicture());
 }
 
 void TestCxTrimEditDialog::sectionPlayStopsAtTheRowEnd()
