@@ -85,6 +85,7 @@ private slots:
     void newClipNeedsASecondOfMedia();
     void removesAndMovesRows();
     void rowThumbnailsAreFramesAtTheirStart();
+    void aRowRemovedBeforeItsFrameTakesNone();
     void frameUsability_data();
     void frameUsability();
     void audioOnlySourcesTakeNoFrames();
@@ -493,6 +494,32 @@ void TestCxTrimEditDialog::rowThumbnailsAreFramesAtTheirStart()
     QTRY_VERIFY_WITH_TIMEOUT(seeks.count() > before, 10000);
     const QImage at2 = pictureAt(fixture(QStringLiteral("long_small.mp4")), 2.0);
     QTRY_VERIFY_WITH_TIMEOUT(difference(second->thumbnail(), at2) < difference(second->thumbnail(), at6), 10000);
+}
+
+void TestCxTrimEditDialog::aRowRemovedBeforeItsFrameTakesNone()
+{
+    CxVideoItem* entry = addFile(QStringLiteral("long_small.mp4"));
+    QVERIFY(entry);
+    auto d = open(entry);
+    QVERIFY(d);
+    CxTrimPieceWidget* first = rows(d.get()).first();
+    QTRY_VERIFY_WITH_TIMEOUT(first->isFrame(), 10000);
+    const QImage before = first->thumbnail();
+    // A new row far from the picture on show asks for a frame and goes at once.
+    d->createNewPieceImpl(7);
+    QCOMPARE(rows(d.get()).size(), 2);
+    QVERIFY(!current(d.get())->isFrame());
+    button(d.get(), "btnPieceRemove")->click();
+    QCOMPARE(rows(d.get()).size(), 1);
+    QTest::qWait(500);
+    QCOMPARE(first->thumbnail(), before);
+
+    // A language change names the rows anew.
+    first->findChild<QLabel*>(QStringLiteral("labelName"))->setText(QStringLiteral("x"));
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(d.get(), &change);
+    QCOMPARE(nameOf(first), QStringLiteral("Segment 1"));
+    QCOMPARE(d->windowTitle(), QStringLiteral("Clip"));
 }
 
 void TestCxTrimEditDialog::frameUsability_data()
