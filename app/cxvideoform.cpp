@@ -7,6 +7,7 @@
 #include "cxvideoplayer.h"
 #include "cxvideoview.h"
 #include "cxfileinputfilter.h"
+#include "cxtrimeditdialog.h"
 #include "gettingstartedfrm.h"
 #include "mainwindow.h"
 #include "mediaglue_records.h"
@@ -623,9 +624,55 @@ void CxVideoForm::onActMoveBottom() {}
 void CxVideoForm::onActCheckAll() {}
 void CxVideoForm::onActUncheckAll() {}
 void CxVideoForm::onActEffect() {}
-void CxVideoForm::onActTrim() {}
 void CxVideoForm::onActCrop() {}
 void CxVideoForm::onActWatermark() {}
 void CxVideoForm::onAct3D() {}
 void CxVideoForm::onActAudio() {}
 void CxVideoForm::onActEdit() {}
+
+// The segment editor of zenith products; the others get the compact editor.
+void CxVideoForm::onActTrim()
+{
+    if (!m_bZenith || !m_pModel)
+        return;
+    const QPersistentModelIndex start(m_pView->currentIndex());
+    if (!m_pModel->isTrimCanPerformed(start))
+        return;
+    stopPreview();
+    int volume = 50;
+    const bool soundOn = m_pPlayer ? m_pPlayer->previewVolume(volume) : true;
+    CxTrimEditDialog dialog(this);
+    dialog.setPreviewVolume(soundOn, volume);
+    if (!dialog.init(start))
+        return;
+    dialog.adjuestDlgSizeAndShow(window());
+    const int result = dialog.exec();
+    bool dialogSound = dialog.previewVolume(volume);
+    if (m_pPlayer)
+        m_pPlayer->setPreviewVolume(dialogSound, volume);
+    if (result != QDialog::Accepted)
+        return;
+    CxVideoModelItem* trim = nullptr;
+    if (dialog.isModified(false)) {
+        bool replaces = false;
+        const QModelIndex profile = m_pMainWindow ? m_pMainWindow->currentProfileIndex() : QModelIndex();
+        if (dialog.createNewTrimItem(&trim, replaces, profile)) {
+            CxVideoModelItem* old = start.isValid() ? m_pModel->itemByModelIndex(start) : nullptr;
+            const bool inserted = replaces ? m_pModel->editTrimItem(old, trim) : m_pModel->appendTrimItem(trim);
+            // An entry the list did not take is still ours.
+            if (!inserted && !m_pModel->isItemValid(trim)) {
+                delete trim;
+                trim = nullptr;
+            }
+        }
+    }
+    CxVideoModelItem* parent = trim ? trim : dialog.editTrimItem();
+    if (!parent || !m_pModel->isItemValid(parent))
+        return;
+    const QModelIndex parentIndex = m_pModel->itemIndex(parent, 0);
+    const QModelIndex child = m_pModel->index(dialog.currentSelItemIndex(), 0, parentIndex);
+    if (child.isValid()) {
+        m_pView->expand(parentIndex);
+        m_pView->setCurrentItem(child);
+    }
+}
