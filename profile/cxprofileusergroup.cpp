@@ -35,10 +35,34 @@ CxProfileItem* CxProfileUserGroup::item(int row) const
     return directItem(row);
 }
 
+bool CxProfileUserGroup::appendItem(CxProfileItem* profile, int sequence)
+{
+    if (!CxProfileGroup::appendItem(profile, sequence))
+        return false;
+    m_members.insert(profile);
+    return true;
+}
+
+bool CxProfileUserGroup::removeItem(CxProfileItem* profile)
+{
+    if (!CxProfileGroup::removeItem(profile))
+        return false;
+    if (itemIndex(profile) < 0)
+        m_members.remove(profile);
+    return true;
+}
+
+bool CxProfileUserGroup::contains(const CxProfileItem* profile) const
+{
+    return profile && m_members.contains(profile);
+}
+
 bool CxProfileUserGroup::isProfileIDInUse(int id) const
 {
-    if (model() && model()->profileByID(id))
-        return true;
+    // The model knows every profile it holds by id; searching the list as
+    // well would make reading a large file quadratic.
+    if (model())
+        return model()->profileByID(id) != nullptr;
     const int count = directItemCount();
     for (int i = 0; i < count; ++i) {
         const CxProfileItem* pProfile = directItem(i);
