@@ -43,6 +43,13 @@ bool CxProfile::readFile(const QString& path, const QString& entryName,
 
 bool CxProfile::writeFile(const QString& path, QDomDocument& document)
 {
+    // A file the next start would set aside as unreadable must not replace one it reads.
+    const qint64 size = document.toByteArray(4).size();
+    if (size > CxProfileXml::MaxFileSize) {
+        qCWarning(lcCxProfile) << "Cannot write" << path << ": it would be" << size
+                               << "bytes, more than a profile file can hold; the previous file is kept";
+        return false;
+    }
     // One generation back, for the day a save holds something the user did not mean.
     const QString backup = path + QStringLiteral(".bak");
     if (QFileInfo::exists(path)) {

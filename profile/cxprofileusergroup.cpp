@@ -49,6 +49,8 @@ bool CxProfileUserGroup::removeItem(CxProfileItem* profile)
         return false;
     if (itemIndex(profile) < 0)
         m_members.remove(profile);
+    if (profile->profileID() >= FirstUserProfileID)
+        m_nReuseFrom = qMin(m_nReuseFrom, profile->profileID());
     return true;
 }
 
@@ -80,11 +82,16 @@ int CxProfileUserGroup::takeNextProfileID()
             return id;
         }
     }
-    // Deleted profiles leave gaps below; reuse the lowest.
-    for (int id = FirstUserProfileID; id < m_nNextProfileID && id <= LastProfileID; ++id) {
-        if (!isProfileIDInUse(id))
+    // Deleted profiles leave gaps below; reuse the lowest. Ids below the
+    // last answer were in use then and stay so until a profile goes, so a
+    // full range is searched once, not once for every profile refused.
+    for (int id = m_nReuseFrom; id < m_nNextProfileID && id <= LastProfileID; ++id) {
+        if (!isProfileIDInUse(id)) {
+            m_nReuseFrom = id;
             return id;
+        }
     }
+    m_nReuseFrom = qMin(m_nNextProfileID, LastProfileID + 1);
     return -1;
 }
 

@@ -423,6 +423,13 @@ void TestProfileFiles::saveKeepsOneBackup()
     QCOMPARE(CatalogueFixture::readFile(file(QStringLiteral("backup/Recent.xml.bak"))),
              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RecentUsedProfileSet/>\n"));
     QCOMPARE(QDir(file(QStringLiteral("backup"))).entryList(QDir::Files).size(), 4);
+
+    // Never a file the next start would refuse to read.
+    const QByteArray previous = CatalogueFixture::readFile(path);
+    model.groupUserDefined()->item(0)->extraParam = QString(16 * 1024 * 1024, QLatin1Char('x'));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more than a profile file can hold; the previous file is kept"));
+    QVERIFY(!model.saveUserProfiles(path));
+    QCOMPARE(CatalogueFixture::readFile(path), previous);
 }
 
 void TestProfileFiles::absurdValuesAreRefused_data()
