@@ -455,6 +455,16 @@ bool CxLoadFilesThread::loadCueFile(const QString& sheetPath, QString& error, bo
     QHash<QString, std::shared_ptr<Probe>> probes;
 
     const QFFCUEInfoWrapper reader(sheetPath);
+    // Cutting the sheet short or overlapping its tracks would convert
+    // something else than the sheet says.
+    if (reader.getSheetFault() == QFFCUEInfoWrapper::SheetTooManyTracks
+        || reader.getSheetFault() == QFFCUEInfoWrapper::SheetTimesDecrease) {
+        delete sheet;
+        error = reader.getSheetFault() == QFFCUEInfoWrapper::SheetTooManyTracks
+                    ? tr("The CUE sheet has more than 99 tracks.")
+                    : tr("The CUE sheet's track times go backwards.");
+        return false;
+    }
     for (int t = 0; t < reader.getTrackNumber(); ++t) {
         const QString file = trackFilePath(sheetPath, reader.getTrackFileName(t));
         if (file.isEmpty())

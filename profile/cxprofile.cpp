@@ -12,6 +12,7 @@
 #include <QDomNodeList>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 CxProfile::CxProfile() = default;
 
@@ -20,21 +21,43 @@ CxProfile& CxProfile::operator=(const CxProfile&)
     return *this;
 }
 
-bool CxProfile::readFile(const QString& path, QDomDocument* document)
+bool CxProfile::readFile(const QString& path, const QString& entryName,
+                         const std::function<bool(const QDomElement&)>& take)
 {
     if (!QFileInfo::exists(path))
-        return false;
-    if (CxProfileXml::readDocument(path, document))
+        return true;
+    if (CxProfileXml::readEntries(path, entryName, take))
         return true;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString aside = path + QStringLiteral(".unreadable-") + stamp;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
-    if (QFile::copy(path, aside))
+    if (QFile::copy(path, aside)) {
         qCWarning(lcCxProfile) << "The unreadable file" << path << "is kept as" << aside;
-    else
-        qCWarning(lcCxProfile) << "The unreadable file" << path << "could not be copied to" << aside;
+        return true;
+    }
+    qCWarning(lcCxProfile) << "The unreadable file" << path << "could not be copied to" << aside
+                           << "; it is not replaced";
     return false;
+}
+
+bool CxProfile::writeFile(const QString& path, QDomDocument& document)
+{
+    // A file the next start would set aside as unreadable must not replace one it reads.
+    const qint64 size = document.toByteArray(4).size();
+    if (size > CxProfileXml::MaxFileSize) {
+        qCWarning(lcCxProfile) << "Cannot write" << path << ": it would be" << size
+                               << "bytes, more than a profile file can hold; the previous file is kept";
+        return false;
+    }
+    // One generation back, for the day a save holds something the user did not mean.
+    const QString backup = path + QStringLiteral(".bak");
+    if (QFileInfo::exists(path)) {
+        QFile::remove(backup);
+        if (!QFile::copy(path, backup))
+            qCWarning(lcCxProfile) << "Cannot keep the previous" << path << "as" << backup;
+    }
+    return CxProfileXml::writeDocument(path, document);
 }
 
 // Icon names come from the user's own file: only a bare name in the icon folder.
@@ -163,14 +186,13 @@ bool CxProfile::writeUserProfile(const CxProfileItem* profile, QDomElement& entr
 bool CxProfile::loadUserProfiles(CxProfileUserGroup* group, const QString& path,
                                  const QString& iconFolder)
 {
-    QDomDocument document;
-    if (!group || !readFile(path, &document))
+    if (!group)
         return false;
-    const QDomNodeList entries =
-        document.documentElement().elementsByTagName(QStringLiteral("Profile"));
-    for (int i = 0; i < entries.size(); ++i)
-        readUserProfile(group, entries.at(i).toElement(), iconFolder, i);
-    return true;
+    int position = 0;
+    return readFile(path, QStringLiteral("Profile"), [&](const QDomElement& entry) {
+        readUserProfile(group, entry, iconFolder, position++);
+        return true;
+    });
 }
 
 bool CxProfile::saveUserProfileFile(const CxProfileUserGroup* group, const QString& path)
@@ -188,7 +210,7 @@ bool CxProfile::saveUserProfileFile(const CxProfileUserGroup* group, const QStri
         writeUserProfile(pProfile, entry, document);
         root.appendChild(entry);
     }
-    return CxProfileXml::writeDocument(path, document);
+    return writeFile(path, document);
 }
 
 bool CxProfile::readRecentEntry(CxProfileRecentGroup* group, const QDomElement& entry)
@@ -208,15 +230,24 @@ bool CxProfile::writeRecentEntry(int groupID, int profileID, QDomElement& entry,
 
 bool CxProfile::loadRecentProfiles(CxProfileRecentGroup* group, const QString& path)
 {
-    QDomDocument document;
-    if (!group || !readFile(path, &document))
+    if (!group)
         return false;
-    const QDomNodeList entries =
-        document.documentElement().elementsByTagName(QStringLiteral("Profile"));
-    // Prepending from the last keeps the file's order, newest first.
-    for (int i = entries.size() - 1; i >= 0; --i)
-        readRecentEntry(group, entries.at(i).toElement());
-    return true;
+    // The group keeps the first entry of each profile, newest first, up to
+    // its limit; the rest of the file is not read.
+    QList<QPair<int, int>> kept;
+    QSet<int> profileIDs;
+    const bool replaceable = readFile(path, QStringLiteral("Profile"), [&](const QDomElement& entry) {
+        const int profileID = CxProfileXml::valueInt(entry, QStringLiteral("ProfileID"));
+        if (!profileIDs.contains(profileID)) {
+            profileIDs.insert(profileID);
+            kept.append(qMakePair(CxProfileXml::valueInt(entry, QStringLiteral("GroupID")), profileID));
+        }
+        return kept.size() < CxProfileRecentGroup::MaxEntries;
+    });
+    // Prepending from the last keeps the file's order.
+    for (int i = kept.size() - 1; i >= 0; --i)
+        group->addEntry(kept.at(i).first, kept.at(i).second);
+    return replaceable;
 }
 
 bool CxProfile::saveRecentProfileFile(const CxProfileRecentGroup* group, const QString& path)
@@ -235,7 +266,7 @@ bool CxProfile::saveRecentProfileFile(const CxProfileRecentGroup* group, const Q
         writeRecentEntry(entry.first, entry.second, element, document);
         root.appendChild(element);
     }
-    return CxProfileXml::writeDocument(path, document);
+    return writeFile(path, document);
 }
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CxProfileGroup;
 class CxProfileItem;
 class CxProfileModel;
@@ -13,14 +15,17 @@ class QDomDocument;
 class QDomElement;
 
 // Reads and writes the user's own profiles and the recently used list. Saves
-// replace the file only once the new one is complete; a file that cannot be
-// read is kept aside, so that the next save does not wipe the user's work.
+// replace the file only once the new one is complete and keep the previous
+// one beside it as <file>.bak; a file that cannot be read is kept aside, so
+// that the next save does not wipe the user's work.
 class CXPROFILE_EXPORT CxProfile
 {
 public:
     CxProfile();
     CxProfile& operator=(const CxProfile& other);
 
+    // Both true when a save may replace the file: it was read, was not there,
+    // or could not be read and is kept aside.
     bool loadUserProfiles(CxProfileUserGroup* group, const QString& path, const QString& iconFolder);
     bool saveUserProfileFile(const CxProfileUserGroup* group, const QString& path);
     bool loadRecentProfiles(CxProfileRecentGroup* group, const QString& path);
@@ -47,7 +52,9 @@ public:
     bool readCatalogueProfile(const QDomElement& entry, const QString& iconFolder, CxProfileModel* model);
 
 private:
-    // Reads a profile file; an existing one that does not parse is copied
-    // aside first.
-    bool readFile(const QString& path, QDomDocument* document);
+    // Streams the entries of a profile file to take; an existing one that
+    // cannot be read is copied aside. True when a save may replace the file.
+    bool readFile(const QString& path, const QString& entryName,
+                  const std::function<bool(const QDomElement&)>& take);
+    bool writeFile(const QString& path, QDomDocument& document);
 };

@@ -106,6 +106,15 @@ int CxProfileItem::profileID() const
     return m_nProfileID;
 }
 
+QString CxProfileItem::unacceptableValue() const
+{
+    if (frameRate > MaxFrameRate)
+        return QStringLiteral("the frame rate %1 fps is above %2").arg(frameRate / 1000.0).arg(MaxFrameRate / 1000);
+    if (width > MaxFrameSide || height > MaxFrameSide)
+        return QStringLiteral("the frame size %1x%2 is above %3").arg(width).arg(height).arg(MaxFrameSide);
+    return QString();
+}
+
 void CxProfileItem::setProfileID(int id)
 {
     m_nProfileID = id;

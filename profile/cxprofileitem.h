@@ -34,6 +34,13 @@ public:
     static bool isCUDASupportVideoCodec(const QString& codec);
     bool isATISupportVideoCodec(const QString& codec) const;
 
+    // What no encoder takes: frame rates above 1,000 fps (the rate is kept
+    // in thousandths) and frames wider or taller than 16384.
+    static constexpr int MaxFrameRate = 1000 * 1000;
+    static constexpr int MaxFrameSide = 16384;
+    // Why these values cannot be converted to, or empty when they can.
+    QString unacceptableValue() const;
+
     int profileID() const;
     void setProfileID(int id);
     bool is3DProfile() const;

@@ -166,9 +166,13 @@ CxProfileGroup* CxProfileModel::groupByModelIndex(const QModelIndex& index) cons
 
 CxProfileItem* CxProfileModel::profileByID(int id) const
 {
-    for (CxProfileItem* pProfile : m_cachedItems) {
-        if (pProfile->profileID() == id)
-            return pProfile;
+    CxProfileItem* pProfile = m_cachedItemsByID.value(id);
+    if (!pProfile || pProfile->profileID() == id)
+        return pProfile;
+    // Only a record whose id changed after it was cached lands here.
+    for (CxProfileItem* pCached : m_cachedItems) {
+        if (pCached->profileID() == id)
+            return pCached;
     }
     return nullptr;
 }
@@ -257,7 +261,7 @@ CxProfileUserGroup* CxProfileModel::groupUserDefined() const
 bool CxProfileModel::isUserProfile(const CxProfileItem* profile) const
 {
     const CxProfileUserGroup* pUser = groupUserDefined();
-    return pUser && profile && pUser->itemIndex(profile) >= 0;
+    return pUser && pUser->contains(profile);
 }
 
 int CxProfileModel::groupIndex(const CxProfileGroup* group) const
@@ -287,8 +291,22 @@ bool CxProfileModel::appendCachedItem(CxProfileItem* profile)
                                << profile->profileID() << "which no index can address; refused";
         return false;
     }
-    m_cachedItems.append(profile);
+    // Every reader comes here, so no profile the encoders cannot take is ever offered.
+    const QString fault = profile->unacceptableValue();
+    if (!fault.isEmpty()) {
+        qCWarning(lcCxProfile).noquote() << "Profile" << profile->nativeName() << ":" << fault
+                                         << "; refused";
+        return false;
+    }
+    cacheItem(profile);
     return true;
+}
+
+void CxProfileModel::cacheItem(CxProfileItem* profile)
+{
+    m_cachedItems.append(profile);
+    if (!m_cachedItemsByID.contains(profile->profileID()))
+        m_cachedItemsByID.insert(profile->profileID(), profile);
 }
 
 bool CxProfileModel::removeCachedItem(CxProfileItem* profile)
@@ -297,6 +315,20 @@ bool CxProfileModel::removeCachedItem(CxProfileItem* profile)
     if (!profile || position < 0)
         return false;
     m_cachedItems.removeAt(position);
+    for (auto it = m_cachedItemsByID.begin(); it != m_cachedItemsByID.end(); ++it) {
+        if (it.value() != profile)
+            continue;
+        const int id = it.key();
+        m_cachedItemsByID.erase(it);
+        // Another record under the same id takes its place.
+        for (CxProfileItem* pOther : qAsConst(m_cachedItems)) {
+            if (pOther->profileID() == id) {
+                m_cachedItemsByID.insert(id, pOther);
+                break;
+            }
+        }
+        break;
+    }
     delete profile;
     return true;
 }
@@ -424,7 +456,7 @@ QModelIndex CxProfileModel::addUserProfile(CxProfileItem* profile)
     if (pRecent && pRecent->groupIDOf(id) != -1) {
         // A kept recent entry names this id and starts showing it as well.
         beginResetModel();
-        m_cachedItems.append(profile);
+        cacheItem(profile);
         pUser->appendItem(profile, 0);
         endResetModel();
         return userIndex.isValid() ? index(pUser->itemIndex(profile), 0, userIndex) : QModelIndex();
@@ -433,7 +465,7 @@ QModelIndex CxProfileModel::addUserProfile(CxProfileItem* profile)
     const QModelIndex allIndex = groupModelIndex(groupAll());
     if (allIndex.isValid())
         beginInsertRows(allIndex, m_cachedItems.size(), m_cachedItems.size());
-    m_cachedItems.append(profile);
+    cacheItem(profile);
     if (allIndex.isValid())
         endInsertRows();
 
@@ -557,15 +589,18 @@ bool CxProfileModel::loadProfileFromDB(const QString& databasePath, int profileS
     setCUDAIcon(iconDir + QStringLiteral("/flag_cuda.png"));
     setATIIcon(iconDir + QStringLiteral("/flag_ati.png"));
 
+    // Until the files are read, saving must not replace them.
+    m_bUserFileReplaceable = false;
+    m_bRecentFileReplaceable = false;
     CxProfileDatabase database;
     if (!database.loadProfileSet(databasePath, profileSetID, iconDir, this))
         return false;
 
     CxProfile files;
-    if (CxProfileUserGroup* pUser = groupUserDefined())
-        files.loadUserProfiles(pUser, userProfileFile, iconDir);
-    if (CxProfileRecentGroup* pRecent = groupRecentUsed())
-        files.loadRecentProfiles(pRecent, recentProfileFile);
+    CxProfileUserGroup* pUser = groupUserDefined();
+    m_bUserFileReplaceable = !pUser || files.loadUserProfiles(pUser, userProfileFile, iconDir);
+    CxProfileRecentGroup* pRecent = groupRecentUsed();
+    m_bRecentFileReplaceable = !pRecent || files.loadRecentProfiles(pRecent, recentProfileFile);
 
     bool loaded = true;
     const int count = m_pRootGroup->groupCount();
@@ -611,6 +646,10 @@ bool CxProfileModel::saveUserProfiles(const QString& path)
     const CxProfileUserGroup* pUser = groupUserDefined();
     if (!pUser)
         return true;
+    if (!m_bUserFileReplaceable) {
+        qCWarning(lcCxProfile) << "The user profiles were not read;" << path << "is left as it is";
+        return true;
+    }
     return CxProfile().saveUserProfileFile(pUser, path);
 }
 
@@ -619,5 +658,10 @@ bool CxProfileModel::saveRecentUsedProfiles(const QString& path)
     const CxProfileRecentGroup* pRecent = groupRecentUsed();
     if (!pRecent)
         return true;
+    if (!m_bRecentFileReplaceable) {
+        qCWarning(lcCxProfile) << "The recently used profiles were not read;" << path
+                               << "is left as it is";
+        return true;
+    }
     return CxProfile().saveRecentProfileFile(pRecent, path);
 }

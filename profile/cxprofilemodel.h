@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModel>
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 
@@ -114,6 +115,7 @@ public:
     // catalogue database; rows it refuses are logged and skipped.
     void initDBByXML(const QString& databasePath, const QString& groupFile, const QString& profileFile);
     // False when a file could not be written; the previous file is then intact.
+    // A file the last load did not read is left as it is.
     bool saveUserProfiles(const QString& path);
     bool saveRecentUsedProfiles(const QString& path);
 
@@ -132,6 +134,8 @@ protected:
     CxProfileGroup* group(int row) const;
 
 private:
+    void cacheItem(CxProfileItem* profile);
+
     CxProfileGroup* m_pRootGroup = nullptr;
     QPixmap m_moreIcon;
     QPixmap m_cudaIcon;
@@ -141,6 +145,11 @@ private:
     QColor m_flagColor = QColor(255, 0, 0, 255);
     QList<CxProfileGroup*> m_cachedGroups;
     QList<CxProfileItem*> m_cachedItems;
+    QHash<int, CxProfileItem*> m_cachedItemsByID;   // the first cached profile of each id
+    // False once a load failed before the user's files were read: a save
+    // would then replace them with what little this model holds.
+    bool m_bUserFileReplaceable = true;
+    bool m_bRecentFileReplaceable = true;
     quint32 m_nDefaultIndexID = 0;
     bool m_bHasDefaultIndex = false;
     CxProfileExtData* m_pProfileExtData = nullptr;

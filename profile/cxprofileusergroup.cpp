@@ -35,10 +35,36 @@ CxProfileItem* CxProfileUserGroup::item(int row) const
     return directItem(row);
 }
 
+bool CxProfileUserGroup::appendItem(CxProfileItem* profile, int sequence)
+{
+    if (!CxProfileGroup::appendItem(profile, sequence))
+        return false;
+    m_members.insert(profile);
+    return true;
+}
+
+bool CxProfileUserGroup::removeItem(CxProfileItem* profile)
+{
+    if (!CxProfileGroup::removeItem(profile))
+        return false;
+    if (itemIndex(profile) < 0)
+        m_members.remove(profile);
+    if (profile->profileID() >= FirstUserProfileID)
+        m_nReuseFrom = qMin(m_nReuseFrom, profile->profileID());
+    return true;
+}
+
+bool CxProfileUserGroup::contains(const CxProfileItem* profile) const
+{
+    return profile && m_members.contains(profile);
+}
+
 bool CxProfileUserGroup::isProfileIDInUse(int id) const
 {
-    if (model() && model()->profileByID(id))
-        return true;
+    // The model knows every profile it holds by id; searching the list as
+    // well would make reading a large file quadratic.
+    if (model())
+        return model()->profileByID(id) != nullptr;
     const int count = directItemCount();
     for (int i = 0; i < count; ++i) {
         const CxProfileItem* pProfile = directItem(i);
@@ -56,11 +82,16 @@ int CxProfileUserGroup::takeNextProfileID()
             return id;
         }
     }
-    // Deleted profiles leave gaps below; reuse the lowest.
-    for (int id = FirstUserProfileID; id < m_nNextProfileID && id <= LastProfileID; ++id) {
-        if (!isProfileIDInUse(id))
+    // Deleted profiles leave gaps below; reuse the lowest. Ids below the
+    // last answer were in use then and stay so until a profile goes, so a
+    // full range is searched once, not once for every profile refused.
+    for (int id = m_nReuseFrom; id < m_nNextProfileID && id <= LastProfileID; ++id) {
+        if (!isProfileIDInUse(id)) {
+            m_nReuseFrom = id;
             return id;
+        }
     }
+    m_nReuseFrom = qMin(m_nNextProfileID, LastProfileID + 1);
     return -1;
 }
 

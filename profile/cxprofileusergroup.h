@@ -3,6 +3,8 @@
 #include "cxprofile_global.h"
 #include "cxprofilegroup.h"
 
+#include <QSet>
+
 // "User Defined": the profiles the user saved, with ids from 10000 up.
 class CXPROFILE_EXPORT CxProfileUserGroup : public CxProfileGroup
 {
@@ -19,6 +21,10 @@ public:
     int itemCount() const override;
     int itemIndex(const CxProfileItem* profile) const override;
     CxProfileItem* item(int row) const override;
+    bool appendItem(CxProfileItem* profile, int sequence) override;
+    bool removeItem(CxProfileItem* profile) override;
+    // Asked for every name shown, so it must not search the list.
+    bool contains(const CxProfileItem* profile) const;
 
     // The id for the next saved profile, never one a loaded profile carries;
     // once the range is used up, the lowest free id. -1 when none is free.
@@ -28,4 +34,6 @@ public:
 
 private:
     int m_nNextProfileID = FirstUserProfileID;
+    int m_nReuseFrom = FirstUserProfileID;   // no free id below it
+    QSet<const CxProfileItem*> m_members;
 };

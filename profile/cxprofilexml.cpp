@@ -5,6 +5,56 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QTextStream>
+#include <QXmlStreamReader>
+
+namespace {
+
+// Opens a profile file for reading; false, with the reason logged, when it
+// cannot be opened or is larger than any of ours.
+bool openLimited(QFile& file)
+{
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcCxProfile) << "Cannot read" << file.fileName() << ":" << file.errorString();
+        return false;
+    }
+    if (file.size() > CxProfileXml::MaxFileSize) {
+        qCWarning(lcCxProfile) << "Cannot read" << file.fileName() << ": the file is"
+                               << file.size() << "bytes, more than a profile file can hold";
+        return false;
+    }
+    return true;
+}
+
+// One pass over the whole document; false, with the reason logged, when it
+// is not well-formed or nested deeper than the format allows. The reader
+// stops at the first fault, so the time is bounded by the file's size.
+bool checkStructure(QFile& file)
+{
+    QXmlStreamReader reader(&file);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > CxProfileXml::MaxDepth) {
+            qCWarning(lcCxProfile).nospace()
+                << "Cannot read " << file.fileName() << ": elements nested deeper than "
+                << CxProfileXml::MaxDepth << " at line " << reader.lineNumber();
+            return false;
+        }
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    if (reader.hasError()) {
+        qCWarning(lcCxProfile).nospace() << "Cannot read " << file.fileName() << ": "
+                                         << reader.errorString() << " at line "
+                                         << reader.lineNumber() << ", column "
+                                         << reader.columnNumber();
+        return false;
+    }
+    return file.seek(0);
+}
+
+} // namespace
 
 QDomDocument CxProfileXml::newDocument(const QString& rootName, QDomElement* root)
 {
@@ -21,10 +71,8 @@ bool CxProfileXml::readDocument(const QString& path, QDomDocument* document)
     QFile file(path);
     if (!file.exists())
         return false;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcCxProfile) << "Cannot read" << path << ":" << file.errorString();
+    if (!openLimited(file) || !checkStructure(file))
         return false;
-    }
     QString message;
     int line = 0;
     int column = 0;
@@ -37,6 +85,38 @@ bool CxProfileXml::readDocument(const QString& path, QDomDocument* document)
         return false;
     }
     *document = parsed;
+    return true;
+}
+
+bool CxProfileXml::readEntries(const QString& path, const QString& entryName,
+                               const std::function<bool(const QDomElement&)>& take)
+{
+    QFile file(path);
+    if (!file.exists() || !openLimited(file) || !checkStructure(file))
+        return false;
+    QXmlStreamReader reader(&file);
+    reader.setNamespaceProcessing(false);
+    if (!reader.readNextStartElement())
+        return true;
+    // Below the root, every entry wherever it lies, as the files have always been read.
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement() || reader.qualifiedName() != entryName)
+            continue;
+        // A document per entry keeps the memory to one entry at a time.
+        QDomDocument document;
+        QDomElement entry = document.createElement(entryName);
+        document.appendChild(entry);
+        while (reader.readNextStartElement()) {
+            QDomElement field = document.createElement(reader.qualifiedName().toString());
+            for (const QXmlStreamAttribute& attribute : reader.attributes())
+                field.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+            entry.appendChild(field);
+            reader.skipCurrentElement();
+        }
+        if (!take(entry))
+            break;
+    }
     return true;
 }
 

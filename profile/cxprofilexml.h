@@ -4,11 +4,26 @@
 #include <QDomElement>
 #include <QString>
 
+#include <functional>
+
 // The conventions every profile file shares: each datum is a child element
 // of its entry with the text in a "value" attribute.
 class CxProfileXml
 {
 public:
+    // No profile file of ours comes near these; a larger or deeper one is
+    // hostile or broken and is not read at all.
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+    static constexpr int MaxDepth = 8;
+
+    // Streams a profile file: each element named entryName, at any depth,
+    // reaches take as an element of its own holding the entry's direct
+    // children; take returns false when it wants no more. The whole file is
+    // checked before the first entry is taken, so a damaged one gives none.
+    // False, with a logged reason, when the file is missing, larger than
+    // MaxFileSize, nested deeper than MaxDepth or not XML.
+    static bool readEntries(const QString& path, const QString& entryName,
+                            const std::function<bool(const QDomElement&)>& take);
     // A new document with its root element.
     static QDomDocument newDocument(const QString& rootName, QDomElement* root);
     // False, with a logged reason, when the file is missing, unreadable or not XML.

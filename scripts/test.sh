@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test through CTest.
+# --sanitize builds with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/ and runs the same tests there, leak checking on.
+SANITIZE=0
+if [ "${1:-}" = "--sanitize" ]; then
+    SANITIZE=1
+    shift
+    BUILD_DIR="${BUILD_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build-asan}"
+fi
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages
-build
+if [ "$SANITIZE" -eq 1 ]; then
+    build -DTRANSCODER_ASAN=ON
+else
+    build
+fi
 export QT_QPA_PLATFORM=offscreen
 cd "$BUILD_DIR"
 ctest --output-on-failure -j "$(nproc)" "$@"

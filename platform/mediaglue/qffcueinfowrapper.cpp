@@ -7,6 +7,7 @@
 struct QFFCUEInfoWrapper::Private
 {
     std::vector<mg::CueTrack> tracks;
+    mg::CueFault fault = mg::CueFault::None;
 
     const mg::CueTrack* track(int n) const
     {
@@ -24,10 +25,25 @@ QFFCUEInfoWrapper::QFFCUEInfoWrapper(const QString& sheetPath, QObject* parent)
     : QObject(parent)
     , d(std::make_unique<Private>())
 {
-    mg::readCueSheet(sheetPath, d->tracks);
+    mg::readCueSheet(sheetPath, d->tracks, &d->fault);
 }
 
 QFFCUEInfoWrapper::~QFFCUEInfoWrapper() = default;
+
+QFFCUEInfoWrapper::SheetFault QFFCUEInfoWrapper::getSheetFault() const
+{
+    switch (d->fault) {
+    case mg::CueFault::None:
+        return SheetRead;
+    case mg::CueFault::TooManyTracks:
+        return SheetTooManyTracks;
+    case mg::CueFault::TimesDecrease:
+        return SheetTimesDecrease;
+    case mg::CueFault::Unreadable:
+        break;
+    }
+    return SheetUnreadable;
+}
 
 int QFFCUEInfoWrapper::getTrackNumber() const
 {

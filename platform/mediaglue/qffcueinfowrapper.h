@@ -17,6 +17,11 @@ public:
     explicit QFFCUEInfoWrapper(const QString& sheetPath, QObject* parent = nullptr);
     ~QFFCUEInfoWrapper() override;
 
+    // Why a sheet has no tracks: it could not be read, or it is refused
+    // whole rather than read in part.
+    enum SheetFault { SheetRead, SheetUnreadable, SheetTooManyTracks, SheetTimesDecrease };
+    SheetFault getSheetFault() const;
+
     // 0 when the sheet cannot be read or does not parse.
     int getTrackNumber() const;
     // The track's file as the sheet names it, relative to the sheet or absolute.

@@ -165,7 +165,17 @@ void OmSettings::setOutputVideoDir(const QString& path)
 QString OmSettings::snapshotDir() const
 {
     const QString stored = applicationParam(QLatin1String(kSnapshotDir)).toString();
-    return stored.isEmpty() ? defaultSnapshotDir() : stored;
+    if (stored.isEmpty())
+        return defaultSnapshotDir();
+    // The folder is shown with the desktop's opener: a file there would be
+    // opened, or run, in its place.
+    const QFileInfo info(stored);
+    if (info.isRelative() || (info.exists() && !info.isDir())) {
+        qWarning("The snapshot folder %s is not a folder; %s is used", qPrintable(stored),
+                 qPrintable(defaultSnapshotDir()));
+        return defaultSnapshotDir();
+    }
+    return stored;
 }
 
 void OmSettings::setSnapshotDir(const QString& path)

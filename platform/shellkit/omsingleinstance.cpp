@@ -14,24 +14,45 @@
 #include <QWidget>
 #include <QtDebug>
 
+#include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const char kRaiseRequest[] = "raise\n";
 
+// A folder, not a link, of this user's that nobody else may enter.
+bool isPrivateFolder(const QByteArray& path)
+{
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)
+           && info.st_uid == ::getuid() && (info.st_mode & 07777) == 0700;
+}
+
 QString runtimeDir()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty()) {
-        // A shared folder: the user id keeps one user's guard from locking out another.
-        dir = QDir::tempPath() + QStringLiteral("/transcoder-%1").arg(::getuid());
-        QDir().mkpath(dir);
-        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                       | QFileDevice::ExeOwner);
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!dir.isEmpty())
+        return dir;
+    // A shared folder: the user id keeps one user's guard from locking out
+    // another, but anyone may have made it first. Only a private one of ours
+    // is used; else one of its own, which only finds no other instance.
+    const QString shared = QDir::tempPath() + QStringLiteral("/transcoder-%1").arg(::getuid());
+    const QByteArray path = QFile::encodeName(shared);
+    ::mkdir(path.constData(), 0700);
+    if (isPrivateFolder(path))
+        return shared;
+    QByteArray own = path + "-XXXXXX";
+    if (!::mkdtemp(own.data())) {
+        qWarning("%s is not a private folder of this user, and no other can be made",
+                 path.constData());
+        return QString();
     }
-    return dir;
+    qWarning("%s is not a private folder of this user; %s is used instead", path.constData(),
+             own.constData());
+    return QFile::decodeName(own);
 }
 
 // The first instance takes the lock a moment before it listens, so a second
@@ -100,7 +121,13 @@ bool OmSingleInstance::isAppRunnabled()
 {
     if (d->answer >= 0)
         return d->answer == 1;
-    const QString base = runtimeDir() + QStringLiteral("/transcoder");
+    const QString dir = runtimeDir();
+    if (dir.isEmpty()) {
+        // Nowhere to keep a guard: do not keep the user out.
+        d->answer = 1;
+        return true;
+    }
+    const QString base = dir + QStringLiteral("/transcoder");
     d->lock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
     // A holder that died leaves a stale lock, which QLockFile detects by its pid.
     if (d->lock->tryLock(0)) {

@@ -42,6 +42,16 @@ double probedSeconds(const QString& file)
     return p.readAllStandardOutput().trimmed().toDouble();
 }
 
+// Empties the list, so that no quit question stands in the harness's way.
+void removeEntries(CxVideoModel* model)
+{
+    while (model->rowCount() > 0) {
+        CxVideoModelItem* entry = model->itemByModelIndex(model->index(0, 0));
+        model->rootItem()->removeItemNotify(entry);
+        delete entry;
+    }
+}
+
 } // namespace
 
 class TstMainConvert : public QObject
@@ -121,7 +131,7 @@ void TstMainConvert::refusesWithNothingToConvert()
             titles << e.title;
         texts += messageTexts();
         // No quit question in the way of the harness.
-        model->rootItem()->removeItemNotify(model->itemByModelIndex(model->index(0, 0)));
+        removeEntries(model);
     }), 0);
     QCOMPARE(texts, (QStringList{QStringLiteral("Please add file(s)."), QStringLiteral("Please check file(s) to convert.")}));
     QCOMPARE(titles, QStringList{QStringLiteral("Conversion")});
@@ -154,8 +164,7 @@ void TstMainConvert::convertsTwoClips()
         shownAfterwards = frame->isVisible();
         texts = messageTexts();
         auto* model = frame->findChild<CxVideoModel*>();
-        while (model->rowCount() > 0)
-            model->rootItem()->removeItemNotify(model->itemByModelIndex(model->index(0, 0)));
+        removeEntries(model);
     }), 0);
     QVERIFY(hiddenWhileRunning);
     QVERIFY(shownAfterwards);
@@ -199,8 +208,7 @@ void TstMainConvert::asksWhenSpaceMayNotSuffice()
         frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
         texts = messageTexts();
         auto* model = frame->findChild<CxVideoModel*>();
-        while (model->rowCount() > 0)
-            model->rootItem()->removeItemNotify(model->itemByModelIndex(model->index(0, 0)));
+        removeEntries(model);
     }), 0);
     QVERIFY(QFileInfo(destination).isDir());
     if (asked) {
@@ -249,8 +257,7 @@ void TstMainConvert::savesBeforeShuttingDown()
         });
         frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
         auto* model = frame->findChild<CxVideoModel*>();
-        while (model->rowCount() > 0)
-            model->rootItem()->removeItemNotify(model->itemByModelIndex(model->index(0, 0)));
+        removeEntries(model);
     }), 0);
     CxDesktopServices::setPowerOffFunction({});
     OmSettings::instance()->setApplicationParam(QStringLiteral("Conversion/DoneAction"), QStringLiteral("No Action"));

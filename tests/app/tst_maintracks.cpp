@@ -88,6 +88,7 @@ void TstMainTracks::listsTheStreams()
         emit audio->activated(last);
         entryAfterChoice = entry->input()->audioStream;
         model->rootItem()->removeItemNotify(entry);
+        delete entry;
     }), 0);
     QCOMPARE(audioTexts.size(), audioEntries + (noAudio ? 1 : 0));
     const QRegularExpression streamText(QStringLiteral("^\\S+ .+ \\(0x[0-9a-f]+\\)$"));

@@ -299,6 +299,8 @@ void TestTranscoderDlg::convertsEntryAfterEntry()
     second->outputs.push_back(output(QStringLiteral("second.mp4")));
     const QList<QModelIndex> list{indexOf(first), indexOf(gone), indexOf(second)};
     m_model->rootItem()->removeItemNotify(gone);
+    // Out of the list, but the run still holds its index; it goes after the dialog.
+    const std::unique_ptr<RunEntry> goneOwner(gone);
 
     TranscoderDlg dlg;
     bool busyShown = false;

@@ -55,6 +55,8 @@ private slots:
     void readerRefuses_data();
     void readerRefuses();
     void lastTrackOfEachFile();
+    void sheetsRefusedWhole_data();
+    void sheetsRefusedWhole();
     void sheetEntry();
     void trackFiles_data();
     void trackFiles();
@@ -190,6 +192,50 @@ void TestCxCueSheets::readerRefuses()
     const QFFCUEInfoWrapper reader(sheet);
     QCOMPARE(reader.getTrackNumber(), 0);
     QCOMPARE(reader.getTitlePerformer(0, 0), QString());
+}
+
+void TestCxCueSheets::sheetsRefusedWhole_data()
+{
+    QTest::addColumn<int>("tracks");
+    QTest::addColumn<QByteArray>("backwards");   // the start of the last track
+    QTest::addColumn<QString>("failure");        // empty: the sheet is read
+    QTest::newRow("a full disc") << 99 << QByteArray() << QString();
+    QTest::newRow("more than a disc") << 100 << QByteArray() << "The CUE sheet has more than 99 tracks.";
+    QTest::newRow("ten thousand") << 10000 << QByteArray() << "The CUE sheet has more than 99 tracks.";
+    QTest::newRow("times go backwards") << 3 << QByteArray("00:00:10") << "The CUE sheet's track times go backwards.";
+    QTest::newRow("the same time twice") << 3 << QByteArray("00:06:00") << QString();
+}
+
+// A sheet the parser would cut short or read as overlapping tracks is
+// refused whole, with a reason in the add result.
+void TestCxCueSheets::sheetsRefusedWhole()
+{
+    QFETCH(int, tracks);
+    QFETCH(QByteArray, backwards);
+    QFETCH(QString, failure);
+    const QString folder = media(QStringLiteral("whole/%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeWav(folder + QStringLiteral("/album.wav"), 10));
+    QByteArray text = "FILE \"album.wav\" WAVE\n";
+    for (int t = 1; t <= tracks; ++t) {
+        // A frame apart, minutes:seconds:frames.
+        QByteArray start = QStringLiteral("%1:%2:%3").arg(t / 75 / 60, 2, 10, QLatin1Char('0'))
+                               .arg(t / 75 % 60, 2, 10, QLatin1Char('0')).arg(t % 75, 2, 10, QLatin1Char('0')).toLatin1();
+        if (!backwards.isEmpty())
+            start = t == tracks ? backwards : QStringLiteral("00:0%1:00").arg(t * 3).toLatin1();
+        text += "  TRACK " + QByteArray::number(t).rightJustified(2, '0') + " AUDIO\n    INDEX 01 " + start + "\n";
+    }
+    const QString sheet = folder + QStringLiteral("/album.cue");
+    QVERIFY(writeText(sheet, text));
+    const QFFCUEInfoWrapper reader(sheet);
+    if (failure.isEmpty()) {
+        QCOMPARE(reader.getSheetFault(), QFFCUEInfoWrapper::SheetRead);
+        QCOMPARE(reader.getTrackNumber(), tracks);
+        return;
+    }
+    QCOMPARE(reader.getTrackNumber(), 0);
+    QCOMPARE(addSheet(sheet), QStringList { sheet + QLatin1Char('|') + failure });
+    QCOMPARE(m_model->rowCount(), 0);
 }
 
 void TestCxCueSheets::lastTrackOfEachFile()

@@ -33,6 +33,10 @@ private slots:
     void unreadableFileIsKeptAside_data();
     void unreadableFileIsKeptAside();
     void failedSaveKeepsPreviousFile();
+    void saveKeepsOneBackup();
+    void absurdValuesAreRefused_data();
+    void absurdValuesAreRefused();
+    void largeRecentFileGivesItsFirstFive();
     void saveIntoReadOnlyFolder();
 
 private:
@@ -328,6 +332,10 @@ void TestProfileFiles::unreadableFileIsKeptAside_data()
     QTest::newRow("truncated") << QByteArray("<?xml version=\"1.0\"?>\n<UserProfileSet>\n    <Profile>\n        <Id value=\"100");
     QTest::newRow("not xml") << QByteArray("\x00\x01 binary \xff", 12);
     QTest::newRow("empty") << QByteArray();
+    QTest::newRow("nested deeper than the format")
+        << "<UserProfileSet>" + QByteArray("<Group>").repeated(8) + QByteArray("</Group>").repeated(8)
+               + "</UserProfileSet>";
+    QTest::newRow("over 16 MB") << "<UserProfileSet>" + QByteArray(16 * 1024 * 1024, ' ') + "</UserProfileSet>";
 }
 
 void TestProfileFiles::unreadableFileIsKeptAside()
@@ -384,12 +392,105 @@ void TestProfileFiles::failedSaveKeepsPreviousFile()
     std::signal(SIGXFSZ, oldHandler);
     QVERIFY(!saved1);
     QCOMPARE(CatalogueFixture::readFile(path), previous);
-    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("kept.xml.*")}), QStringList());
+    // Nothing half-written is left beside it, only the previous file's backup.
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("kept.xml.*")}), QStringList({QStringLiteral("kept.xml.bak")}));
 
     QVERIFY(model.saveUserProfiles(path));
     CxProfileModel read;
     QVERIFY(load(read, path));
     QCOMPARE(read.groupUserDefined()->itemCount(), 41);
+}
+
+void TestProfileFiles::saveKeepsOneBackup()
+{
+    CxProfileModel model;
+    QVERIFY(load(model, file(QStringLiteral("none.xml"))));
+    const QString path = file(QStringLiteral("backup/UserProfileSet.xml"));
+    QVERIFY(QDir().mkpath(file(QStringLiteral("backup"))));
+    QVERIFY(model.saveUserProfiles(path));
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".bak")));
+    QList<QByteArray> generations = { CatalogueFixture::readFile(path) };
+    for (const char* name : { "first", "second" }) {
+        QVERIFY(addUserProfile(model, QString::fromLatin1(name)));
+        QVERIFY(model.saveUserProfiles(path));
+        generations << CatalogueFixture::readFile(path);
+        QCOMPARE(CatalogueFixture::readFile(path + QStringLiteral(".bak")),
+                 generations.at(generations.size() - 2));
+    }
+    QVERIFY(model.saveRecentUsedProfiles(file(QStringLiteral("backup/Recent.xml"))));
+    model.addRecentUsedProfile(model.indexByGroupIDAndProfileID(3, 1));
+    QVERIFY(model.saveRecentUsedProfiles(file(QStringLiteral("backup/Recent.xml"))));
+    QCOMPARE(CatalogueFixture::readFile(file(QStringLiteral("backup/Recent.xml.bak"))),
+             QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RecentUsedProfileSet/>\n"));
+    QCOMPARE(QDir(file(QStringLiteral("backup"))).entryList(QDir::Files).size(), 4);
+
+    // Never a file the next start would refuse to read.
+    const QByteArray previous = CatalogueFixture::readFile(path);
+    model.groupUserDefined()->item(0)->extraParam = QString(16 * 1024 * 1024, QLatin1Char('x'));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("more than a profile file can hold; the previous file is kept"));
+    QVERIFY(!model.saveUserProfiles(path));
+    QCOMPARE(CatalogueFixture::readFile(path), previous);
+}
+
+void TestProfileFiles::absurdValuesAreRefused_data()
+{
+    QTest::addColumn<QString>("field");     // the user file's name of it
+    QTest::addColumn<QString>("column");    // the catalogue's
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("1,000 fps") << "FrameRate" << "frame_rate" << 1000000 << false;
+    QTest::newRow("above 1,000 fps") << "FrameRate" << "frame_rate" << 1000001 << true;
+    QTest::newRow("largest int frame rate") << "FrameRate" << "frame_rate" << 2147483647 << true;
+    QTest::newRow("keep the source's rate") << "FrameRate" << "frame_rate" << -1 << false;
+    QTest::newRow("16384 wide") << "Width" << "width" << 16384 << false;
+    QTest::newRow("wider") << "Width" << "width" << 16385 << true;
+    QTest::newRow("taller") << "Height" << "height" << 2147483647 << true;
+}
+
+void TestProfileFiles::absurdValuesAreRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, column);
+    QFETCH(int, value);
+    QFETCH(bool, refused);
+
+    // In the user's file: the profile is not read, the others are.
+    const QString path = file(QStringLiteral("absurd.xml"));
+    QVERIFY(CatalogueFixture::writeFile(path,
+        QStringLiteral("<UserProfileSet><Profile><Id value=\"10000\"/><%1 value=\"%2\"/></Profile>"
+                       "<Profile><Id value=\"10001\"/></Profile></UserProfileSet>").arg(field).arg(value).toUtf8()));
+    if (refused)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is above .*; refused"));
+    CxProfileModel model;
+    QVERIFY(load(model, path));
+    QCOMPARE(model.profileByID(10000) == nullptr, refused);
+    QVERIFY(model.profileByID(10001));
+
+    // In the catalogue.
+    const QString db = file(QStringLiteral("absurd.db"));
+    QVERIFY(CatalogueFixture::createDatabase(db, CatalogueFixture::standardCatalogue()
+        << QStringLiteral("update profile_item set %1=%2 where id=1").arg(column).arg(value)));
+    if (refused)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is above .*; refused"));
+    CxProfileModel catalogue;
+    catalogue.loadProfileFromDB(db, 1, m_icons, file(QStringLiteral("none.xml")), file(QStringLiteral("none.xml")));
+    QCOMPARE(catalogue.profileByID(1) == nullptr, refused);
+    QVERIFY(catalogue.profileByID(3));
+}
+
+void TestProfileFiles::largeRecentFileGivesItsFirstFive()
+{
+    // Hundreds of thousands of entries, of which only the first five are kept.
+    QByteArray xml = "<RecentUsedProfileSet>";
+    for (int i = 0; i < 200000; ++i)
+        xml += "<Profile><GroupID value=\"3\"/><ProfileID value=\"" + QByteArray::number(i % 7 == 0 ? 1 : i)
+               + "\"/></Profile>";
+    xml += "</RecentUsedProfileSet>";
+    const QString path = file(QStringLiteral("recent-large.xml"));
+    QVERIFY(CatalogueFixture::writeFile(path, xml));
+    CxProfileModel model;
+    QVERIFY(load(model, file(QStringLiteral("none.xml")), path));
+    QCOMPARE(entriesOf(model.groupRecentUsed()), QStringLiteral("3:1 3:2 3:3 3:4 3:5"));
 }
 
 void TestProfileFiles::saveIntoReadOnlyFolder()

@@ -26,6 +26,8 @@ private slots:
     void typedValuesCheckTheirRange_data();
     void typedValuesCheckTheirRange();
     void registerProfile();
+    void snapshotFolderMustBeAFolder_data();
+    void snapshotFolderMustBeAFolder();
     void tempDirIsPrivate();
     void tempDirRefusesPlantedNames_data();
     void tempDirRefusesPlantedNames();
@@ -167,6 +169,34 @@ void TstSettings::typedValuesCheckTheirRange()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Ignoring the update interval"));
     s->setAppUpdateCheckInterval(5);
     QCOMPARE(s->appUpdateCheckInterval(), 30);
+}
+
+void TstSettings::snapshotFolderMustBeAFolder_data()
+{
+    QTest::addColumn<QString>("stored");   // under the test home
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a folder") << "home/Shots" << true;
+    QTest::newRow("not made yet") << "home/Later" << true;
+    QTest::newRow("a file") << "home/shot.desktop" << false;
+    QTest::newRow("relative") << "" << false;
+}
+
+// The folder is opened with the desktop's opener: a file there would be run.
+void TstSettings::snapshotFolderMustBeAFolder()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, kept);
+    QVERIFY(QDir().mkpath(m_home.path("home/Shots")));
+    QFile planted(m_home.path("home/shot.desktop"));
+    QVERIFY(planted.open(QIODevice::WriteOnly));
+    planted.close();
+    const QString path = stored.isEmpty() ? QStringLiteral("Pictures/Shots") : m_home.path(stored);
+    OmSettings* s = OmSettings::instance();
+    s->setSnapshotDir(path);
+    if (!kept)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not a folder"));
+    QCOMPARE(s->snapshotDir(), kept ? path : s->defaultSnapshotDir());
+    s->setSnapshotDir(QString());
 }
 
 void TstSettings::registerProfile()

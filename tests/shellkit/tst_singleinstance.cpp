@@ -7,7 +7,13 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <QLockFile>
+#include <QTemporaryDir>
+
 #include <cstdlib>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // One program per user: the test holds the guard and starts itself again.
 class TstSingleInstance : public QObject
@@ -19,6 +25,8 @@ private slots:
     void secondStartRaisesTheFirst();
     void releaseLetsTheNextOneRun();
     void crashedInstanceDoesNotLockOut();
+    void sharedFallbackFolderMustBePrivate_data();
+    void sharedFallbackFolderMustBePrivate();
 
 private:
     int runChild(const char* mode = "--child");
@@ -91,6 +99,65 @@ void TstSingleInstance::crashedInstanceDoesNotLockOut()
     // It died holding the guard: its lock file is still there.
     QVERIFY(QFile::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/transcoder.lock"));
     QCOMPARE(runChild(), 1);
+}
+
+void TstSingleInstance::sharedFallbackFolderMustBePrivate_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::newRow("made first by another user") << "owned";
+    QTest::newRow("a link to another folder") << "link";
+    QTest::newRow("open to everyone") << "mode";
+}
+
+// Without a runtime folder the guard lives in the shared temporary folder,
+// where anyone can make the folder first and hold a lock in it.
+void TstSingleInstance::sharedFallbackFolderMustBePrivate()
+{
+    QFETCH(QString, planted);
+    if (planted == "owned" && ::geteuid() != 0)
+        QSKIP("handing a folder to another user needs the superuser");
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    // Qt's own runtime folder cannot be made there, so the guard falls back.
+    const passwd* user = ::getpwuid(::getuid());
+    QVERIFY(user);
+    QFile blocker(tmp.filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name)));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const QString shared = tmp.filePath(QStringLiteral("transcoder-%1").arg(::getuid()));
+    const QString elsewhere = tmp.filePath("elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(::chmod(QFile::encodeName(elsewhere).constData(), 0700) == 0);
+    QString guardFolder = shared;
+    if (planted == "link") {
+        QVERIFY(QFile::link(elsewhere, shared));
+        guardFolder = elsewhere;
+    } else {
+        QVERIFY(QDir().mkpath(shared));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), planted == "mode" ? 0777 : 0700) == 0);
+        if (planted == "owned")
+            QVERIFY(::chown(QFile::encodeName(shared).constData(), 65534, 65534) == 0);
+    }
+    // A live holder of the lock there.
+    QLockFile held(guardFolder + "/transcoder.lock");
+    QVERIFY(held.tryLock(0));
+
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    const int code = runChild();
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("TMPDIR", savedTmp);
+    QCOMPARE(code, 1);
+    const QStringList own = QDir(tmp.path()).entryList({ QStringLiteral("transcoder-%1-*").arg(::getuid()) });
+    QCOMPARE(own.size(), 1);
+    struct stat info {};
+    QVERIFY(::lstat(QFile::encodeName(tmp.filePath(own.first())).constData(), &info) == 0);
+    QVERIFY(S_ISDIR(info.st_mode));
+    QCOMPARE(info.st_uid, ::getuid());
+    QCOMPARE(info.st_mode & 07777, mode_t(0700));
 }
 
 int main(int argc, char** argv)

@@ -34,6 +34,27 @@ QString cdText(const Cdtext* text, Pti field)
     return value ? QString::fromUtf8(value).trimmed() : QString();
 }
 
+// The TRACK commands of the sheet, counted before the parser cuts them.
+int trackCommands(const QByteArray& text)
+{
+    int count = 0;
+    for (const QByteArray& line : text.split('\n')) {
+        const QByteArray command = line.trimmed();
+        if (command.size() > 5 && qstrnicmp(command.constData(), "TRACK", 5) == 0
+            && (command.at(5) == ' ' || command.at(5) == '\t'))
+            ++count;
+    }
+    return count;
+}
+
+bool refuse(std::vector<CueTrack>& tracks, CueFault* fault, CueFault reason)
+{
+    tracks.clear();
+    if (fault)
+        *fault = reason;
+    return false;
+}
+
 } // namespace
 
 QByteArray cueSheetText(const QByteArray& raw)
@@ -53,17 +74,21 @@ QByteArray cueSheetText(const QByteArray& raw)
     return QString::fromLatin1(text).toUtf8();
 }
 
-bool parseCueSheet(const QByteArray& raw, std::vector<CueTrack>& tracks)
+bool parseCueSheet(const QByteArray& raw, std::vector<CueTrack>& tracks, CueFault* fault)
 {
     tracks.clear();
+    if (fault)
+        *fault = CueFault::None;
     const QByteArray text = cueSheetText(raw);
     if (text.trimmed().isEmpty())
-        return false;
+        return refuse(tracks, fault, CueFault::Unreadable);
+    if (trackCommands(text) > maxCueTracks)
+        return refuse(tracks, fault, CueFault::TooManyTracks);
 
     std::lock_guard<std::mutex> guard(parserLock());
     std::unique_ptr<Cd, CdDeleter> cd(cue_parse_string(text.constData()));
     if (!cd)
-        return false;
+        return refuse(tracks, fault, CueFault::Unreadable);
     const QString albumPerformer = cdText(cd_get_cdtext(cd.get()), PTI_PERFORMER);
     const int count = cd_get_ntrack(cd.get());
     for (int i = 1; i <= count; ++i) {
@@ -80,21 +105,25 @@ bool parseCueSheet(const QByteArray& raw, std::vector<CueTrack>& tracks)
         if (entry.performer.isEmpty())
             entry.performer = albumPerformer;
         entry.title = cdText(own, PTI_TITLE);
+        // Read as given, such a track would overlap the one above it.
+        if (!tracks.empty() && tracks.back().file == entry.file
+            && entry.startFrames < tracks.back().startFrames)
+            return refuse(tracks, fault, CueFault::TimesDecrease);
         tracks.push_back(entry);
     }
     return true;
 }
 
-bool readCueSheet(const QString& path, std::vector<CueTrack>& tracks)
+bool readCueSheet(const QString& path, std::vector<CueTrack>& tracks, CueFault* fault)
 {
     tracks.clear();
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > maxSheetBytes)
-        return false;
+        return refuse(tracks, fault, CueFault::Unreadable);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return parseCueSheet(file.read(maxSheetBytes), tracks);
+        return refuse(tracks, fault, CueFault::Unreadable);
+    return parseCueSheet(file.read(maxSheetBytes), tracks, fault);
 }
 
 } // namespace mg

@@ -22,11 +22,23 @@ struct CueTrack
 // what sheets written by older tools mostly are.
 QByteArray cueSheetText(const QByteArray& raw);
 
-// Parses a sheet; false, with no tracks, when it does not parse.
-bool parseCueSheet(const QByteArray& raw, std::vector<CueTrack>& tracks);
+// Why a sheet gave no tracks.
+enum class CueFault
+{
+    None,
+    Unreadable,      // not a sheet, or no file of sheet size
+    TooManyTracks,   // more than a disc holds, which the parser would cut silently
+    TimesDecrease,   // a track of a file starts before the one above it
+};
+
+constexpr int maxCueTracks = 99;
+
+// Parses a sheet; false, with no tracks and the fault, when it does not
+// parse or does not describe a disc.
+bool parseCueSheet(const QByteArray& raw, std::vector<CueTrack>& tracks, CueFault* fault = nullptr);
 
 // Reads and parses a sheet file. Only regular files of sheet size are read:
 // a FIFO or a device would block the reading thread, a huge file is no sheet.
-bool readCueSheet(const QString& path, std::vector<CueTrack>& tracks);
+bool readCueSheet(const QString& path, std::vector<CueTrack>& tracks, CueFault* fault = nullptr);
 
 } // namespace mg
