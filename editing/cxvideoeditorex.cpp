@@ -1,6 +1,8 @@
 #include "cxvideoeditorex.h"
 
+#include "cxplaytime.h"
 #include "cxprofileitem.h"
+#include "cxtranscoder.h"
 #include "cxprofilemodel.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
@@ -45,6 +47,9 @@
 #include <cstring>
 #include <numeric>
 
+using CxPlayTime::clockText;
+using CxPlayTime::wholeSeconds;
+
 namespace {
 
 constexpr int kMinCrop = 16;
@@ -67,28 +72,6 @@ private:
     bool& m_flag;
     bool m_old;
 };
-
-int wholeSeconds(double seconds)
-{
-    return std::isfinite(seconds) && seconds > 0 ? int(seconds) : 0;
-}
-
-// Hours go on past 23, as in the main window's player.
-QString clockText(int seconds)
-{
-    seconds = qMax(0, seconds);
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-void screenFlags(int code, bool& is3D, bool& topBottom, bool& half)
-{
-    is3D = code >= 1 && code <= 4;
-    half = code == 2 || code == 4;
-    topBottom = code == 3 || code == 4;
-}
 
 template <typename T>
 T* named(QWidget* parent, const char* name)
@@ -1424,7 +1407,7 @@ void CxVideoEditorEx::prepareViewers()
         m_sourceHint = frmOrgVideoViewer->calcVideoHint(frmOutVideoViewer->width(), sourceFrame,
                                                         info.display_aspect_num, info.display_aspect_den);
         bool is3D = false, topBottom = false, half = false;
-        screenFlags(m_pInput->video3D.inputType, is3D, topBottom, half);
+        CxTranscoder::getOutput3DScreenInfo(m_pInput->video3D.inputType, is3D, topBottom, half);
         frmOrgVideoViewer->setInputVideo(m_sourceHint, is3D, topBottom, half);
         const CICrop& c = m_pInput->crop;
         frmOrgVideoViewer->setLogicVideo(sourceFrame, info.display_aspect_num, info.display_aspect_den,
@@ -1435,7 +1418,7 @@ void CxVideoEditorEx::prepareViewers()
     if (video || (m_bMultiChild && m_pOutput->audioFormat == 0)) {
         bool is3D = false, topBottom = false, half = false;
         if (m_pInput->editFlags & Edit3D)
-            screenFlags(m_pInput->video3D.outputType, is3D, topBottom, half);
+            CxTranscoder::getOutput3DScreenInfo(m_pInput->video3D.outputType, is3D, topBottom, half);
         QSize logic;
         int aspectW = 0, aspectH = 0;
         if (m_pOutput->audioFormat == 1) {
@@ -1844,7 +1827,7 @@ void CxVideoEditorEx::on3DSettingChanged()
         showOutputInfo(m_pInput.get(), m_bHasOutput ? m_pOutput.get() : nullptr);
     bool is3D = false, topBottom = false, half = false;
     if (m_pInput->editFlags & Edit3D)
-        screenFlags(v3d.outputType, is3D, topBottom, half);
+        CxTranscoder::getOutput3DScreenInfo(v3d.outputType, is3D, topBottom, half);
     frmOutVideoViewer->update3DInput(is3D, topBottom, half);
     emit editSettingChanged();
 }

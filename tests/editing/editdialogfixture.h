@@ -49,6 +49,17 @@ struct EditStage
         OmModalScript::clear();
     }
 
+    // A profile of the given output size and display aspect (0:0 for none).
+    CxProfileItem* addProfile(int id, int width, int height, int aspectWidth = 0, int aspectHeight = 0)
+    {
+        CxProfileItem* profile = catalogue.add(id, QStringLiteral("Profile %1").arg(id));
+        profile->width = width;
+        profile->height = height;
+        profile->displayRatioWidth = aspectWidth;
+        profile->displayRatioHeight = aspectHeight;
+        return profile;
+    }
+
     CxVideoItem* add(const QString& path, CxProfileItem* profile = nullptr)
     {
         auto* entry = new CxVideoItem(&model, nullptr);

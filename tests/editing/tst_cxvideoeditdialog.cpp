@@ -339,14 +339,10 @@ void TestCxVideoEditDialog::threeDPageShowsAndWritesTheCodes()
 void TestCxVideoEditDialog::infoBoxFollowsTheOutputAnd3D()
 {
     EditStage s;
-    CxProfileItem* hd = s.catalogue.add(2, QStringLiteral("HD"));
-    hd->width = 1280;
-    hd->height = 720;
+    CxProfileItem* hd = s.addProfile(2, 1280, 720);
     hd->a3DOutput = 1;
     hd->a3DDepth = 10;
-    CxProfileItem* pal = s.catalogue.add(3, QStringLiteral("PAL"));
-    pal->width = 720;
-    pal->height = 576;
+    CxProfileItem* pal = s.addProfile(3, 720, 576);
     CxVideoItem* a = s.add(mediaFixture("h264_aac.mp4"), hd);
     CxVideoItem* b = s.add(mediaFixture("h264_aac.mp4"), pal);
 
@@ -451,11 +447,7 @@ void TestCxVideoEditDialog::effectAndAudioValues()
 void TestCxVideoEditDialog::textWatermarkIsDrawnIntoThePanelsOwnPicture()
 {
     EditStage s;
-    CxProfileItem* hd = s.catalogue.add(2, QStringLiteral("HD"));
-    hd->width = 1280;
-    hd->height = 720;
-    hd->displayRatioWidth = 16;
-    hd->displayRatioHeight = 9;
+    CxProfileItem* hd = s.addProfile(2, 1280, 720, 16, 9);
     CxVideoItem* entry = s.add(mediaFixture("h264_aac.mp4"), hd);
     CxWatermarkHelper* theirs = entry->cxWatermarkHelper();
     const QByteArray before = fileBytes(theirs->textMarkFile);
@@ -510,14 +502,8 @@ void TestCxVideoEditDialog::watermarkSizingAndDialogs()
 {
     EditStage s;
     QTemporaryDir folder;
-    CxProfileItem* pal = s.catalogue.add(2, QStringLiteral("PAL 4:3"));
-    pal->width = 720;
-    pal->height = 576;
-    pal->displayRatioWidth = 4;
-    pal->displayRatioHeight = 3;
-    CxProfileItem* hd = s.catalogue.add(3, QStringLiteral("HD"));
-    hd->width = 1280;
-    hd->height = 720;
+    CxProfileItem* pal = s.addProfile(2, 720, 576, 4, 3);
+    CxProfileItem* hd = s.addProfile(3, 1280, 720);
     CxVideoItem* entry = s.add(mediaFixture("h264_aac.mp4"), pal);
     s.open(entry, CxVideoEditDialog::PageWatermark);
     s.part<QCheckBox>("chkWatermarkEnable")->setChecked(true);
