@@ -977,9 +977,16 @@ bool CxVideoEditorEx::loadEditData()
     m_watermark.text = theirs.text;
     m_watermark.font = theirs.font;
     m_watermark.color = theirs.color;
-    m_watermark.copyTextMarkFile(theirs);
+    const bool copied = m_watermark.copyTextMarkFile(theirs);
     m_watermark.picturePath = theirs.picturePath;
     m_bTextMarkFailed = false;
+    // Without a picture of its own the entry's text is drawn again, so the
+    // previous entry's text never shows here; the rectangle stays as stored.
+    if (!copied && m_watermark.isText && !m_watermark.text.isEmpty()) {
+        m_bColorPick = true;
+        makeTextMarkPicture();
+        m_bColorPick = false;
+    }
     setActiveWatermarkPath();
     m_watermark.takePlaceFrom(theirs);
     return true;

@@ -51,6 +51,8 @@ class TestCxVideoEditDialog : public QObject
 private slots:
     void initTestCase();
     void opensAtTheAskedPageOrTheFirstEnabledOne();
+    void aLockedProfileOpensOnCrop_data();
+    void aLockedProfileOpensOnCrop();
     void applyWritesWhatTheEnabledPagesHold();
     void rowChangeAsksWhetherToSave();
     void closingAsksOnlyAfterChanges();
@@ -63,6 +65,7 @@ private slots:
     void effectAndAudioValues();
     void textWatermarkIsDrawnIntoThePanelsOwnPicture();
     void watermarkSizingAndDialogs();
+    void aFrameWithoutSizeKeepsTheWatermarkFractions();
     void applyToAllHandsEffectsAndWatermarks();
     void entryLeavingTheListIsNotTouched();
 };
@@ -106,6 +109,28 @@ void TestCxVideoEditDialog::opensAtTheAskedPageOrTheFirstEnabledOne()
     QVERIFY(!s.part<QToolButton>("btn3D")->isEnabled());
     QVERIFY(s.part<OmVideoOperationViewer>("frmOrgVideoViewer")->isShowStaticPicture());
     QVERIFY(!s.part<OmVideoOperationViewer>("frmOutVideoViewer")->isShowFocusZone());
+}
+
+void TestCxVideoEditDialog::aLockedProfileOpensOnCrop_data()
+{
+    QTest::addColumn<QByteArray>("params");
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("locked to 473") << QByteArray("ProfileChangeDisabled=1\nprofile_item_id=473") << true;
+    QTest::newRow("another profile") << QByteArray("ProfileChangeDisabled=1\nprofile_item_id=474") << false;
+    QTest::newRow("not locked") << QByteArray("profile_item_id=473") << false;
+}
+
+void TestCxVideoEditDialog::aLockedProfileOpensOnCrop()
+{
+    QFETCH(QByteArray, params);
+    QFETCH(bool, locked);
+    QTemporaryDir folder;
+    ProductParams product(folder.path(), params);
+    EditStage s;
+    CxVideoEditDialog* d = s.open(s.add(mediaFixture("h264_aac.mp4")), CxVideoEditDialog::PageNone);
+    QCOMPARE(d->showPage(), int(locked ? CxVideoEditDialog::PageCrop : CxVideoEditDialog::Page3D));
+    QCOMPARE(s.part<QToolButton>("btn3D")->isVisible(), !locked);
+    QCOMPARE(s.part<QToolButton>("btnAudio")->isVisible(), !locked);
 }
 
 void TestCxVideoEditDialog::applyWritesWhatTheEnabledPagesHold()
@@ -575,6 +600,31 @@ void TestCxVideoEditDialog::watermarkSizingAndDialogs()
     QCOMPARE(hdEntry->input()->watermark.x, 960);
     QCOMPARE(hdEntry->cxWatermarkHelper()->picturePath, picture);
     QCOMPARE(MgWatermarkPaths::path(hdEntry->input()->watermark.imagePath), picture.toUtf8());
+}
+
+void TestCxVideoEditDialog::aFrameWithoutSizeKeepsTheWatermarkFractions()
+{
+    // A probe that found a video stream but no picture size, and a profile
+    // that keeps the source's size: there is no frame to measure in.
+    EditStage s;
+    CxProfileItem* keep = s.addProfile(2, 0, 0);
+    AVFileMediaInfo info = makeMediaInfo(5.0, 0, 0, { { 1, 2, "aac" } });
+    info.video_count = 1;
+    auto* entry = new CxVideoItem(&s.model, nullptr);
+    QVERIFY(entry->initFromMediaInfo(mediaFixture("h264_aac.mp4"), s.catalogue.index(keep), info, QImage(), false));
+    s.model.rootItem()->insertItemNotify(entry, -1);
+    CxWatermarkHelper* theirs = entry->cxWatermarkHelper();
+    const double x = theirs->x, width = theirs->width;
+    s.open(entry, CxVideoEditDialog::PageWatermark);
+    QVERIFY(s.part<QWidget>("pageWatermark")->isEnabled());
+    s.part<QCheckBox>("chkWatermarkEnable")->setChecked(true);
+    QTest::keyClicks(s.part<QLineEdit>("edtWatermarkText"), QStringLiteral("Hi"));
+    QCOMPARE(s.part<QSpinBox>("spinWatermarkWidth")->value(), 0);
+    s.part<QPushButton>("btnApply")->click();
+    QVERIFY(theirs->enabled);
+    QCOMPARE(theirs->x, x);
+    QCOMPARE(theirs->width, width);
+    QVERIFY(std::isfinite(theirs->height));
 }
 
 void TestCxVideoEditDialog::applyToAllHandsEffectsAndWatermarks()
