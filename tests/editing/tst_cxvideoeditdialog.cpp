@@ -59,6 +59,7 @@ private slots:
     void previewStartsByItselfOnlyWhenSwitchedOn_data();
     void previewStartsByItselfOnlyWhenSwitchedOn();
     void writesTheEditLogOnlyIntoAnExistingTestFolder();
+    void seekingByTheBarMovesThePreview();
     void threeDPageShowsAndWritesTheCodes();
     void infoBoxFollowsTheOutputAnd3D();
     void cropPageKeepsTheRectangleInTheFrame();
@@ -306,6 +307,32 @@ void TestCxVideoEditDialog::writesTheEditLogOnlyIntoAnExistingTestFolder()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.size() > 0);
     QDir(folder).removeRecursively();
+}
+
+void TestCxVideoEditDialog::seekingByTheBarMovesThePreview()
+{
+    EditStage s;
+    s.open(s.add(mediaFixture("long_small.mp4")), CxVideoEditDialog::PageCrop);
+    auto* bar = s.part<OmPlaySeekingBar>("playSeekingBar");
+    auto* position = s.part<QLabel>("labelPlayPosition");
+    QVERIFY(!bar->isEnabled());
+    QCOMPARE(bar->maximum(), 10);
+    s.part<QToolButton>("btnPlay")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isEnabled(), 5000);
+    QVERIFY(s.part<QToolButton>("btnStepFrame")->isEnabled());
+    s.part<QToolButton>("btnPause")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(s.part<QToolButton>("btnPlay")->isVisible(), 5000);
+    // A user action, then the value: one seek to that whole second.
+    emit bar->actionTriggered(QAbstractSlider::SliderMove);
+    bar->setValue(7);
+    s.part<QToolButton>("btnPlay")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(position->text().startsWith(QStringLiteral("00:00:07")) ||
+                             position->text().startsWith(QStringLiteral("00:00:08")), 5000);
+    QCOMPARE(position->text().mid(8), QStringLiteral("/00:00:10"));
+    // Values set by the panel itself never seek.
+    s.part<QToolButton>("btnStop")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->isEnabled(), 5000);
+    QCOMPARE(bar->value(), 0);
 }
 
 void TestCxVideoEditDialog::threeDPageShowsAndWritesTheCodes()
