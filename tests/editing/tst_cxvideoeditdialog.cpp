@@ -168,6 +168,17 @@ void TestCxVideoEditDialog::applyWritesWhatTheEnabledPagesHold()
     QVERIFY(s.part<QCheckBox>("chk3DEnable")->isChecked());
     QVERIFY(!s.part<QPushButton>("btnApply")->isEnabled());
 
+    // Restore All resets every page; Apply then writes the defaults.
+    s.part<QPushButton>("btnRestoreAll")->click();
+    QVERIFY(s.part<QPushButton>("btnApply")->isEnabled());
+    s.part<QPushButton>("btnApply")->click();
+    QCOMPARE(record->video3D.outputType, 0);
+    QCOMPARE(record->crop.width, 320);
+    QCOMPARE(record->crop.height, 240);
+    QCOMPARE(record->zoomMode, 1);
+    QCOMPARE(record->effect.brightness, 0.0);
+    QCOMPARE(record->effect.volume, 256);
+
     // An audio entry takes only its volume.
     s.open(audio, CxVideoEditDialog::PageAudio);
     s.part<QSpinBox>("spinOutputVolume")->setValue(200);
