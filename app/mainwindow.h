@@ -92,6 +92,8 @@ public slots:
     void onBtnDestinationBrowseClicked();
     void onBtnDestinationFolderOpenClicked();
     void onActionOptionsClicked();
+    // The edit dialog on the current entry, open at an edit page.
+    void openEditDialog(int page);
     void onMenuFileAboutToShow();
     void onMenuEditAboutToShow();
     void onMenuToolsAboutToShow();

@@ -1,5 +1,6 @@
 #include "cxvideoplayer.h"
 
+#include "cxplaytime.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
 #include "mediaglue.h"
@@ -22,12 +23,10 @@
 #include <cmath>
 #include <memory>
 
-namespace {
+using CxPlayTime::clockText;
+using CxPlayTime::wholeSeconds;
 
-int wholeSeconds(double seconds)
-{
-    return std::isfinite(seconds) && seconds > 0 ? int(seconds) : 0;
-}
+namespace {
 
 QToolButton* toolButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon)
 {
@@ -44,16 +43,6 @@ QFrame* frame(QWidget* parent, const char* name)
     auto* f = new QFrame(parent);
     f->setObjectName(QLatin1String(name));
     return f;
-}
-
-// Hours go on past 23: a long recording is not a time of day.
-QString clockText(int seconds)
-{
-    seconds = qMax(0, seconds);
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 void screenInfo(int code, bool& is3D, bool& topBottom, bool& half)

@@ -5,6 +5,8 @@
 #include "cxvideomodelitemcontainer.h"
 #include "loadfixture.h"
 #include "cxdesktopservices.h"
+#include "cxvideoeditdialog.h"
+#include "cxvideoview.h"
 #include "cxprofilebox.h"
 #include "ommodalscript.h"
 #include "omresourcemgr.h"
@@ -13,6 +15,10 @@
 #include "testhome.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -66,6 +72,7 @@ private slots:
     void asksWhenSpaceMayNotSuffice_data();
     void asksWhenSpaceMayNotSuffice();
     void savesBeforeShuttingDown();
+    void convertsWithThe3DEditOfTheEditDialog();
 
 private:
     // Adds the clips through the list, letting its load dialog run.
@@ -263,6 +270,50 @@ void TstMainConvert::savesBeforeShuttingDown()
     OmSettings::instance()->setApplicationParam(QStringLiteral("Conversion/DoneAction"), QStringLiteral("No Action"));
     QCOMPARE(seenAtPowerOff, (QStringList{QStringLiteral("user profiles"), QStringLiteral("recent profiles"),
                                           QStringLiteral("remembered profile")}));
+}
+
+void TstMainConvert::convertsWithThe3DEditOfTheEditDialog()
+{
+    const QString destination = m_home.path("out/3d");
+    QDir(destination).removeRecursively();
+    int page = -1;
+    int frameWidth = 0;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        QVERIFY(addClips(frame, {m_clips.first()}));
+        auto* model = frame->findChild<CxVideoModel*>();
+        frame->findChild<CxVideoView*>()->setCurrentIndex(model->index(0, 0));
+        frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
+        OmModalScript::clear();
+        OmModalScript::pushDialogAction([&](QDialog* d) {
+            auto* edit = qobject_cast<CxVideoEditDialog*>(d);
+            QVERIFY(edit);
+            QTest::qWait(20);
+            page = edit->showPage();
+            edit->findChild<QCheckBox*>(QStringLiteral("chk3DEnable"))->setChecked(true);
+            edit->findChild<QRadioButton*>(QStringLiteral("radio3DSide"))->setChecked(true);
+            edit->findChild<QPushButton*>(QStringLiteral("btnApply"))->click();
+            edit->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+        });
+        frame->findChild<QAction*>(QStringLiteral("action3D"))->trigger();
+        CxVideoModelItem* entry = model->itemByModelIndex(model->index(0, 0));
+        const COOutput* out = entry->output(0, false);
+        frameWidth = out->width > 0 ? out->width : entry->input()->mediaInfo.width;
+        OmModalScript::pushDialogAction(runUntilClosed());
+        OmModalScript::pushButton(QMessageBox::Ok);
+        frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
+        while (model->rowCount() > 0)
+            model->rootItem()->removeItemNotify(model->itemByModelIndex(model->index(0, 0)));
+    }), 0);
+    QCOMPARE(page, int(CxVideoEditDialog::Page3D));
+    const QStringList outputs = QDir(destination).entryList(QDir::Files);
+    QCOMPARE(outputs.size(), 1);
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                                        QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                                        QStringLiteral("stream=width"), QStringLiteral("-of"),
+                                        QStringLiteral("csv=p=0"), QDir(destination).filePath(outputs.constFirst())});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.readAllStandardOutput().trimmed().toInt(), 2 * frameWidth);
 }
 
 QTEST_MAIN(TstMainConvert)
