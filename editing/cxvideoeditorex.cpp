@@ -1273,39 +1273,6 @@ bool CxVideoEditorEx::applySettings()
     return entry->updateInputData(copy.get(), &crop, &m_watermark);
 }
 
-void CxVideoEditorEx::applyEffectTo(CxVideoModelItem* entry, const CIInput& working)
-{
-    if (!entry)
-        return;
-    if (CIInput* record = entry->input()) {
-        // The entry keeps its own volume.
-        auto copy = std::make_unique<CIInput>(*record);
-        copy->effect.brightness = working.effect.brightness;
-        copy->effect.contrast = working.effect.contrast;
-        copy->effect.hue = working.effect.hue;
-        copy->effect.saturation = working.effect.saturation;
-        copy->effect.deinterlace = working.effect.deinterlace;
-        copy->editFlags = EditEffect;
-        entry->updateInputData(copy.get(), nullptr, nullptr);
-        return;
-    }
-    for (int i = 0; i < entry->itemCount(); ++i) {
-        CxVideoModelItem* child = entry->item(i);
-        if (child && child->itemType() != CxVideoModelItem::Type_MediaOutputItemContainer
-            && child->itemType() != CxVideoModelItem::Type_MediaOutput)
-            applyEffectTo(child, working);
-    }
-}
-
-void CxVideoEditorEx::applyEffect2All()
-{
-    if (!m_pModel)
-        return;
-    CxVideoModelItem* root = static_cast<CxVideoModelItem*>(m_pModel->rootItem());
-    for (int i = 0; i < root->itemCount(); ++i)
-        applyEffectTo(root->item(i), *m_pInput);
-}
-
 void CxVideoEditorEx::onBtnApplyToAllClicked()
 {
     if (!m_pModel || !m_bLoaded)
@@ -1318,10 +1285,10 @@ void CxVideoEditorEx::onBtnApplyToAllClicked()
         != QMessageBox::Yes)
         return;
     if (page == pageEffect) {
-        applyEffect2All();
+        m_pModel->applyEffect2All(m_pInput.get(), false);
     } else if (page == pageWatermark) {
         updateWatermarkFractions();
-        static_cast<CxVideoModelItem*>(m_pModel->rootItem())->onApplyWatermark2All(m_pInput.get(), &m_watermark);
+        m_pModel->applyWatermark2All(m_pInput.get(), &m_watermark);
     } else {
         return;
     }

@@ -184,8 +184,6 @@ private:
     void showOutputInfo(const CIInput* record, const COOutput* output);
     void setActiveWatermarkPath();
     void updateWatermarkFractions();
-    void applyEffect2All();
-    static void applyEffectTo(CxVideoModelItem* entry, const CIInput& working);
 
     // Preview.
     void createPreview();
