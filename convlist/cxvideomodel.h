@@ -11,7 +11,10 @@
 #include <QSet>
 #include <QStringList>
 
+#include <memory>
+
 class CxAddFileProcessingDlg;
+class CxAddFilesRun;
 class CxCUEItem;
 class CxFileInputFilter;
 class CxFolderWalk;
@@ -234,24 +237,6 @@ private:
     static bool isUnmergedTrimItem(const CxVideoModelItem* entry);
     static bool isAudioOnlyMergedItem(const CxVideoModelItem* entry);
 
-    struct AddRequest
-    {
-        QStringList paths;
-        bool audioRequired = false;
-        QList<QModelIndex> profileIndexes;
-        QPointer<QWidget> dialogParent;
-        bool singleFile = false;
-        bool nameOutputsAfterProfile = false;
-        bool codecPairs = false;
-    };
-    void requestAdd(const AddRequest& request);
-    // The count before the load, with the suffixes the loader will meet.
-    bool scanFolder(CxAddFileProcessingDlg* dialog, const QString& folder, CxFolderWalk& walk, int& count,
-                    QSet<QString>& suffixes);
-    // The modal run ended while the loader still works: it stops at its
-    // next file, and what it reported is still taken in.
-    void finishAbandonedLoad();
-    void showLoadFailures();
     void nameOutputsOf(CxVideoModelItem* entry);
 
     CxVideoModelItemContainer* m_pRoot = nullptr;
@@ -265,17 +250,6 @@ private:
     // File names handed out in the current batch, with the output that took each.
     QHash<QString, const CxVideoModelItem*> m_claimedOutputNames;
 
-    // The add waiting to start, and the one running.
-    AddRequest m_pendingAdd;
-    bool m_bAddPending = false;
-    bool m_bAddScheduled = false;
-    bool m_bAddRunning = false;
-    AddRequest m_runningAdd;
-    int m_nLoadedCount = 0;
-    int m_nFailedCount = 0;
-    QStringList m_failedPaths;
-    QStringList m_failedReasons;
-    QList<CxVideoModelItem*> m_parkedItems;
-    QPointer<CxAddFileProcessingDlg> m_pAddDialog;
-    CxLoadFilesThread* m_pFileLoader = nullptr;
+    // The add-files flow, with the request waiting and the one running.
+    std::unique_ptr<CxAddFilesRun> m_pAddRun;
 };
