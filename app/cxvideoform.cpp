@@ -1,6 +1,7 @@
 #include "cxvideoform.h"
 
 #include "appsettings.h"
+#include "cxfiledrop.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
 #include "cxvideoplayer.h"
@@ -535,11 +536,7 @@ void CxVideoForm::onActAddFolder()
 void CxVideoForm::onCxVideoViewFileDropped(const QStringList& files)
 {
     // Dropped addresses that are not local files arrive as empty names.
-    QStringList paths;
-    for (const QString& file : files) {
-        if (!file.isEmpty())
-            paths.append(file);
-    }
+    const QStringList paths = CxFileDrop::localFiles(files);
     if (paths.isEmpty())
         return;
     stopPreview();
