@@ -45,6 +45,15 @@ std::unique_ptr<CxProfileItem> profileCopy(const CxProfileItem* source)
     return copy;
 }
 
+// A listed entry is mostly waiting: its inputs' records stay packed until
+// something works on them.
+void packRecords(QObject* entry)
+{
+    const QList<CxMediaInputItem*> inputs = entry->findChildren<CxMediaInputItem*>();
+    for (CxMediaInputItem* input : inputs)
+        input->packRecord();
+}
+
 } // namespace
 
 // The engine's answer for a file, taken ahead of its turn.
@@ -324,6 +333,7 @@ void CxLoadFilesThread::buildEntry(const QString& path, const QModelIndex& index
         emit loadFileResult(path, false, tr("File path is too long."), nullptr);
         return;
     }
+    packRecords(entry);
     entry->moveToThread(m_pTargetThread);
     emit loadFileResult(path, true, QString(), entry);
 }
@@ -497,6 +507,7 @@ bool CxLoadFilesThread::loadCueFile(const QString& sheetPath, QString& error, bo
         error = tr("No cue item added.");
         return false;
     }
+    packRecords(sheet);
     // The tracks are QObject children of the sheet's entry and move with it.
     sheet->moveToThread(m_pTargetThread);
     entry = sheet;

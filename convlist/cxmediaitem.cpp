@@ -171,6 +171,11 @@ void CxMediaItem::setDecorationThumbnailByFile(const QString& file)
     m_pInput->setDecorationThumbnailByFile(file);
 }
 
+QStringList CxMediaItem::sourceFilePaths()
+{
+    return m_pInput->sourceFilePaths();
+}
+
 QImage CxMediaItem::thumbnail()
 {
     return m_pInput->thumbnail();

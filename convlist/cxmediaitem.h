@@ -41,6 +41,7 @@ public:
     void setDecorationThumbnail(const QImage& image) override;
     void setDecorationThumbnailByFile(const QString& file) override;
     QImage thumbnail() override;
+    QStringList sourceFilePaths() override;
     void setThumbnail(const QImage& image) override;
     void setThumbnailByFile(const QString& file) override;
     QModelIndex profileIndex() override;

@@ -45,24 +45,13 @@ QString comparablePath(const QString& path)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
-QString inputFilePath(const char (&field)[512])
-{
-    return MgAddress::toFilePath(mgPathText(field));
-}
-
 // The row's own source and the track files that belong to it.
-bool inputMatches(CIInput* record, const QString& wanted)
+bool inputMatches(CxVideoModelItem* row, const QString& wanted)
 {
-    if (!record)
-        return false;
-    if (comparablePath(inputFilePath(record->path)) == wanted)
-        return true;
-    if (record->hasTitleTracks) {
-        const int count = qBound(0, int(record->titleTrackCount), 8);
-        for (int i = 0; i < count; ++i)
-            if (comparablePath(inputFilePath(record->titleTracks[i].path)) == wanted)
-                return true;
-    }
+    const QStringList paths = row->sourceFilePaths();
+    for (const QString& path : paths)
+        if (comparablePath(path) == wanted)
+            return true;
     return false;
 }
 
@@ -73,7 +62,7 @@ CxVideoModelItem* findBySource(CxVideoModelItem* parent, const QString& wanted)
         CxVideoModelItem* row = parent->item(i);
         if (!row)
             continue;
-        if (inputMatches(row->input(), wanted))
+        if (inputMatches(row, wanted))
             return row;
         if (CxVideoModelItem* hit = findBySource(row, wanted))
             return hit;

@@ -10,6 +10,7 @@
 #include <QModelIndex>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class CxCropHelper;
@@ -128,6 +129,10 @@ public:
     virtual bool setProfileIndex(const QModelIndex& index, const CxProfileItem* profile,
                                  bool skipCheck, bool silent, QString& error);
     virtual CIInput* input();
+    // The files the entry reads, as paths: its source, then its track files.
+    // Asked of every row when the list looks for a file, so entries answer
+    // it without unpacking their records.
+    virtual QStringList sourceFilePaths();
     virtual CxCropHelper* cxCropHelper();
     virtual CxWatermarkHelper* cxWatermarkHelper();
     virtual bool updateInputData(const CIInput* source, const CxCropHelper* crop,
