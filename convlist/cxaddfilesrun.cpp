@@ -12,6 +12,7 @@
 #include "cxvideomodelitemcontainer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSize>
 #include <QTimer>
@@ -30,7 +31,8 @@ CxAddFilesRun::~CxAddFilesRun()
         delete m_pFileLoader;
         m_pFileLoader = nullptr;
     }
-    qDeleteAll(m_parkedItems);
+    // What is not a row yet is still ours.
+    qDeleteAll(m_parkedItems.mid(m_nInserted));
     m_parkedItems.clear();
 }
 
@@ -137,8 +139,10 @@ void CxAddFilesRun::finishAbandonedLoad()
     // Its reports and its end are queued for the list; take them in, so that
     // no entry is lost.
     QCoreApplication::sendPostedEvents(m_pModel, QEvent::MetaCall);
-    if (m_pFileLoader)
+    if (m_pFileLoader) {
         onLoadFileThreadFinished();
+        insertParked(true);
+    }
 }
 
 bool CxAddFilesRun::scanFolder(CxAddFileProcessingDlg* dialog, const QString& folder, CxFolderWalk& walk,
@@ -209,19 +213,46 @@ void CxAddFilesRun::onLoadedCUEFile(CxCUEItem* entry)
 
 void CxAddFilesRun::onLoadFileThreadFinished()
 {
-    if (!m_pFileLoader)
+    if (!m_pFileLoader || m_bInserting)
         return;
-    const QList<CxVideoModelItem*> arrived = m_parkedItems;
-    m_parkedItems.clear();
+    m_bInserting = true;
+    m_nInserted = 0;
     // Named here, on the list's thread and in list order, so that files of
     // the same name from different folders get different outputs.
     m_pModel->beginOutputNameBatch();
-    for (CxVideoModelItem* entry : arrived)
-        m_pModel->adoptLoadedItem(entry);
-    m_pModel->endOutputNameBatch();
-    if (!arrived.isEmpty())
-        m_pModel->rootItem()->insertItemsNotify(arrived, -1);
+    insertParked(false);
+}
 
+void CxAddFilesRun::insertParked(bool all)
+{
+    if (!m_bInserting)
+        return;
+    // In steps that keep the window responsive, each taking a few
+    // milliseconds; the event loop runs between them while the progress
+    // dialog still holds the window.
+    QElapsedTimer clock;
+    clock.start();
+    QList<CxVideoModelItem*> step;
+    while (m_nInserted < m_parkedItems.size() && (all || step.isEmpty() || clock.elapsed() < 6)) {
+        CxVideoModelItem* entry = m_parkedItems.at(m_nInserted++);
+        m_pModel->adoptLoadedItem(entry);
+        step.append(entry);
+    }
+    if (!step.isEmpty())
+        m_pModel->rootItem()->insertItemsNotify(step, -1);
+    if (m_nInserted < m_parkedItems.size()) {
+        QTimer::singleShot(0, m_pModel, [this] { insertParked(false); });
+        return;
+    }
+    m_pModel->endOutputNameBatch();
+    m_parkedItems.clear();
+    m_nInserted = 0;
+    m_bInserting = false;
+    finishLoad();
+}
+
+void CxAddFilesRun::finishLoad()
+{
     if (m_pAddDialog)
         m_pAddDialog->accept();
     m_pAddDialog = nullptr;

@@ -62,6 +62,10 @@ private:
     // The modal run ended while the loader still works: it stops after its
     // current file, and what it reported is still taken in.
     void finishAbandonedLoad();
+    // Adopts and inserts the next parked entries, all of them or as many as
+    // a short step takes; the run finishes after the last.
+    void insertParked(bool all);
+    void finishLoad();
     void showLoadFailures();
     void updateProgress(bool succeeded);
 
@@ -76,6 +80,9 @@ private:
     QStringList m_failedPaths;
     QStringList m_failedReasons;
     QList<CxVideoModelItem*> m_parkedItems;
+    // While parked entries are being inserted: how many are rows already.
+    bool m_bInserting = false;
+    int m_nInserted = 0;
     QPointer<CxAddFileProcessingDlg> m_pAddDialog;
     CxLoadFilesThread* m_pFileLoader = nullptr;
 };

@@ -379,6 +379,11 @@ bool CxMediaItem::checkOutputFileNameUsablity(CxVideoModelItem* except, const QS
     return m_pOutputs->checkOutputFileNameUsablity(except, fileName);
 }
 
+void CxMediaItem::collectOutputFileNames(QSet<QString>& names) const
+{
+    m_pOutputs->collectOutputFileNames(names);
+}
+
 bool CxMediaItem::isConvertExecutable(QString& error)
 {
     CxMediaOutputItem* first = qobject_cast<CxMediaOutputItem*>(m_pOutputs->item(0));

@@ -293,6 +293,11 @@ bool CxMediaOutputItem::checkOutputFileNameUsablity(CxVideoModelItem* except, co
     return m_strBaseName + m_strExtension != fileName;
 }
 
+void CxMediaOutputItem::collectOutputFileNames(QSet<QString>& names) const
+{
+    names.insert(m_strBaseName + m_strExtension);
+}
+
 QString CxMediaOutputItem::targetPath(const QString& outputFolder, const QString& baseName) const
 {
     return outputFolder + QLatin1Char('/') + baseName + m_strExtension;

@@ -51,6 +51,7 @@ public:
     bool setColumnData(const QString& key, const QVariant& value, int role) override;
     Qt::ItemFlags columnFlags(const QString& key) override;
     bool checkOutputFileNameUsablity(CxVideoModelItem* except, const QString& fileName) const override;
+    void collectOutputFileNames(QSet<QString>& names) const override;
     // Fixes the output path in outputFolder, asking about a file that is
     // already there, and completes the extra parameters; false stops the
     // conversion.

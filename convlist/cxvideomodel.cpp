@@ -573,7 +573,10 @@ QString CxVideoModel::buildUsableOutputBaseName(CxVideoModelItem* output, const 
                                                 const QString& extension)
 {
     const auto isTaken = [this, output](const QString& fileName) {
-        if (!m_pRoot->checkOutputFileNameUsablity(output, fileName))
+        // Inside a batch the rows stay as they are, so a name missing from
+        // the batch's first look at them is free without a walk of the list.
+        const bool mayBeTaken = !m_bNamingBatch || m_listedOutputNames.contains(fileName);
+        if (mayBeTaken && !m_pRoot->checkOutputFileNameUsablity(output, fileName))
             return true;
         const auto claim = m_claimedOutputNames.constFind(fileName);
         return claim != m_claimedOutputNames.cend() && claim.value() != output;
@@ -583,13 +586,11 @@ QString CxVideoModel::buildUsableOutputBaseName(CxVideoModelItem* output, const 
         candidate = QStringLiteral("%1(%2)").arg(baseName, QString::number(k));
     if (m_bNamingBatch) {
         // One claim per output: renaming it again frees its earlier name.
-        for (auto it = m_claimedOutputNames.begin(); it != m_claimedOutputNames.end();) {
-            if (it.value() == output)
-                it = m_claimedOutputNames.erase(it);
-            else
-                ++it;
-        }
+        const auto earlier = m_claimByOutput.constFind(output);
+        if (earlier != m_claimByOutput.cend() && m_claimedOutputNames.value(earlier.value()) == output)
+            m_claimedOutputNames.remove(earlier.value());
         m_claimedOutputNames.insert(candidate + extension, output);
+        m_claimByOutput.insert(output, candidate + extension);
     }
     return candidate;
 }
@@ -598,12 +599,17 @@ void CxVideoModel::beginOutputNameBatch()
 {
     m_bNamingBatch = true;
     m_claimedOutputNames.clear();
+    m_claimByOutput.clear();
+    m_listedOutputNames.clear();
+    m_pRoot->collectOutputFileNames(m_listedOutputNames);
 }
 
 void CxVideoModel::endOutputNameBatch()
 {
     m_bNamingBatch = false;
     m_claimedOutputNames.clear();
+    m_claimByOutput.clear();
+    m_listedOutputNames.clear();
 }
 
 bool CxVideoModel::useGlobalOutputConflictMethod(bool& replace) const

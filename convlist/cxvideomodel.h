@@ -102,7 +102,8 @@ public:
     // The base name made unique among the outputs of the list, "%1(%2)" with
     // 1, 2, ... Between beginOutputNameBatch and endOutputNameBatch the names
     // handed out count as taken too, so entries named before they are
-    // inserted together cannot end up with the same file name.
+    // inserted together cannot end up with the same file name. While a
+    // batch is open the rows may only grow by entries named in it.
     QString buildUsableOutputBaseName(CxVideoModelItem* output, const QString& baseName,
                                       const QString& extension);
     void beginOutputNameBatch();
@@ -249,6 +250,9 @@ private:
     bool m_bNamingBatch = false;
     // File names handed out in the current batch, with the output that took each.
     QHash<QString, const CxVideoModelItem*> m_claimedOutputNames;
+    QHash<const CxVideoModelItem*, QString> m_claimByOutput;
+    // The output file names of the rows when the batch began.
+    QSet<QString> m_listedOutputNames;
 
     // The add-files flow, with the request waiting and the one running.
     std::unique_ptr<CxAddFilesRun> m_pAddRun;

@@ -386,6 +386,10 @@ bool CxVideoModelItem::checkOutputFileNameUsablity(CxVideoModelItem*, const QStr
     return true;
 }
 
+void CxVideoModelItem::collectOutputFileNames(QSet<QString>&) const
+{
+}
+
 bool CxVideoModelItem::isConvertExecutable(QString&)
 {
     return true;

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QModelIndex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -162,6 +163,9 @@ public:
     virtual bool isContainDVDItem();
     virtual bool isContainBDItem();
     virtual bool checkOutputFileNameUsablity(CxVideoModelItem* except, const QString& fileName) const;
+    // Adds the file name of every output that checkOutputFileNameUsablity
+    // compares with.
+    virtual void collectOutputFileNames(QSet<QString>& names) const;
     virtual bool isConvertExecutable(QString& error);
     virtual bool prepareConvert(const QString& outputFolder, QWidget* parent);
     virtual double calcConvertTime(bool checkedOnly);

@@ -190,6 +190,12 @@ bool CxVideoModelItemContainer::checkOutputFileNameUsablity(CxVideoModelItem* ex
     return true;
 }
 
+void CxVideoModelItemContainer::collectOutputFileNames(QSet<QString>& names) const
+{
+    for (CxVideoModelItem* child : m_children)
+        child->collectOutputFileNames(names);
+}
+
 bool CxVideoModelItemContainer::insertItemNotify(CxVideoModelItem* child, int row)
 {
     return insertItemsNotify(QList<CxVideoModelItem*>{ child }, row);
