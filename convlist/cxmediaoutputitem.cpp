@@ -12,7 +12,9 @@
 #include "omsettings.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -298,9 +300,25 @@ void CxMediaOutputItem::collectOutputFileNames(QSet<QString>& names) const
     names.insert(m_strBaseName + m_strExtension);
 }
 
+QString CxMediaOutputItem::resolvedFolder(const QString& outputFolder)
+{
+    const QFileInfo folder(outputFolder);
+    const QString canonical = folder.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : canonical;
+}
+
 QString CxMediaOutputItem::targetPath(const QString& outputFolder, const QString& baseName) const
 {
-    return outputFolder + QLatin1Char('/') + baseName + m_strExtension;
+    // The folder's links are resolved, not the file's own: the engine
+    // replaces a link of the output's name by the new file.
+    return QDir::cleanPath(resolvedFolder(outputFolder) + QLatin1Char('/') + baseName + m_strExtension);
+}
+
+bool CxMediaOutputItem::isTargetFree(const QString& outputFolder, const QString& baseName) const
+{
+    const QString target = targetPath(outputFolder, baseName);
+    CxVideoModel* list = model();
+    return !QFileInfo::exists(target) && !(list && list->isOutputTargetClaimed(target, this));
 }
 
 void CxMediaOutputItem::renameToFreeName(const QString& outputFolder)
@@ -315,7 +333,7 @@ void CxMediaOutputItem::renameToFreeName(const QString& outputFolder)
             base.chop(ending.size());
         m_nRenameCounter = c;
         candidate = QStringLiteral("%1(%2)").arg(base, QString::number(c));
-        if (QFile::exists(targetPath(outputFolder, candidate)))
+        if (!isTargetFree(outputFolder, candidate))
             continue;
         if (!model() || model()->buildUsableOutputBaseName(this, candidate, m_strExtension) == candidate)
             break;
@@ -380,11 +398,24 @@ bool CxMediaOutputItem::prepareConvert(const QString& outputFolder, QWidget* par
                                QMessageBox::Ok);
         return false;
     };
+    const auto refuseOutside = [parent, &outputFolder](const QString& target) {
+        OmMessageBox::critical(parent, tr("Warning"),
+                               tr("The output file \"%1\" would not be in the output folder \"%2\". Please check "
+                                  "the profile's file extension.")
+                                   .arg(target, outputFolder),
+                               QMessageBox::Ok);
+        return false;
+    };
     const QString target = targetPath(outputFolder, m_strBaseName);
-    if (!isOutputAddressStorable(MgAddress::outputAddress(outputFolder, m_strBaseName, m_strExtension)))
+    if (QFileInfo(target).absolutePath() != resolvedFolder(outputFolder))
+        return refuseOutside(target);
+    if (!isOutputAddressStorable(QLatin1String(MgAddress::FilePrefix) + target))
         return refuseLongPath(target);
 
-    if (QFile::exists(target)) {
+    if (list->isOutputTargetClaimed(target, this)) {
+        // Another output of this run writes there: never replaced, never asked.
+        renameToFreeName(outputFolder);
+    } else if (QFileInfo::exists(target)) {
         bool replace = false;
         bool renameAll = false;
         bool replaceAll = false;
@@ -420,8 +451,11 @@ bool CxMediaOutputItem::prepareConvert(const QString& outputFolder, QWidget* par
         }
     }
 
-    if (!mgSetPath(m_output.path, MgAddress::outputAddress(outputFolder, m_strBaseName, m_strExtension)))
-        return refuseLongPath(targetPath(outputFolder, m_strBaseName));
+    // The one path the overwrite check, the run's claims and the engine use.
+    const QString finalTarget = targetPath(outputFolder, m_strBaseName);
+    if (!mgSetPath(m_output.path, QLatin1String(MgAddress::FilePrefix) + finalTarget))
+        return refuseLongPath(finalTarget);
+    list->claimOutputTarget(finalTarget, this);
     mgSetText(m_output.extraParams, extraParamsWithSwitches(profile));
     return true;
 }

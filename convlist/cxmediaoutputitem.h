@@ -63,7 +63,13 @@ protected:
     virtual bool isATISystemSupported() const;
 
 private:
+    // outputFolder absolute and clean, with its links resolved.
+    static QString resolvedFolder(const QString& outputFolder);
+    // The file an output of that name writes in outputFolder, in the one
+    // form every check and the engine use.
     QString targetPath(const QString& outputFolder, const QString& baseName) const;
+    // Neither on disk nor claimed by another output of this run.
+    bool isTargetFree(const QString& outputFolder, const QString& baseName) const;
     // A free "name(n)" for the target, counting up from 1.
     void renameToFreeName(const QString& outputFolder);
     QByteArray extraParamsWithSwitches(const CxProfileItem* profile) const;

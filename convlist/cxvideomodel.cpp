@@ -612,6 +612,28 @@ void CxVideoModel::endOutputNameBatch()
     m_listedOutputNames.clear();
 }
 
+bool CxVideoModel::isOutputTargetClaimed(const QString& target, const CxVideoModelItem* output) const
+{
+    const auto claim = m_claimedTargets.constFind(target);
+    return claim != m_claimedTargets.cend() && claim.value() != output;
+}
+
+void CxVideoModel::claimOutputTarget(const QString& target, const CxVideoModelItem* output)
+{
+    // One claim per output: a second preparation moves it.
+    const auto earlier = m_targetByOutput.constFind(output);
+    if (earlier != m_targetByOutput.cend() && m_claimedTargets.value(earlier.value()) == output)
+        m_claimedTargets.remove(earlier.value());
+    m_claimedTargets.insert(target, output);
+    m_targetByOutput.insert(output, target);
+}
+
+void CxVideoModel::clearClaimedOutputTargets()
+{
+    m_claimedTargets.clear();
+    m_targetByOutput.clear();
+}
+
 bool CxVideoModel::useGlobalOutputConflictMethod(bool& replace) const
 {
     replace = m_bToAllReplace;
@@ -967,6 +989,7 @@ bool CxVideoModel::createConvertItemList(QList<QModelIndex>& list, double& total
                                          const QString& outputFolder)
 {
     setGlobalOutputConflictMethod(false, false);
+    clearClaimedOutputTargets();
     return createConvertSubItemList(QModelIndex(), list, totalSeconds, parent, outputFolder);
 }
 

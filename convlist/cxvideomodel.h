@@ -109,6 +109,13 @@ public:
     void beginOutputNameBatch();
     void endOutputNameBatch();
 
+    // The output files of the conversion being prepared, by their target
+    // paths: an output whose target another one claimed takes a free name.
+    // createConvertItemList starts with none.
+    bool isOutputTargetClaimed(const QString& target, const CxVideoModelItem* output) const;
+    void claimOutputTarget(const QString& target, const CxVideoModelItem* output);
+    void clearClaimedOutputTargets();
+
     bool useGlobalOutputConflictMethod(bool& replace) const;
     void setGlobalOutputConflictMethod(bool decided, bool replace);
 
@@ -251,6 +258,8 @@ private:
     // File names handed out in the current batch, with the output that took each.
     QHash<QString, const CxVideoModelItem*> m_claimedOutputNames;
     QHash<const CxVideoModelItem*, QString> m_claimByOutput;
+    QHash<QString, const CxVideoModelItem*> m_claimedTargets;
+    QHash<const CxVideoModelItem*, QString> m_targetByOutput;
     // The output file names of the rows when the batch began.
     QSet<QString> m_listedOutputNames;
 
