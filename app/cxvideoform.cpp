@@ -500,7 +500,7 @@ QModelIndex CxVideoForm::currentProfile() const
 
 bool CxVideoForm::addVideoFiles(const QList<QModelIndex>& profileIndexes, bool nameAfterProfile, bool codecPairs)
 {
-    const QString filter = m_pFileInputFilter ? m_pFileInputFilter->openFileInputfilterString() : QString();
+    const QString filter = m_pFileInputFilter ? m_pFileInputFilter->dialogFilterString() : QString();
     const QString last = AppSettings::lastVideoFilePath();
     QFileDialog dialog(this, tr("Select Video File"), last.isEmpty() ? QString() : QFileInfo(last).path(), filter);
     dialog.setFileMode(QFileDialog::ExistingFiles);

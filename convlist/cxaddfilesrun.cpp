@@ -85,17 +85,15 @@ void CxAddFilesRun::run()
     int count = 0;
     bool cancelled = false;
     CxFolderWalk walk;
-    QSet<QString> suffixes;
     for (const QString& path : std::as_const(m_running.paths)) {
         const QFileInfo info(path);
         if (info.isDir()) {
-            if (!scanFolder(dialog, path, walk, count, suffixes) && (!dialog || dialog->isCanceled())) {
+            if (!scanFolder(dialog, path, walk, count) && (!dialog || dialog->isCanceled())) {
                 cancelled = true;
                 break;
             }
-        } else if (info.isFile() || CxFolderWalk::isAppleAddress(path)) {
+        } else if (info.isFile() || CxFolderWalk::isAppleAddress(path) || CxFolderWalk::isUndecodableName(path)) {
             ++count;
-            suffixes.insert(CxFolderWalk::extensionOf(path));
         }
     }
 
@@ -107,7 +105,7 @@ void CxAddFilesRun::run()
         m_pFileLoader = new CxLoadFilesThread();
         m_pFileLoader->setParams(m_running.paths, m_running.audioRequired, QSize(160, 120),
                                  m_pModel->fileInputFilter(), m_pModel, m_running.profileIndexes,
-                                 m_running.codecPairs, &suffixes);
+                                 m_running.codecPairs);
         QObject::connect(m_pFileLoader, &QThread::finished, m_pModel, &CxVideoModel::onLoadFileThreadFinished);
         QObject::connect(m_pFileLoader, &CxLoadFilesThread::startLoadSingleFile, m_pModel,
                          &CxVideoModel::onLoadSingleFileStarted);
@@ -146,15 +144,11 @@ void CxAddFilesRun::finishAbandonedLoad()
 }
 
 bool CxAddFilesRun::scanFolder(CxAddFileProcessingDlg* dialog, const QString& folder, CxFolderWalk& walk,
-                               int& count, QSet<QString>& suffixes)
+                               int& count)
 {
     const QPointer<CxAddFileProcessingDlg> guard(dialog);
     return walk.visit(
-        folder,
-        [&count, &suffixes](const QFileInfo& file) {
-            ++count;
-            suffixes.insert(file.suffix());
-        },
+        folder, [&count](const QFileInfo&) { ++count; },
         [dialog, guard] {
             QCoreApplication::processEvents();
             return !dialog || (guard && !guard->isCanceled());
@@ -165,8 +159,7 @@ bool CxAddFilesRun::scanFolder(CxAddFileProcessingDlg* dialog, const QString& fo
 bool CxAddFilesRun::scanSubDirFolder(CxAddFileProcessingDlg* dialog, const QString& folder, int& count)
 {
     CxFolderWalk walk;
-    QSet<QString> suffixes;
-    return scanFolder(dialog, folder, walk, count, suffixes);
+    return scanFolder(dialog, folder, walk, count);
 }
 
 void CxAddFilesRun::onLoadSingleFileStarted(const QString& path)

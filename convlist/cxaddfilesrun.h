@@ -56,9 +56,8 @@ public:
 
 private:
     void schedule();
-    // The count before the load, with the suffixes the loader will meet.
-    bool scanFolder(CxAddFileProcessingDlg* dialog, const QString& folder, CxFolderWalk& walk, int& count,
-                    QSet<QString>& suffixes);
+    // The count before the load.
+    bool scanFolder(CxAddFileProcessingDlg* dialog, const QString& folder, CxFolderWalk& walk, int& count);
     // The modal run ended while the loader still works: it stops after its
     // current file, and what it reported is still taken in.
     void finishAbandonedLoad();

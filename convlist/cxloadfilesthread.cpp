@@ -106,8 +106,7 @@ CxLoadFilesThread::~CxLoadFilesThread() = default;
 
 void CxLoadFilesThread::setParams(const QStringList& paths, bool audioRequired, const QSize& thumbnailSize,
                                   CxFileInputFilter* filter, CxVideoModel* model,
-                                  const QList<QModelIndex>& profileIndexes, bool codecPairs,
-                                  const QSet<QString>* knownSuffixes)
+                                  const QList<QModelIndex>& profileIndexes, bool codecPairs)
 {
     m_paths = paths;
     m_bAudioRequired = audioRequired;
@@ -118,12 +117,8 @@ void CxLoadFilesThread::setParams(const QStringList& paths, bool audioRequired, 
     m_bOutputNameWithProfileName = model && model->outputNameWithProfileName();
 
     m_bFiltered = filter != nullptr;
-    m_admittedExtensions.clear();
-    if (filter) {
-        const QSet<QString> suffixes = knownSuffixes ? *knownSuffixes : collectSuffixes(paths);
-        for (const QString& suffix : suffixes)
-            m_admittedExtensions.insert(suffix, filter->isInputFileExtSupported(suffix));
-    }
+    m_bAllFilesAllowed = filter && filter->isAllFilesAllowed();
+    m_admittedExtensions = filter ? filter->admittedExtensions() : QSet<QString>();
 
     CxProfileModel* catalogue = model ? model->profileModel() : nullptr;
     m_choices.clear();
@@ -161,21 +156,6 @@ const CxProfileItem* CxLoadFilesThread::profileFor(const QModelIndex& index) con
     return nullptr;
 }
 
-QSet<QString> CxLoadFilesThread::collectSuffixes(const QStringList& paths)
-{
-    QSet<QString> suffixes;
-    CxFolderWalk walk;
-    const auto take = [&suffixes](const QFileInfo& file) { suffixes.insert(file.suffix()); };
-    for (const QString& path : paths) {
-        const QFileInfo info(path);
-        if (info.isDir())
-            walk.visit(path, take, [] { return true; }, false);
-        else if (info.isFile() || CxFolderWalk::isAppleAddress(path))
-            suffixes.insert(CxFolderWalk::extensionOf(path));
-    }
-    return suffixes;
-}
-
 void CxLoadFilesThread::cancel()
 {
     m_bCancelled = true;
@@ -198,16 +178,14 @@ void CxLoadFilesThread::loadPaths(const QStringList& paths)
         const QFileInfo info(path);
         if (info.isDir())
             loadDir(path, m_bAudioRequired);
-        else if (info.isFile() || CxFolderWalk::isAppleAddress(path))
+        else if (info.isFile() || CxFolderWalk::isAppleAddress(path) || CxFolderWalk::isUndecodableName(path))
             takeFile(path, m_bAudioRequired);
         if (m_bCancelled)
             break;
     }
-    // After a cancel the file taken last was never started: it is dropped.
-    if (m_bCancelled)
-        dropTakenFile();
-    else
-        finishTakenFile();
+    // The file taken last is being probed, also after a cancel: it is
+    // finished and reported.
+    finishTakenFile();
 }
 
 bool CxLoadFilesThread::loadDir(const QString& folder, bool audioRequired)
@@ -255,24 +233,19 @@ void CxLoadFilesThread::finishTakenFile()
     ahead.clear();
 }
 
-void CxLoadFilesThread::dropTakenFile()
-{
-    m_pLookahead->clear();
-}
-
 bool CxLoadFilesThread::isExtensionAdmitted(const QString& extension) const
 {
-    if (!m_bFiltered)
-        return true;
-    // A file that was not there when the add began has no verdict: it was
-    // not chosen, and the filter is not asked from this thread.
-    const auto verdict = m_admittedExtensions.constFind(extension);
-    return verdict != m_admittedExtensions.cend() && verdict.value();
+    return !m_bFiltered
+        || CxFileInputFilter::isExtensionAdmitted(extension, m_admittedExtensions, m_bAllFilesAllowed);
 }
 
 void CxLoadFilesThread::loadSingleFile(const QString& path, bool audioRequired)
 {
     emit startLoadSingleFile(path);
+    if (CxFolderWalk::isUndecodableName(path)) {
+        emit loadFileResult(path, false, tr("The file name is not valid text."), nullptr);
+        return;
+    }
     if (!isExtensionAdmitted(CxFolderWalk::extensionOf(path))) {
         emit loadFileResult(path, false, tr("Unsupported file formats."), nullptr);
         return;
