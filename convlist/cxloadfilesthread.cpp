@@ -3,6 +3,7 @@
 #include "cxcuemediaitem.h"
 #include "cxfileinputfilter.h"
 #include "cxmediainputitem.h"
+#include "cxmediaoutputitem.h"
 #include "cxprofileitem.h"
 #include "cxprofilemodel.h"
 #include "cxvideomodel.h"
@@ -305,6 +306,16 @@ void CxLoadFilesThread::buildEntry(const QString& path, const QModelIndex& index
         delete entry;
         emit loadFileResult(path, false, tr("File path is too long."), nullptr);
         return;
+    }
+    // The name made from the file and the profile must fit as a file name,
+    // or the output could never be written.
+    for (int n = 0; n < entry->outputCount(false); ++n) {
+        const CxMediaOutputItem* output = entry->outputItem(n, false);
+        if (output && !output->isOutputNameStorable()) {
+            delete entry;
+            emit loadFileResult(path, false, tr("The output file name would be too long."), nullptr);
+            return;
+        }
     }
     packRecords(entry);
     entry->moveToThread(m_pTargetThread);

@@ -11,6 +11,7 @@
 #include "omproductinfo.h"
 #include "omsettings.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -100,6 +101,16 @@ QString CxMediaOutputItem::validFileName(const QString& name)
     QString result = name;
     result.remove(forbidden);
     return result;
+}
+
+bool CxMediaOutputItem::isFileNameStorable(const QString& fileName)
+{
+    return fileName.toUtf8().size() <= 255;
+}
+
+bool CxMediaOutputItem::isOutputNameStorable() const
+{
+    return isFileNameStorable(m_strBaseName + m_strExtension);
 }
 
 void CxMediaOutputItem::notifyCell(const char* key)
@@ -270,8 +281,18 @@ bool CxMediaOutputItem::setColumnData(const QString& key, const QVariant& value,
     if (key == QLatin1String(cxvideo_column_output) && role == Qt::EditRole) {
         const QString typed = value.toString();
         if (typed != m_strBaseName) {
+            const QString usable = model() ? model()->buildUsableOutputBaseName(this, typed, m_strExtension) : typed;
+            // Refused here, not only when the conversion would fail on it.
+            if (!isFileNameStorable(usable + m_strExtension)) {
+                OmMessageBox::warning(QApplication::activeWindow(), tr("Warning"),
+                                      tr("The output name \"%1\" is too long for a file name. Please choose a "
+                                         "shorter one.")
+                                          .arg(typed),
+                                      QMessageBox::Ok);
+                return false;
+            }
             m_bEditedByUser = true;
-            m_strBaseName = model() ? model()->buildUsableOutputBaseName(this, typed, m_strExtension) : typed;
+            m_strBaseName = usable;
             notifyCell(cxvideo_column_output);
         }
         return true;
@@ -409,7 +430,7 @@ bool CxMediaOutputItem::prepareConvert(const QString& outputFolder, QWidget* par
     const QString target = targetPath(outputFolder, m_strBaseName);
     if (QFileInfo(target).absolutePath() != resolvedFolder(outputFolder))
         return refuseOutside(target);
-    if (!isOutputAddressStorable(QLatin1String(MgAddress::FilePrefix) + target))
+    if (!isOutputAddressStorable(QLatin1String(MgAddress::FilePrefix) + target) || !isOutputNameStorable())
         return refuseLongPath(target);
 
     if (list->isOutputTargetClaimed(target, this)) {
@@ -453,7 +474,7 @@ bool CxMediaOutputItem::prepareConvert(const QString& outputFolder, QWidget* par
 
     // The one path the overwrite check, the run's claims and the engine use.
     const QString finalTarget = targetPath(outputFolder, m_strBaseName);
-    if (!mgSetPath(m_output.path, QLatin1String(MgAddress::FilePrefix) + finalTarget))
+    if (!isOutputNameStorable() || !mgSetPath(m_output.path, QLatin1String(MgAddress::FilePrefix) + finalTarget))
         return refuseLongPath(finalTarget);
     list->claimOutputTarget(finalTarget, this);
     mgSetText(m_output.extraParams, extraParamsWithSwitches(profile));

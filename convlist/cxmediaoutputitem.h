@@ -40,6 +40,10 @@ public:
 
     // name without the characters file names cannot hold.
     static QString validFileName(const QString& name);
+    // Whether a file name fits the file systems' limit of 255 bytes.
+    static bool isFileNameStorable(const QString& fileName);
+    // The output's file name, its base name and extension, fits.
+    bool isOutputNameStorable() const;
 
     QModelIndex profileIndex() override;
     bool setProfileIndex(const QModelIndex& index, const CxProfileItem* profile, bool skipCheck, bool silent,

@@ -68,6 +68,7 @@ private slots:
     void folderWalk();
     void symlinkLoopEnds();
     void everyWalkedFileMeetsTheFilter();
+    void outputNameTooLongIsRefused();
     void entriesBelongToTheListThread();
     void codecPairs();
     void cameraCardCompanions_data();
@@ -263,6 +264,23 @@ void TestCxLoadFilesThread::everyWalkedFileMeetsTheFilter()
                                  QStringLiteral("fail ") + shown + QStringLiteral(": The file name is not valid text."),
                                  QStringLiteral("start c.mp3"), QStringLiteral("ok c.mp3") };
     QCOMPARE(recorder->events, expected);
+}
+
+// A source name that fits becomes an output name that does not once the
+// profile's longer extension is on it: refused in the add's report.
+void TestCxLoadFilesThread::outputNameTooLongIsRefused()
+{
+    const CxProfileItem* longer = m_catalogue.add(9, QStringLiteral("Long"), QStringLiteral(".abcdefghij12345"));
+    const QString name = QString(247, QLatin1Char('n')) + QStringLiteral(".wav");
+    const QString fits = QString(239, QLatin1Char('f')) + QStringLiteral(".wav");
+    QVERIFY(writeWav(media(QStringLiteral("long/") + name), 1.5));
+    QVERIFY(writeWav(media(QStringLiteral("long/") + fits), 1.5));
+    Recorder* recorder = nullptr;
+    run(recorder, { media(QStringLiteral("long")) }, { m_catalogue.index(longer) });
+    QCOMPARE(recorder->events,
+             (QStringList { QStringLiteral("start ") + fits, QStringLiteral("ok ") + fits,
+                            QStringLiteral("start ") + name,
+                            QStringLiteral("fail ") + name + QStringLiteral(": The output file name would be too long.") }));
 }
 
 void TestCxLoadFilesThread::symlinkLoopEnds()
