@@ -138,7 +138,9 @@ QModelIndex CxVideoModel::index(int row, int column, const QModelIndex& parent) 
     CxVideoModelItem* parentEntry = itemByModelIndex(parent);
     if (!parentEntry)
         parentEntry = m_pRoot;
-    return itemIndex(parentEntry->item(row), column);
+    // The row is known: no search of the parent's rows for it.
+    CxVideoModelItem* entry = parentEntry->item(row);
+    return entry ? createIndex(row, column, entry) : QModelIndex();
 }
 
 QModelIndex CxVideoModel::parent(const QModelIndex& index) const

@@ -58,5 +58,7 @@ private:
     int boundedRow(int row) const;
 
     QList<CxVideoModelItem*> m_children;
+    // Where the last search for a child found it.
+    mutable int m_nLastFound = 0;
     bool m_bUpdatingChildren = false;
 };
