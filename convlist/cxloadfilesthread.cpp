@@ -19,6 +19,7 @@
 #include <QThreadPool>
 
 #include <cstring>
+#include <deque>
 #include <future>
 #include <new>
 
@@ -68,32 +69,33 @@ struct EngineProbe
 
 struct CxLoadFilesThread::Lookahead
 {
+    // Files taken and not yet reported, oldest first; the engine probes as
+    // many side by side.
+    static constexpr int depth = 2;
+
+    struct Taken
+    {
+        QString path;
+        bool audioRequired = false;
+        std::shared_ptr<EngineProbe> probe;
+        std::future<void> ready;
+    };
+
     QThreadPool pool;
-    QString path;
-    bool audioRequired = false;
-    bool taken = false;
-    std::shared_ptr<EngineProbe> probe;
-    std::future<void> ready;
+    std::deque<Taken> taken;
+    // The file being loaded and reported.
+    const Taken* current = nullptr;
 
-    Lookahead() { pool.setMaxThreadCount(1); }
+    Lookahead() { pool.setMaxThreadCount(depth); }
+    ~Lookahead() { pool.waitForDone(); }
 
-    // The probe of the file taken, when one was started for it.
-    const EngineProbe* result()
+    // The probe of the file being loaded, when one was started for it.
+    const EngineProbe* result(const QString& path)
     {
-        if (!probe)
+        if (!current || current->path != path || !current->probe)
             return nullptr;
-        ready.wait();
-        return probe.get();
-    }
-
-    void clear()
-    {
-        if (ready.valid())
-            ready.wait();
-        taken = false;
-        path.clear();
-        probe.reset();
-        ready = std::future<void>();
+        current->ready.wait();
+        return current->probe.get();
     }
 };
 
@@ -184,9 +186,9 @@ void CxLoadFilesThread::loadPaths(const QStringList& paths)
         if (m_bCancelled)
             break;
     }
-    // The file taken last is being probed, also after a cancel: it is
+    // The files taken last are being probed, also after a cancel: they are
     // finished and reported.
-    finishTakenFile();
+    finishTakenFiles();
 }
 
 bool CxLoadFilesThread::loadDir(const QString& folder, bool audioRequired)
@@ -205,6 +207,11 @@ void CxLoadFilesThread::takeFile(const QString& path, bool audioRequired)
     // refused files take their own way.
     const bool probeAhead = isExtensionAdmitted(CxFolderWalk::extensionOf(path)) && !isCueFile(path)
         && (CxFolderWalk::isAppleAddress(path) || QFile::exists(path)) && CxMediaInputItem::isPathStorable(path);
+    while (int(ahead.taken.size()) >= Lookahead::depth)
+        finishOldestFile();
+    // Cancelled meanwhile: no new file is started.
+    if (m_bCancelled)
+        return;
     if (probeAhead) {
         probe = std::make_shared<EngineProbe>();
         mgClear(probe->info);
@@ -217,21 +224,26 @@ void CxLoadFilesThread::takeFile(const QString& path, bool audioRequired)
             done->set_value();
         });
     }
-    finishTakenFile();
-    ahead.taken = true;
-    ahead.path = path;
-    ahead.audioRequired = audioRequired;
-    ahead.probe = std::move(probe);
-    ahead.ready = std::move(ready);
+    ahead.taken.push_back({ path, audioRequired, std::move(probe), std::move(ready) });
 }
 
-void CxLoadFilesThread::finishTakenFile()
+void CxLoadFilesThread::finishOldestFile()
 {
     Lookahead& ahead = *m_pLookahead;
-    if (!ahead.taken)
+    if (ahead.taken.empty())
         return;
-    loadSingleFile(ahead.path, ahead.audioRequired);
-    ahead.clear();
+    ahead.current = &ahead.taken.front();
+    loadSingleFile(ahead.current->path, ahead.current->audioRequired);
+    if (ahead.current->ready.valid())
+        ahead.current->ready.wait();
+    ahead.current = nullptr;
+    ahead.taken.pop_front();
+}
+
+void CxLoadFilesThread::finishTakenFiles()
+{
+    while (!m_pLookahead->taken.empty())
+        finishOldestFile();
 }
 
 bool CxLoadFilesThread::isExtensionAdmitted(const QString& extension) const
@@ -335,8 +347,7 @@ bool CxLoadFilesThread::probeFile(const QString& path, QString& error, bool audi
         return false;
     }
     // The file's own probe may have been taken ahead already.
-    const Lookahead& ahead = *m_pLookahead;
-    const EngineProbe* early = ahead.taken && ahead.path == path ? m_pLookahead->result() : nullptr;
+    const EngineProbe* early = m_pLookahead->result(path);
     bool opened = false;
     if (early) {
         opened = early->opened;

@@ -69,13 +69,14 @@ protected:
 private:
     struct Lookahead;
 
-    // Files are taken in walk order, one behind the walk: while a file is
-    // reported, the engine already probes the next one, so that building the
+    // Files are taken in walk order, a few behind the walk: while a file is
+    // reported, the engine already probes the next ones, so that building the
     // entries costs no time of its own.
     void takeFile(const QString& path, bool audioRequired);
-    // The file taken last, loaded and reported; after a cancel too, as its
-    // probe already runs.
-    void finishTakenFile();
+    void finishOldestFile();
+    // The files taken last, loaded and reported; after a cancel too, as
+    // their probes already run.
+    void finishTakenFiles();
 
     // One chosen profile: a copy of its record and, with codec pairs, one
     // copy per video and audio codec pair carrying the pair's codec names.

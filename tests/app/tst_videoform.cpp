@@ -459,6 +459,7 @@ void TstVideoForm::addDialogShowsMediaUnderItsDefaultFilter()
             spinUntil([&] { return names().size() >= 4; });
             QTest::qWait(100);
             listed = names();
+            screenShot("add-file-dialog");
             dialog->reject();
         });
         panel.invoke("onActAddVideo");
