@@ -580,19 +580,14 @@ QString CxVideoModel::buildUsableOutputBaseName(CxVideoModelItem* output, const 
         const bool mayBeTaken = !m_bNamingBatch || m_listedOutputNames.contains(fileName);
         if (mayBeTaken && !m_pRoot->checkOutputFileNameUsablity(output, fileName))
             return true;
-        const auto claim = m_claimedOutputNames.constFind(fileName);
-        return claim != m_claimedOutputNames.cend() && claim.value() != output;
+        return m_claimedOutputNames.isClaimedByOther(fileName, output);
     };
     QString candidate = baseName;
     for (int k = 1; isTaken(candidate + extension); ++k)
         candidate = QStringLiteral("%1(%2)").arg(baseName, QString::number(k));
     if (m_bNamingBatch) {
         // One claim per output: renaming it again frees its earlier name.
-        const auto earlier = m_claimByOutput.constFind(output);
-        if (earlier != m_claimByOutput.cend() && m_claimedOutputNames.value(earlier.value()) == output)
-            m_claimedOutputNames.remove(earlier.value());
-        m_claimedOutputNames.insert(candidate + extension, output);
-        m_claimByOutput.insert(output, candidate + extension);
+        m_claimedOutputNames.claim(candidate + extension, output);
     }
     return candidate;
 }
@@ -601,7 +596,6 @@ void CxVideoModel::beginOutputNameBatch()
 {
     m_bNamingBatch = true;
     m_claimedOutputNames.clear();
-    m_claimByOutput.clear();
     m_listedOutputNames.clear();
     m_pRoot->collectOutputFileNames(m_listedOutputNames);
 }
@@ -610,30 +604,23 @@ void CxVideoModel::endOutputNameBatch()
 {
     m_bNamingBatch = false;
     m_claimedOutputNames.clear();
-    m_claimByOutput.clear();
     m_listedOutputNames.clear();
 }
 
 bool CxVideoModel::isOutputTargetClaimed(const QString& target, const CxVideoModelItem* output) const
 {
-    const auto claim = m_claimedTargets.constFind(target);
-    return claim != m_claimedTargets.cend() && claim.value() != output;
+    return m_claimedTargets.isClaimedByOther(target, output);
 }
 
 void CxVideoModel::claimOutputTarget(const QString& target, const CxVideoModelItem* output)
 {
     // One claim per output: a second preparation moves it.
-    const auto earlier = m_targetByOutput.constFind(output);
-    if (earlier != m_targetByOutput.cend() && m_claimedTargets.value(earlier.value()) == output)
-        m_claimedTargets.remove(earlier.value());
-    m_claimedTargets.insert(target, output);
-    m_targetByOutput.insert(output, target);
+    m_claimedTargets.claim(target, output);
 }
 
 void CxVideoModel::clearClaimedOutputTargets()
 {
     m_claimedTargets.clear();
-    m_targetByOutput.clear();
 }
 
 bool CxVideoModel::useGlobalOutputConflictMethod(bool& replace) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cxoutputclaims.h"
 #include "cxvideoeditor_global.h"
 #include "cxvideomodelitem.h"
 
@@ -256,10 +257,9 @@ private:
     bool m_bToAllReplace = false;
     bool m_bNamingBatch = false;
     // File names handed out in the current batch, with the output that took each.
-    QHash<QString, const CxVideoModelItem*> m_claimedOutputNames;
-    QHash<const CxVideoModelItem*, QString> m_claimByOutput;
-    QHash<QString, const CxVideoModelItem*> m_claimedTargets;
-    QHash<const CxVideoModelItem*, QString> m_targetByOutput;
+    CxOutputClaims m_claimedOutputNames;
+    // The targets of the conversion being prepared.
+    CxOutputClaims m_claimedTargets;
     // The output file names of the rows when the batch began.
     QSet<QString> m_listedOutputNames;
 
