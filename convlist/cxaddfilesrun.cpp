@@ -226,7 +226,7 @@ void CxAddFilesRun::insertParked(bool all)
     QElapsedTimer clock;
     clock.start();
     QList<CxVideoModelItem*> step;
-    while (m_nInserted < m_parkedItems.size() && (all || step.isEmpty() || clock.elapsed() < 6)) {
+    while (m_nInserted < m_parkedItems.size() && (all || step.isEmpty() || clock.elapsed() < 4)) {
         CxVideoModelItem* entry = m_parkedItems.at(m_nInserted++);
         m_pModel->adoptLoadedItem(entry);
         step.append(entry);
