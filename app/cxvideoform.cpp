@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "cxvideoitempropertydlg.h"
+#include "cxfiledrop.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
 #include "cxvideoplayer.h"
@@ -508,7 +509,7 @@ QModelIndex CxVideoForm::currentProfile() const
 
 bool CxVideoForm::addVideoFiles(const QList<QModelIndex>& profileIndexes, bool nameAfterProfile, bool codecPairs)
 {
-    const QString filter = m_pFileInputFilter ? m_pFileInputFilter->openFileInputfilterString() : QString();
+    const QString filter = m_pFileInputFilter ? m_pFileInputFilter->dialogFilterString() : QString();
     const QString last = AppSettings::lastVideoFilePath();
     QFileDialog dialog(this, tr("Select Video File"), last.isEmpty() ? QString() : QFileInfo(last).path(), filter);
     dialog.setFileMode(QFileDialog::ExistingFiles);
@@ -544,11 +545,7 @@ void CxVideoForm::onActAddFolder()
 void CxVideoForm::onCxVideoViewFileDropped(const QStringList& files)
 {
     // Dropped addresses that are not local files arrive as empty names.
-    QStringList paths;
-    for (const QString& file : files) {
-        if (!file.isEmpty())
-            paths.append(file);
-    }
+    const QStringList paths = CxFileDrop::localFiles(files);
     if (paths.isEmpty())
         return;
     stopPreview();

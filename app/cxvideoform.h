@@ -4,6 +4,7 @@
 #include <QList>
 #include <QModelIndex>
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 
 class CxFileInputFilter;
@@ -142,7 +143,7 @@ private:
 
     CxVideoPlayer* m_pPlayer = nullptr;
     CxVideoModel* m_pModel = nullptr;
-    CxVideoModelItem* m_pCurrentItem = nullptr;
+    QPointer<CxVideoModelItem> m_pCurrentItem;
     CxFileInputFilter* m_pFileInputFilter = nullptr;
     bool m_bZenith = false;
     MainWindow* m_pMainWindow = nullptr;

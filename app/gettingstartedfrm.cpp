@@ -1,5 +1,6 @@
 #include "gettingstartedfrm.h"
 
+#include "cxfiledrop.h"
 #include "omproductinfo.h"
 
 #include <QDragEnterEvent>
@@ -313,34 +314,22 @@ void GettingStartedFrm::chooseRows()
 
 void GettingStartedFrm::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls()) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    }
+    CxFileDrop::acceptDrag(event);
 }
 
 void GettingStartedFrm::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasUrls()) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    }
+    CxFileDrop::acceptDrag(event);
 }
 
 void GettingStartedFrm::dragLeaveEvent(QDragLeaveEvent*) {}
 
 void GettingStartedFrm::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty())
-        return;
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
     // Addresses without a local path stay as empty names; the panel skips them.
     QStringList files;
-    for (const QUrl& url : urls)
-        files.append(url.toLocalFile());
-    emit fileDropped(files);
+    if (CxFileDrop::takeDrop(event, files))
+        emit fileDropped(files);
 }
 
 void GettingStartedFrm::changeEvent(QEvent* event)

@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "appsettings.h"
+#include "cxfiledrop.h"
 #include "cxdesktopservices.h"
 #include "cxfileinputfilter.h"
 #include "cxprofilebox.h"
@@ -508,14 +509,23 @@ void MainWindow::setProfileBoxIndex(const QModelIndex& index, bool* guard)
     *guard = saved;
 }
 
+CxVideoModelItem* MainWindow::currentItem() const
+{
+    // Gone with its entry, and checked against the list for an entry taken
+    // out but not deleted yet.
+    CxVideoModel* model = ui->cxVideoForm->videoModel();
+    return m_pCurrentItem && model && model->isItemValid(m_pCurrentItem) ? m_pCurrentItem.data() : nullptr;
+}
+
 void MainWindow::updateActions()
 {
     CxVideoForm* form = ui->cxVideoForm;
-    CIInput* input = m_pCurrentItem ? m_pCurrentItem->input() : nullptr;
+    CxVideoModelItem* current = currentItem();
+    CIInput* input = current ? current->input() : nullptr;
     ui->cmbAudioTrack->setEnabled(input
                                   && (input->titleTrackCount > 0 || input->mediaInfo.audioStreamCount > 0));
     ui->cmbSubtitle->setEnabled(input && input->mediaInfo.textStreamCount > 0);
-    const bool profileChoice = (m_pCurrentItem && m_pCurrentItem->outputCount(false) == 1)
+    const bool profileChoice = (current && current->outputCount(false) == 1)
                                || form->selectedItemCount() == 0;
     ui->cmbProfile->setEnabled(profileChoice);
     ui->btnProfileSetting->setEnabled(profileChoice);
@@ -549,6 +559,7 @@ void MainWindow::onMenuEditAboutToShow()
     if (!isVisible())
         return;
     CxVideoForm* form = ui->cxVideoForm;
+    CxVideoModelItem* current = currentItem();
     ui->actionTrim->setEnabled(form->isTrimCanPerformed());
     ui->actionTrim2->setEnabled(form->isTrimCanPerformed());
     ui->action3D->setEnabled(form->is3DEditCanPerformed());
@@ -560,8 +571,8 @@ void MainWindow::onMenuEditAboutToShow()
     ui->actionWatermark2->setEnabled(form->isWatermarkCanPerformed());
     ui->actionAudio->setEnabled(form->isAudioEditCanPerformed());
     ui->actionRename->setEnabled(form->isRenameCanPerformed());
-    const bool canMoveUp = m_pCurrentItem && !form->isFirstChildItem(m_pCurrentItem);
-    const bool canMoveDown = m_pCurrentItem && !form->isLastChildItem(m_pCurrentItem);
+    const bool canMoveUp = current && !form->isFirstChildItem(current);
+    const bool canMoveDown = current && !form->isLastChildItem(current);
     ui->actionMoveTop->setEnabled(canMoveUp);
     ui->actionMoveUp->setEnabled(canMoveUp);
     ui->actionMoveDown->setEnabled(canMoveDown);
@@ -608,10 +619,11 @@ void MainWindow::onProfileItemChanged(const QModelIndex& index)
     ui->cxVideoForm->stopPreview();
     if (!m_bProfileBoxHandling || !m_pProfileModel)
         return;
-    if (m_pCurrentItem && m_bProfileBoxToItem) {
+    CxVideoModelItem* current = currentItem();
+    if (current && m_bProfileBoxToItem) {
         QString message;
-        if (!m_pCurrentItem->setProfileIndex(index, nullptr, false, false, message)) {
-            setProfileBoxIndex(m_pCurrentItem->profileIndex(), &m_bProfileBoxHandling);
+        if (!current->setProfileIndex(index, nullptr, false, false, message)) {
+            setProfileBoxIndex(current->profileIndex(), &m_bProfileBoxHandling);
             return;
         }
     }
@@ -733,34 +745,21 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls()) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    }
+    CxFileDrop::acceptDrag(event);
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasUrls()) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    }
+    CxFileDrop::acceptDrag(event);
 }
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty())
+    QStringList paths;
+    if (!CxFileDrop::takeDrop(event, paths))
         return;
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    QStringList files;
-    for (const QUrl& url : urls) {
-        // Only local files can be added; a web address would become an empty path.
-        const QString path = url.toLocalFile();
-        if (!path.isEmpty())
-            files.append(path);
-    }
+    // Only local files can be added.
+    const QStringList files = CxFileDrop::localFiles(paths);
     if (!files.isEmpty())
         emit fileDropped(files);
 }
@@ -891,16 +890,18 @@ void MainWindow::onCurrentItemChanged(CxVideoModelItem* pItem, bool bDataChanged
 
 void MainWindow::onAudioTrackSelectChanged(int position)
 {
-    if (!m_pCurrentItem || position < 0)
+    CxVideoModelItem* current = currentItem();
+    if (!current || position < 0)
         return;
-    m_pCurrentItem->setAudioTrack(ui->cmbAudioTrack->itemData(position).toInt());
+    current->setAudioTrack(ui->cmbAudioTrack->itemData(position).toInt());
 }
 
 void MainWindow::onSubtitleSelectChanged(int position)
 {
-    if (!m_pCurrentItem || position < 0)
+    CxVideoModelItem* current = currentItem();
+    if (!current || position < 0)
         return;
-    m_pCurrentItem->setSubtitleTrack(ui->cmbSubtitle->itemData(position).toInt());
+    current->setSubtitleTrack(ui->cmbSubtitle->itemData(position).toInt());
 }
 
 // Reached only through list entries, discs, the conversion road and the

@@ -125,10 +125,13 @@ private:
     QModelIndex productDefaultProfileIndex() const;
     void makeConnections();
     void setProfileBoxIndex(const QModelIndex& index, bool* guard);
+    // The current entry while it is still one of the list's, else null.
+    CxVideoModelItem* currentItem() const;
 
     Ui::MainWindow* ui;
     QPointer<OmMainWindowBase> m_pFrameWindow;
-    CxVideoModelItem* m_pCurrentItem = nullptr;
+    // The entry the window's controls show; it may go while a box runs.
+    QPointer<CxVideoModelItem> m_pCurrentItem;
     bool m_bConstructed = false;
     CxProfileModel* m_pProfileModel = nullptr;
     CxFileInputFilter* m_pFileInputFilter = nullptr;

@@ -84,6 +84,13 @@ bool CxDVDTitleItem::checkOutputFileNameUsablity(CxVideoModelItem* except, const
     return !m_pChapters || m_pChapters->checkOutputFileNameUsablity(except, fileName);
 }
 
+void CxDVDTitleItem::collectOutputFileNames(QSet<QString>& names) const
+{
+    CxMediaItem::collectOutputFileNames(names);
+    if (m_pChapters)
+        m_pChapters->collectOutputFileNames(names);
+}
+
 bool CxDVDTitleItem::isContainDVDItem()
 {
     return true;

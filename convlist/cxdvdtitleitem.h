@@ -27,6 +27,7 @@ public:
     void setCheckState(Qt::CheckState state) override;
     void onApplyWatermark2All(const CIInput* source, const CxWatermarkHelper* watermark) override;
     bool checkOutputFileNameUsablity(CxVideoModelItem* except, const QString& fileName) const override;
+    void collectOutputFileNames(QSet<QString>& names) const override;
     bool isContainDVDItem() override;
 
 private:

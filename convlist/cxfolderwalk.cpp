@@ -1,7 +1,12 @@
 #include "cxfolderwalk.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+
+#include <dirent.h>
 
 CxFolderWalk::Result CxFolderWalk::enter(const QString& folder, QFileInfoList& entries)
 {
@@ -17,6 +22,15 @@ CxFolderWalk::Result CxFolderWalk::enter(const QString& folder, QFileInfoList& e
     m_entered.insert(real);
     entries = QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot,
                                          QDir::Name | QDir::DirsLast);
+    // Qt's listing skips names that are no valid text; they are walked too,
+    // among the files by name, so that the add can say why it leaves them out.
+    const QStringList undecodable = undecodableNames(folder);
+    for (const QString& name : undecodable) {
+        const auto at = std::find_if(entries.begin(), entries.end(), [&name](const QFileInfo& entry) {
+            return entry.isDir() || entry.fileName() > name;
+        });
+        entries.insert(at, QFileInfo(QDir(folder).filePath(name)));
+    }
     return Listed;
 }
 
@@ -43,6 +57,28 @@ bool CxFolderWalk::visit(const QString& folder, const FileVisitor& onFile, const
             return false;
     }
     return true;
+}
+
+QStringList CxFolderWalk::undecodableNames(const QString& folder)
+{
+    QStringList names;
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (!listing)
+        return names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.') || QString::fromUtf8(name).toUtf8() == name)
+            continue;
+        names.append(QFile::decodeName(name));
+    }
+    ::closedir(listing);
+    names.sort();
+    return names;
+}
+
+bool CxFolderWalk::isUndecodableName(const QString& path)
+{
+    return path.contains(QChar::ReplacementCharacter) && !QFileInfo(path).isSymLink() && !QFileInfo::exists(path);
 }
 
 bool CxFolderWalk::isAppleAddress(const QString& path)

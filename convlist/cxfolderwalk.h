@@ -3,6 +3,7 @@
 #include <QFileInfoList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -36,7 +37,15 @@ public:
     // address the text after its last "." (all of it without one).
     static QString extensionOf(const QString& path);
     static bool isAppleAddress(const QString& path);
+    // A name the file system holds that is no valid text: it was read with
+    // replacement characters, and the path it became names nothing. Such
+    // files are walked too, so that the add can say why it leaves them out.
+    static bool isUndecodableName(const QString& path);
 
 private:
+    // The entries of folder, but hidden ones, whose names are no valid text,
+    // as read with replacement characters.
+    static QStringList undecodableNames(const QString& folder);
+
     QSet<QString> m_entered;
 };

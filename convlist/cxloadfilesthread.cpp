@@ -3,6 +3,7 @@
 #include "cxcuemediaitem.h"
 #include "cxfileinputfilter.h"
 #include "cxmediainputitem.h"
+#include "cxmediaoutputitem.h"
 #include "cxprofileitem.h"
 #include "cxprofilemodel.h"
 #include "cxvideomodel.h"
@@ -18,6 +19,7 @@
 #include <QThreadPool>
 
 #include <cstring>
+#include <deque>
 #include <future>
 #include <new>
 
@@ -45,6 +47,15 @@ std::unique_ptr<CxProfileItem> profileCopy(const CxProfileItem* source)
     return copy;
 }
 
+// A listed entry is mostly waiting: its inputs' records stay packed until
+// something works on them.
+void packRecords(QObject* entry)
+{
+    const QList<CxMediaInputItem*> inputs = entry->findChildren<CxMediaInputItem*>();
+    for (CxMediaInputItem* input : inputs)
+        input->packRecord();
+}
+
 } // namespace
 
 // The engine's answer for a file, taken ahead of its turn.
@@ -58,32 +69,33 @@ struct EngineProbe
 
 struct CxLoadFilesThread::Lookahead
 {
+    // Files taken and not yet reported, oldest first; the engine probes as
+    // many side by side.
+    static constexpr int depth = 2;
+
+    struct Taken
+    {
+        QString path;
+        bool audioRequired = false;
+        std::shared_ptr<EngineProbe> probe;
+        std::future<void> ready;
+    };
+
     QThreadPool pool;
-    QString path;
-    bool audioRequired = false;
-    bool taken = false;
-    std::shared_ptr<EngineProbe> probe;
-    std::future<void> ready;
+    std::deque<Taken> taken;
+    // The file being loaded and reported.
+    const Taken* current = nullptr;
 
-    Lookahead() { pool.setMaxThreadCount(1); }
+    Lookahead() { pool.setMaxThreadCount(depth); }
+    ~Lookahead() { pool.waitForDone(); }
 
-    // The probe of the file taken, when one was started for it.
-    const EngineProbe* result()
+    // The probe of the file being loaded, when one was started for it.
+    const EngineProbe* result(const QString& path)
     {
-        if (!probe)
+        if (!current || current->path != path || !current->probe)
             return nullptr;
-        ready.wait();
-        return probe.get();
-    }
-
-    void clear()
-    {
-        if (ready.valid())
-            ready.wait();
-        taken = false;
-        path.clear();
-        probe.reset();
-        ready = std::future<void>();
+        current->ready.wait();
+        return current->probe.get();
     }
 };
 
@@ -97,8 +109,7 @@ CxLoadFilesThread::~CxLoadFilesThread() = default;
 
 void CxLoadFilesThread::setParams(const QStringList& paths, bool audioRequired, const QSize& thumbnailSize,
                                   CxFileInputFilter* filter, CxVideoModel* model,
-                                  const QList<QModelIndex>& profileIndexes, bool codecPairs,
-                                  const QSet<QString>* knownSuffixes)
+                                  const QList<QModelIndex>& profileIndexes, bool codecPairs)
 {
     m_paths = paths;
     m_bAudioRequired = audioRequired;
@@ -109,12 +120,8 @@ void CxLoadFilesThread::setParams(const QStringList& paths, bool audioRequired, 
     m_bOutputNameWithProfileName = model && model->outputNameWithProfileName();
 
     m_bFiltered = filter != nullptr;
-    m_admittedExtensions.clear();
-    if (filter) {
-        const QSet<QString> suffixes = knownSuffixes ? *knownSuffixes : collectSuffixes(paths);
-        for (const QString& suffix : suffixes)
-            m_admittedExtensions.insert(suffix, filter->isInputFileExtSupported(suffix));
-    }
+    m_bAllFilesAllowed = filter && filter->isAllFilesAllowed();
+    m_admittedExtensions = filter ? filter->admittedExtensions() : QSet<QString>();
 
     CxProfileModel* catalogue = model ? model->profileModel() : nullptr;
     m_choices.clear();
@@ -152,21 +159,6 @@ const CxProfileItem* CxLoadFilesThread::profileFor(const QModelIndex& index) con
     return nullptr;
 }
 
-QSet<QString> CxLoadFilesThread::collectSuffixes(const QStringList& paths)
-{
-    QSet<QString> suffixes;
-    CxFolderWalk walk;
-    const auto take = [&suffixes](const QFileInfo& file) { suffixes.insert(file.suffix()); };
-    for (const QString& path : paths) {
-        const QFileInfo info(path);
-        if (info.isDir())
-            walk.visit(path, take, [] { return true; }, false);
-        else if (info.isFile() || CxFolderWalk::isAppleAddress(path))
-            suffixes.insert(CxFolderWalk::extensionOf(path));
-    }
-    return suffixes;
-}
-
 void CxLoadFilesThread::cancel()
 {
     m_bCancelled = true;
@@ -189,16 +181,14 @@ void CxLoadFilesThread::loadPaths(const QStringList& paths)
         const QFileInfo info(path);
         if (info.isDir())
             loadDir(path, m_bAudioRequired);
-        else if (info.isFile() || CxFolderWalk::isAppleAddress(path))
+        else if (info.isFile() || CxFolderWalk::isAppleAddress(path) || CxFolderWalk::isUndecodableName(path))
             takeFile(path, m_bAudioRequired);
         if (m_bCancelled)
             break;
     }
-    // After a cancel the file taken last was never started: it is dropped.
-    if (m_bCancelled)
-        dropTakenFile();
-    else
-        finishTakenFile();
+    // The files taken last are being probed, also after a cancel: they are
+    // finished and reported.
+    finishTakenFiles();
 }
 
 bool CxLoadFilesThread::loadDir(const QString& folder, bool audioRequired)
@@ -217,6 +207,11 @@ void CxLoadFilesThread::takeFile(const QString& path, bool audioRequired)
     // refused files take their own way.
     const bool probeAhead = isExtensionAdmitted(CxFolderWalk::extensionOf(path)) && !isCueFile(path)
         && (CxFolderWalk::isAppleAddress(path) || QFile::exists(path)) && CxMediaInputItem::isPathStorable(path);
+    while (int(ahead.taken.size()) >= Lookahead::depth)
+        finishOldestFile();
+    // Cancelled meanwhile: no new file is started.
+    if (m_bCancelled)
+        return;
     if (probeAhead) {
         probe = std::make_shared<EngineProbe>();
         mgClear(probe->info);
@@ -229,41 +224,41 @@ void CxLoadFilesThread::takeFile(const QString& path, bool audioRequired)
             done->set_value();
         });
     }
-    finishTakenFile();
-    ahead.taken = true;
-    ahead.path = path;
-    ahead.audioRequired = audioRequired;
-    ahead.probe = std::move(probe);
-    ahead.ready = std::move(ready);
+    ahead.taken.push_back({ path, audioRequired, std::move(probe), std::move(ready) });
 }
 
-void CxLoadFilesThread::finishTakenFile()
+void CxLoadFilesThread::finishOldestFile()
 {
     Lookahead& ahead = *m_pLookahead;
-    if (!ahead.taken)
+    if (ahead.taken.empty())
         return;
-    loadSingleFile(ahead.path, ahead.audioRequired);
-    ahead.clear();
+    ahead.current = &ahead.taken.front();
+    loadSingleFile(ahead.current->path, ahead.current->audioRequired);
+    if (ahead.current->ready.valid())
+        ahead.current->ready.wait();
+    ahead.current = nullptr;
+    ahead.taken.pop_front();
 }
 
-void CxLoadFilesThread::dropTakenFile()
+void CxLoadFilesThread::finishTakenFiles()
 {
-    m_pLookahead->clear();
+    while (!m_pLookahead->taken.empty())
+        finishOldestFile();
 }
 
 bool CxLoadFilesThread::isExtensionAdmitted(const QString& extension) const
 {
-    if (!m_bFiltered)
-        return true;
-    // A file that was not there when the add began has no verdict: it was
-    // not chosen, and the filter is not asked from this thread.
-    const auto verdict = m_admittedExtensions.constFind(extension);
-    return verdict != m_admittedExtensions.cend() && verdict.value();
+    return !m_bFiltered
+        || CxFileInputFilter::isExtensionAdmitted(extension, m_admittedExtensions, m_bAllFilesAllowed);
 }
 
 void CxLoadFilesThread::loadSingleFile(const QString& path, bool audioRequired)
 {
     emit startLoadSingleFile(path);
+    if (CxFolderWalk::isUndecodableName(path)) {
+        emit loadFileResult(path, false, tr("The file name is not valid text."), nullptr);
+        return;
+    }
     if (!isExtensionAdmitted(CxFolderWalk::extensionOf(path))) {
         emit loadFileResult(path, false, tr("Unsupported file formats."), nullptr);
         return;
@@ -324,6 +319,17 @@ void CxLoadFilesThread::buildEntry(const QString& path, const QModelIndex& index
         emit loadFileResult(path, false, tr("File path is too long."), nullptr);
         return;
     }
+    // The name made from the file and the profile must fit as a file name,
+    // or the output could never be written.
+    for (int n = 0; n < entry->outputCount(false); ++n) {
+        const CxMediaOutputItem* output = entry->outputItem(n, false);
+        if (output && !output->isOutputNameStorable()) {
+            delete entry;
+            emit loadFileResult(path, false, tr("The output file name would be too long."), nullptr);
+            return;
+        }
+    }
+    packRecords(entry);
     entry->moveToThread(m_pTargetThread);
     emit loadFileResult(path, true, QString(), entry);
 }
@@ -341,8 +347,7 @@ bool CxLoadFilesThread::probeFile(const QString& path, QString& error, bool audi
         return false;
     }
     // The file's own probe may have been taken ahead already.
-    const Lookahead& ahead = *m_pLookahead;
-    const EngineProbe* early = ahead.taken && ahead.path == path ? m_pLookahead->result() : nullptr;
+    const EngineProbe* early = m_pLookahead->result(path);
     bool opened = false;
     if (early) {
         opened = early->opened;
@@ -507,6 +512,7 @@ bool CxLoadFilesThread::loadCueFile(const QString& sheetPath, QString& error, bo
         error = tr("No cue item added.");
         return false;
     }
+    packRecords(sheet);
     // The tracks are QObject children of the sheet's entry and move with it.
     sheet->moveToThread(m_pTargetThread);
     entry = sheet;

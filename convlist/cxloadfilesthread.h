@@ -39,18 +39,13 @@ public:
     explicit CxLoadFilesThread(QObject* parent = nullptr);
     ~CxLoadFilesThread() override;
 
-    // Called once, on the list's thread, before start. knownSuffixes are the
-    // suffixes of every file below paths when the caller has walked them
-    // already; without them setParams walks the paths itself.
+    // Called once, on the list's thread, before start.
     void setParams(const QStringList& paths, bool audioRequired, const QSize& thumbnailSize,
                    CxFileInputFilter* filter, CxVideoModel* model, const QList<QModelIndex>& profileIndexes,
-                   bool codecPairs, const QSet<QString>* knownSuffixes = nullptr);
+                   bool codecPairs);
     // From any thread; the file being loaded is finished first.
     void cancel();
     bool isCanceled() const;
-
-    // The suffixes of the files an add of paths will meet.
-    static QSet<QString> collectSuffixes(const QStringList& paths);
 
 signals:
     void startLoadSingleFile(QString strFilePath);
@@ -74,13 +69,14 @@ protected:
 private:
     struct Lookahead;
 
-    // Files are taken in walk order, one behind the walk: while a file is
-    // reported, the engine already probes the next one, so that building the
+    // Files are taken in walk order, a few behind the walk: while a file is
+    // reported, the engine already probes the next ones, so that building the
     // entries costs no time of its own.
     void takeFile(const QString& path, bool audioRequired);
-    // The file taken last: reported, or, after a cancel, dropped unreported.
-    void finishTakenFile();
-    void dropTakenFile();
+    void finishOldestFile();
+    // The files taken last, loaded and reported; after a cancel too, as
+    // their probes already run.
+    void finishTakenFiles();
 
     // One chosen profile: a copy of its record and, with codec pairs, one
     // copy per video and audio codec pair carrying the pair's codec names.
@@ -106,8 +102,11 @@ private:
     bool m_bAudioRequired = false;
     std::atomic<bool> m_bCancelled { false };
     QSize m_thumbnailSize { -1, -1 };
+    // The input filter's extensions, copied: the filter is not asked from
+    // this thread.
     bool m_bFiltered = false;
-    QHash<QString, bool> m_admittedExtensions;
+    bool m_bAllFilesAllowed = false;
+    QSet<QString> m_admittedExtensions;
     QThread* m_pTargetThread = nullptr;
     bool m_bOutputNameWithProfileName = false;
     bool m_bCueSupported = true;

@@ -11,6 +11,7 @@
 #include "qffpreviewwrapper.h"
 #include "zoommode.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QThread>
 #include <QtDebug>
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -41,7 +43,6 @@ QString addressTail(const QString& path)
 CxMediaInputItem::CxMediaInputItem(CxVideoModel* model, QObject* parent)
     : CxVideoModelItem(model, parent)
 {
-    mgClear(m_input);
     // Set on a copy of the application's font: a font made from nothing asks
     // the screen for its resolution, and loaders build inputs off the GUI thread.
     QFont font;
@@ -82,7 +83,85 @@ QString CxMediaInputItem::name()
 
 CIInput* CxMediaInputItem::input()
 {
-    return &m_input;
+    return &record();
+}
+
+CIInput& CxMediaInputItem::record()
+{
+    return const_cast<CIInput&>(std::as_const(*this).record());
+}
+
+const CIInput& CxMediaInputItem::record() const
+{
+    if (!m_pRecord) {
+        m_pRecord.reset(new CIInput);
+        m_packedRecord.unpack(m_pRecord.get(), int(sizeof(CIInput)));
+        m_packedRecord.clear();
+    }
+    return *m_pRecord;
+}
+
+template <typename T>
+T CxMediaInputItem::recordValue(std::size_t offset) const
+{
+    if (m_pRecord) {
+        T result;
+        std::memcpy(&result, reinterpret_cast<const char*>(m_pRecord.get()) + offset, sizeof(T));
+        return result;
+    }
+    return m_packedRecord.value<T>(offset);
+}
+
+void CxMediaInputItem::packRecord()
+{
+    if (m_pRecord) {
+        m_packedRecord.pack(m_pRecord.get(), int(sizeof(CIInput)));
+        m_pRecord.reset();
+    }
+    // A frame of the source: kept as JPEG, a tenth of its pixels' size.
+    const QImage picture = CxVideoModelItem::thumbnail();
+    if (m_packedThumbnail.isEmpty() && !picture.isNull() && !picture.hasAlphaChannel() && picture.width() > 64) {
+        QBuffer buffer(&m_packedThumbnail);
+        buffer.open(QIODevice::WriteOnly);
+        if (picture.save(&buffer, "JPG", 90))
+            CxVideoModelItem::setThumbnail(QImage());
+        else
+            m_packedThumbnail.clear();
+    }
+}
+
+QStringList CxMediaInputItem::sourceFilePaths()
+{
+    QStringList paths;
+    const auto pathAt = [this](std::size_t offset) {
+        char text[sizeof(CIInput::path)];
+        if (m_pRecord)
+            std::memcpy(text, reinterpret_cast<const char*>(m_pRecord.get()) + offset, sizeof(text));
+        else
+            m_packedRecord.read(int(offset), text, int(sizeof(text)));
+        return MgAddress::toFilePath(mgPathText(text));
+    };
+    paths.append(pathAt(offsetof(CIInput, path)));
+    if (recordValue<int>(offsetof(CIInput, hasTitleTracks))) {
+        const int count = qBound(0, recordValue<int>(offsetof(CIInput, titleTrackCount)), 8);
+        for (int i = 0; i < count; ++i)
+            paths.append(pathAt(offsetof(CIInput, titleTracks) + std::size_t(i) * sizeof(CITitleTrack)
+                                + offsetof(CITitleTrack, path)));
+    }
+    return paths;
+}
+
+QImage CxMediaInputItem::thumbnail()
+{
+    if (!m_packedThumbnail.isEmpty())
+        return QImage::fromData(m_packedThumbnail, "JPG");
+    return CxVideoModelItem::thumbnail();
+}
+
+void CxMediaInputItem::setThumbnail(const QImage& image)
+{
+    m_packedThumbnail.clear();
+    CxVideoModelItem::setThumbnail(image);
 }
 
 CxCropHelper* CxMediaInputItem::cxCropHelper()
@@ -110,16 +189,16 @@ void CxMediaInputItem::getSubtitleEx(QMap<int, CI_Subtitle>** out)
 int CxMediaInputItem::inputList(CIInput* buffer, int count)
 {
     if (buffer && count >= 1)
-        buffer[0] = m_input;
+        buffer[0] = record();
     return 1;
 }
 
 int CxMediaInputItem::getKeepOriginalFrameRateValue()
 {
-    const int den = m_input.mediaInfo.frame_rate_den;
+    const int den = record().mediaInfo.frame_rate_den;
     if (den == 0)
         return 0;
-    return int(m_input.mediaInfo.frame_rate_num * 1000.0 / den);
+    return int(record().mediaInfo.frame_rate_num * 1000.0 / den);
 }
 
 QString CxMediaInputItem::path() const
@@ -145,22 +224,22 @@ bool CxMediaInputItem::isPathStorable(const QString& path)
 
 bool CxMediaInputItem::hasVideo() const
 {
-    return m_input.mediaInfo.video_count != 0;
+    return recordValue<int>(offsetof(CIInput, mediaInfo) + offsetof(AVFileMediaInfo, video_count)) != 0;
 }
 
 bool CxMediaInputItem::hasAudio() const
 {
-    return m_input.mediaInfo.audio_count != 0;
+    return recordValue<int>(offsetof(CIInput, mediaInfo) + offsetof(AVFileMediaInfo, audio_count)) != 0;
 }
 
 int CxMediaInputItem::audioCount() const
 {
-    return qBound(0, int(m_input.mediaInfo.audio_count), 64);
+    return qBound(0, int(record().mediaInfo.audio_count), 64);
 }
 
 int CxMediaInputItem::trackCount() const
 {
-    return qBound(0, int(m_input.titleTrackCount), 8);
+    return qBound(0, int(record().titleTrackCount), 8);
 }
 
 // Loading
@@ -200,7 +279,7 @@ bool CxMediaInputItem::loadFile(const QString& path, QString& error, bool audioR
         error = tr("Video width or height is less than 16.");
         return false;
     }
-    m_input.mediaInfo = info;
+    record().mediaInfo = info;
     applyLoadedMedia(path, picture, pictureValid);
     return true;
 }
@@ -210,7 +289,7 @@ bool CxMediaInputItem::loadFromMediaInfo(const QString& path, const AVFileMediaI
 {
     if (!isPathStorable(path))
         return false;
-    m_input.mediaInfo = info;
+    record().mediaInfo = info;
     applyLoadedMedia(path, picture, pictureValid);
     return true;
 }
@@ -221,48 +300,48 @@ bool CxMediaInputItem::loadFromTitleInfo(const QString& path, const AVFileMediaI
 {
     if (!isPathStorable(path))
         return false;
-    m_input.mediaInfo = info;
+    record().mediaInfo = info;
     applyLoadedMedia(path, picture, pictureValid);
     const int count = qMin(int(tracks.size()), 8);
-    std::memset(static_cast<void*>(m_input.titleTracks), 0, sizeof(m_input.titleTracks));
+    std::memset(static_cast<void*>(record().titleTracks), 0, sizeof(record().titleTracks));
     for (int i = 0; i < count; ++i)
-        m_input.titleTracks[i] = tracks.at(i);
-    m_input.titleTrackCount = count;
-    m_input.hasTitleTracks = count > 0 ? 1 : 0;
+        record().titleTracks[i] = tracks.at(i);
+    record().titleTrackCount = count;
+    record().hasTitleTracks = count > 0 ? 1 : 0;
     if (count > 0)
-        m_input.audioStream = 0;
+        record().audioStream = 0;
     else
-        m_input.audioStream = hasAudio() ? m_input.mediaInfo.audios[0].stream_index : -1;
+        record().audioStream = hasAudio() ? record().mediaInfo.audios[0].stream_index : -1;
     return true;
 }
 
 void CxMediaInputItem::applyLoadedMedia(const QString& path, const QImage& picture, bool pictureValid)
 {
-    const AVFileMediaInfo& info = m_input.mediaInfo;
+    const AVFileMediaInfo& info = record().mediaInfo;
     m_strPath = path;
-    mgSetPath(m_input.path, MgAddress::inputAddress(path));
-    m_input.editFlags = EditLoadedDefault;
-    m_input.effect.brightness = 0;
-    m_input.effect.contrast = 0;
-    m_input.effect.hue = 0;
-    m_input.effect.saturation = 0;
-    m_input.effect.volume = 256;
-    m_input.effect.deinterlace = info.deinterlace;
-    m_input.trimOffset = 0;
-    m_input.trimStart = 0;
-    m_input.trimLength = info.duration;
-    m_input.crop.x = 0;
-    m_input.crop.y = 0;
-    m_input.crop.width = info.width;
-    m_input.crop.height = info.height;
-    m_input.zoomMode = ZoomLetterbox;
-    m_input.watermark.imagePath = 0;
-    m_input.watermark.transparency = 50;
-    mgClear(m_input.video3D);
-    m_input.videoStream = info.video_count != 0 ? info.video_index : -1;
-    m_input.audioStream = info.audio_count != 0 ? info.audios[0].stream_index : -1;
-    m_input.subtitleStream = -1;
-    m_input.reserved7936 = 0;
+    mgSetPath(record().path, MgAddress::inputAddress(path));
+    record().editFlags = EditLoadedDefault;
+    record().effect.brightness = 0;
+    record().effect.contrast = 0;
+    record().effect.hue = 0;
+    record().effect.saturation = 0;
+    record().effect.volume = 256;
+    record().effect.deinterlace = info.deinterlace;
+    record().trimOffset = 0;
+    record().trimStart = 0;
+    record().trimLength = info.duration;
+    record().crop.x = 0;
+    record().crop.y = 0;
+    record().crop.width = info.width;
+    record().crop.height = info.height;
+    record().zoomMode = ZoomLetterbox;
+    record().watermark.imagePath = 0;
+    record().watermark.transparency = 50;
+    mgClear(record().video3D);
+    record().videoStream = info.video_count != 0 ? info.video_index : -1;
+    record().audioStream = info.audio_count != 0 ? info.audios[0].stream_index : -1;
+    record().subtitleStream = -1;
+    record().reserved7936 = 0;
 
     // A load starts from no picture: the source's own, else the list's.
     setThumbnail(QImage());
@@ -278,7 +357,8 @@ void CxMediaInputItem::applyLoadedMedia(const QString& path, const QImage& pictu
 void CxMediaInputItem::applyDefaultPictures()
 {
     CxVideoModel* owner = model();
-    if (!owner || owner->thread() != QThread::currentThread() || !thumbnail().isNull())
+    if (!owner || owner->thread() != QThread::currentThread() || !m_packedThumbnail.isEmpty()
+        || !CxVideoModelItem::thumbnail().isNull())
         return;
     if (hasVideo()) {
         setThumbnail(owner->imgThumbVideoImage());
@@ -298,17 +378,17 @@ bool CxMediaInputItem::copyFrom(CxVideoModelItem* source)
     const QString sourceName = source->name();
     if (!sourceName.isEmpty())
         setName(sourceName);
-    const CIInput& record = *source->input();
-    m_strPath = MgAddress::toFilePath(mgPathText(record.path));
-    m_input = record;
+    const CIInput& sourceRecord = *source->input();
+    m_strPath = MgAddress::toFilePath(mgPathText(sourceRecord.path));
+    record() = sourceRecord;
     m_cropHelper = *source->cxCropHelper();
-    if (m_input.watermark.imagePath != 0) {
+    if (record().watermark.imagePath != 0) {
         const CxWatermarkHelper& other = *source->cxWatermarkHelper();
         m_watermarkHelper.takeMarkFrom(other);
         m_watermarkHelper.enabled = true;
         m_watermarkHelper.takePlaceFrom(other);
         // Our own copy of the text picture, never the source's file.
-        m_input.watermark.imagePath = m_watermarkHelper.setActivePath(
+        record().watermark.imagePath = m_watermarkHelper.setActivePath(
             m_watermarkHelper.isText ? m_watermarkHelper.textMarkFile : m_watermarkHelper.picturePath);
     }
     setThumbnail(source->thumbnail());
@@ -329,7 +409,7 @@ bool CxMediaInputItem::copyFrom(CxVideoModelItem* source)
 
 QVariant CxMediaInputItem::columnData(const QString& key, int role)
 {
-    const AVFileMediaInfo& info = m_input.mediaInfo;
+    const AVFileMediaInfo& info = record().mediaInfo;
     if (key == QLatin1String(cxvideo_column_name)) {
         switch (role) {
         case Qt::DisplayRole:
@@ -357,7 +437,7 @@ QVariant CxMediaInputItem::columnData(const QString& key, int role)
         return role == Qt::TextAlignmentRole ? QVariant(alignLeftVCenter) : QVariant();
     }
     if (key == QLatin1String(cxvideo_column_trimmed_length)) {
-        const double length = m_input.trimLength < 0.5 ? info.duration : m_input.trimLength;
+        const double length = record().trimLength < 0.5 ? info.duration : record().trimLength;
         if (textRole)
             return clockText(length);
         if (role == Qt::UserRole)
@@ -386,22 +466,22 @@ Qt::ItemFlags CxMediaInputItem::columnFlags(const QString&)
 
 bool CxMediaInputItem::setAudioTrack(int id)
 {
-    if (id == m_input.audioStream)
+    if (id == record().audioStream)
         return false;
     if (id == -1) {
-        m_input.audioStream = -1;
+        record().audioStream = -1;
         return true;
     }
     int channels = 0;
-    if (m_input.hasTitleTracks) {
+    if (record().hasTitleTracks) {
         if (id < 0 || id >= trackCount())
             return false;
-        channels = m_input.titleTracks[id].mediaInfo.audios[0].channels;
+        channels = record().titleTracks[id].mediaInfo.audios[0].channels;
     } else {
         bool found = false;
         for (int i = 0; i < audioCount() && !found; ++i) {
-            if (m_input.mediaInfo.audios[i].stream_index == id) {
-                channels = m_input.mediaInfo.audios[i].channels;
+            if (record().mediaInfo.audios[i].stream_index == id) {
+                channels = record().mediaInfo.audios[i].channels;
                 found = true;
             }
         }
@@ -409,7 +489,7 @@ bool CxMediaInputItem::setAudioTrack(int id)
             return false;
     }
     // The choice stands from here on, even when the output cannot take it.
-    m_input.audioStream = id;
+    record().audioStream = id;
     CxVideoModelItem* entry = parentItem();
     const COOutput* out = entry ? entry->output(0, false) : nullptr;
     if (!out)
@@ -423,17 +503,17 @@ bool CxMediaInputItem::setAudioTrack(int id)
 
 bool CxMediaInputItem::setSubtitleTrack(int id)
 {
-    if (id == m_input.subtitleStream)
+    if (id == record().subtitleStream)
         return false;
     if (id != -1) {
-        const int count = qBound(0, int(m_input.mediaInfo.subtitle_count), 64);
+        const int count = qBound(0, int(record().mediaInfo.subtitle_count), 64);
         bool found = false;
         for (int i = 0; i < count && !found; ++i)
-            found = m_input.mediaInfo.subtitles[i].stream_index == id;
+            found = record().mediaInfo.subtitles[i].stream_index == id;
         if (!found)
             return false;
     }
-    m_input.subtitleStream = id;
+    record().subtitleStream = id;
     return true;
 }
 
@@ -487,31 +567,31 @@ bool CxMediaInputItem::updateInputData(const CIInput* source, const CxCropHelper
         return false;
     const bool video = hasVideo();
     if (flags & Edit3D) {
-        m_input.video3D.outputType = source->video3D.outputType;
-        m_input.video3D.depth = source->video3D.depth;
-        m_input.video3D.switchLeftRight = source->video3D.switchLeftRight;
-        if (m_input.video3D.outputType != 0)
-            m_input.editFlags |= Edit3D;
+        record().video3D.outputType = source->video3D.outputType;
+        record().video3D.depth = source->video3D.depth;
+        record().video3D.switchLeftRight = source->video3D.switchLeftRight;
+        if (record().video3D.outputType != 0)
+            record().editFlags |= Edit3D;
         else
-            m_input.editFlags &= ~Edit3D;
+            record().editFlags &= ~Edit3D;
     }
     if ((flags & EditCrop) && video) {
-        m_input.crop = source->crop;
-        m_input.zoomMode = source->zoomMode;
+        record().crop = source->crop;
+        record().zoomMode = source->zoomMode;
         m_cropHelper = *crop;
     }
     if (flags & EditEffect) {
         if (video) {
-            m_input.effect.brightness = source->effect.brightness;
-            m_input.effect.contrast = source->effect.contrast;
-            m_input.effect.hue = source->effect.hue;
-            m_input.effect.saturation = source->effect.saturation;
-            m_input.effect.deinterlace = source->effect.deinterlace;
+            record().effect.brightness = source->effect.brightness;
+            record().effect.contrast = source->effect.contrast;
+            record().effect.hue = source->effect.hue;
+            record().effect.saturation = source->effect.saturation;
+            record().effect.deinterlace = source->effect.deinterlace;
         }
-        m_input.effect.volume = source->effect.volume;
+        record().effect.volume = source->effect.volume;
     }
     if ((flags & EditWatermark) && video) {
-        AVWaterMark& mark = m_input.watermark;
+        AVWaterMark& mark = record().watermark;
         mark.x = source->watermark.x;
         mark.y = source->watermark.y;
         mark.width = source->watermark.width;
@@ -532,10 +612,10 @@ void CxMediaInputItem::applyWatermark(const CIInput* source, const CxWatermarkHe
     int frameWidth = outputWidth;
     int frameHeight = outputHeight;
     if (frameWidth == 0 || frameHeight == 0) {
-        frameWidth = m_input.mediaInfo.width;
-        frameHeight = m_input.mediaInfo.height;
+        frameWidth = record().mediaInfo.width;
+        frameHeight = record().mediaInfo.height;
     }
-    AVWaterMark& mark = m_input.watermark;
+    AVWaterMark& mark = record().watermark;
     mark.x = int(frameWidth * watermark->x);
     mark.y = int(frameHeight * watermark->y);
     mark.width = int(frameWidth * watermark->width);
@@ -556,14 +636,14 @@ bool CxMediaInputItem::applyProfile3D(const QModelIndex& profileIndex, const CxP
     }
     if (!profile)
         return false;
-    AVVideo3D& video3D = m_input.video3D;
+    AVVideo3D& video3D = record().video3D;
     if (profile->a3DOutput < 1) {
-        m_input.editFlags &= ~Edit3D;
+        record().editFlags &= ~Edit3D;
         video3D.outputType = 0;
         video3D.depth = 0;
         video3D.switchLeftRight = 0;
     } else {
-        m_input.editFlags |= Edit3D;
+        record().editFlags |= Edit3D;
         video3D.outputType = profile->a3DOutput;
         video3D.depth = profile->a3DDepth;
         video3D.switchLeftRight = profile->a3DSwitchLR ? 1 : 0;
@@ -577,13 +657,13 @@ bool CxMediaInputItem::chosenAudioStream(bool firstWhenUnmatched, AVAudioStreamI
 {
     const int count = audioCount();
     for (int i = 0; i < count; ++i) {
-        if (m_input.mediaInfo.audios[i].stream_index == m_input.audioStream) {
-            stream = m_input.mediaInfo.audios[i];
+        if (record().mediaInfo.audios[i].stream_index == record().audioStream) {
+            stream = record().mediaInfo.audios[i];
             return true;
         }
     }
     if (firstWhenUnmatched && count > 0) {
-        stream = m_input.mediaInfo.audios[0];
+        stream = record().mediaInfo.audios[0];
         return true;
     }
     return false;
@@ -591,10 +671,10 @@ bool CxMediaInputItem::chosenAudioStream(bool firstWhenUnmatched, AVAudioStreamI
 
 bool CxMediaInputItem::chosenTrackStream(AVAudioStreamInfo& stream) const
 {
-    const int track = m_input.audioStream == -1 ? 0 : m_input.audioStream;
-    if (track < 0 || track >= trackCount() || m_input.titleTracks[track].mediaInfo.audio_count == 0)
+    const int track = record().audioStream == -1 ? 0 : record().audioStream;
+    if (track < 0 || track >= trackCount() || record().titleTracks[track].mediaInfo.audio_count == 0)
         return false;
-    stream = m_input.titleTracks[track].mediaInfo.audios[0];
+    stream = record().titleTracks[track].mediaInfo.audios[0];
     return true;
 }
 
@@ -602,7 +682,7 @@ CxMediaInputItem::Refusal CxMediaInputItem::checkSubject(const Subject& subject,
 {
     const bool video = hasVideo();
     const bool audio = hasAudio();
-    const bool tracks = m_input.hasTitleTracks != 0;
+    const bool tracks = record().hasTitleTracks != 0;
     AVAudioStreamInfo stream;
 
     if (subject.extension == QLatin1String(".mp4") && subject.formatName == QLatin1String("psp") && (!video || !audio))
@@ -628,16 +708,16 @@ CxMediaInputItem::Refusal CxMediaInputItem::checkSubject(const Subject& subject,
         if (tracks) {
             for (int i = 0; i < trackCount(); ++i) {
                 // Read by value: the track records are packed.
-                if (m_input.titleTracks[i].mediaInfo.audio_count != 0
-                    && m_input.titleTracks[i].mediaInfo.audios[0].channels == subject.channels) {
-                    m_input.audioStream = i;
+                if (record().titleTracks[i].mediaInfo.audio_count != 0
+                    && record().titleTracks[i].mediaInfo.audios[0].channels == subject.channels) {
+                    record().audioStream = i;
                     break;
                 }
             }
         } else {
             for (int i = 0; i < audioCount(); ++i) {
-                if (m_input.mediaInfo.audios[i].channels == subject.channels) {
-                    m_input.audioStream = m_input.mediaInfo.audios[i].stream_index;
+                if (record().mediaInfo.audios[i].channels == subject.channels) {
+                    record().audioStream = record().mediaInfo.audios[i].stream_index;
                     break;
                 }
             }
@@ -736,7 +816,7 @@ bool CxMediaInputItem::checkOutputItemUsablity(CxVideoModelItem* output, QString
 
 void CxMediaInputItem::fitWatermarkToFrame(int frameWidth, int frameHeight)
 {
-    AVWaterMark& mark = m_input.watermark;
+    AVWaterMark& mark = record().watermark;
     mark.x = int(frameWidth * m_watermarkHelper.x);
     mark.width = int(frameWidth * m_watermarkHelper.width);
     mark.y = int(frameHeight * m_watermarkHelper.y);
@@ -750,12 +830,12 @@ bool CxMediaInputItem::onPrevOutputItemChanged(CxVideoModelItem* output, const C
         return false;
     if (!checkProfileUsablity(profile, selectAudioTrack, !silent, error))
         return false;
-    if (hasVideo() && m_input.watermark.imagePath != 0) {
+    if (hasVideo() && record().watermark.imagePath != 0) {
         // A profile that keeps the source size has no frame of its own; the
         // mark then sits on the source frame, as when applied to all entries.
         const bool sourceFrame = profile->audioFormat == 1 || profile->width == 0 || profile->height == 0;
-        fitWatermarkToFrame(sourceFrame ? m_input.mediaInfo.width : profile->width,
-                            sourceFrame ? m_input.mediaInfo.height : profile->height);
+        fitWatermarkToFrame(sourceFrame ? record().mediaInfo.width : profile->width,
+                            sourceFrame ? record().mediaInfo.height : profile->height);
     }
     return true;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "cxcrophelper.h"
+#include "cxpackedrecord.h"
 #include "cxvideomodelitem.h"
 #include "cxwatermarkhelper.h"
 
 #include <QList>
 #include <QMap>
+
+#include <memory>
 
 // The source side of a list entry: the source path, the engine input record
 // that describes the source and how to read it, the disc track descriptions,
@@ -20,6 +23,9 @@ public:
     ItemType itemType() const override;
     QString name() override;
     CIInput* input() override;
+    QStringList sourceFilePaths() override;
+    QImage thumbnail() override;
+    void setThumbnail(const QImage& image) override;
     CxCropHelper* cxCropHelper() override;
     CxWatermarkHelper* cxWatermarkHelper() override;
     void getAudioInputsEx(QMap<int, CI_AudioInfo>** out) override;
@@ -70,6 +76,11 @@ public:
     // does not fit is refused, never cut.
     static bool isPathStorable(const QString& path);
 
+    // Keeps the record and the thumbnail small until they are next asked
+    // for. Nobody may hold a pointer into the record across this call; the
+    // loaders call it on each entry they built, before handing it over.
+    void packRecord();
+
 private:
     // What a profile or an output asks of the source.
     struct Subject
@@ -101,7 +112,16 @@ private:
     void fitWatermarkToFrame(int frameWidth, int frameHeight);
 
     QString m_strPath;
-    CIInput m_input;
+    // The record, unpacked on first use; packed, or all zero, while null.
+    CIInput& record();
+    const CIInput& record() const;
+    template <typename T>
+    T recordValue(std::size_t offset) const;
+
+    mutable std::unique_ptr<CIInput> m_pRecord;
+    mutable CxPackedRecord m_packedRecord;
+    // The probe's picture, compressed, while no other thumbnail was set.
+    QByteArray m_packedThumbnail;
     QMap<int, CI_AudioInfo> m_audioMap;
     QMap<int, CI_Subtitle> m_subtitleMap;
     CxCropHelper m_cropHelper;

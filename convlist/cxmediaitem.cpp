@@ -171,6 +171,11 @@ void CxMediaItem::setDecorationThumbnailByFile(const QString& file)
     m_pInput->setDecorationThumbnailByFile(file);
 }
 
+QStringList CxMediaItem::sourceFilePaths()
+{
+    return m_pInput->sourceFilePaths();
+}
+
 QImage CxMediaItem::thumbnail()
 {
     return m_pInput->thumbnail();
@@ -372,6 +377,11 @@ bool CxMediaItem::checkOutputFileNameUsablity(CxVideoModelItem* except, const QS
     if (this == except && singleOutput())
         return true;
     return m_pOutputs->checkOutputFileNameUsablity(except, fileName);
+}
+
+void CxMediaItem::collectOutputFileNames(QSet<QString>& names) const
+{
+    m_pOutputs->collectOutputFileNames(names);
 }
 
 bool CxMediaItem::isConvertExecutable(QString& error)

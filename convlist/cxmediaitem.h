@@ -41,6 +41,7 @@ public:
     void setDecorationThumbnail(const QImage& image) override;
     void setDecorationThumbnailByFile(const QString& file) override;
     QImage thumbnail() override;
+    QStringList sourceFilePaths() override;
     void setThumbnail(const QImage& image) override;
     void setThumbnailByFile(const QString& file) override;
     QModelIndex profileIndex() override;
@@ -70,6 +71,7 @@ public:
     void getAudioInputsEx(QMap<int, CI_AudioInfo>** out) override;
     void getSubtitleEx(QMap<int, CI_Subtitle>** out) override;
     bool checkOutputFileNameUsablity(CxVideoModelItem* except, const QString& fileName) const override;
+    void collectOutputFileNames(QSet<QString>& names) const override;
     bool isConvertExecutable(QString& error) override;
     bool prepareConvert(const QString& outputFolder, QWidget* parent) override;
     double calcConvertTime(bool checkedOnly) override;

@@ -11,8 +11,11 @@
 #include "omproductinfo.h"
 #include "omsettings.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -98,6 +101,16 @@ QString CxMediaOutputItem::validFileName(const QString& name)
     QString result = name;
     result.remove(forbidden);
     return result;
+}
+
+bool CxMediaOutputItem::isFileNameStorable(const QString& fileName)
+{
+    return fileName.toUtf8().size() <= 255;
+}
+
+bool CxMediaOutputItem::isOutputNameStorable() const
+{
+    return isFileNameStorable(m_strBaseName + m_strExtension);
 }
 
 void CxMediaOutputItem::notifyCell(const char* key)
@@ -268,8 +281,18 @@ bool CxMediaOutputItem::setColumnData(const QString& key, const QVariant& value,
     if (key == QLatin1String(cxvideo_column_output) && role == Qt::EditRole) {
         const QString typed = value.toString();
         if (typed != m_strBaseName) {
+            const QString usable = model() ? model()->buildUsableOutputBaseName(this, typed, m_strExtension) : typed;
+            // Refused here, not only when the conversion would fail on it.
+            if (!isFileNameStorable(usable + m_strExtension)) {
+                OmMessageBox::warning(QApplication::activeWindow(), tr("Warning"),
+                                      tr("The output name \"%1\" is too long for a file name. Please choose a "
+                                         "shorter one.")
+                                          .arg(typed),
+                                      QMessageBox::Ok);
+                return false;
+            }
             m_bEditedByUser = true;
-            m_strBaseName = model() ? model()->buildUsableOutputBaseName(this, typed, m_strExtension) : typed;
+            m_strBaseName = usable;
             notifyCell(cxvideo_column_output);
         }
         return true;
@@ -293,9 +316,30 @@ bool CxMediaOutputItem::checkOutputFileNameUsablity(CxVideoModelItem* except, co
     return m_strBaseName + m_strExtension != fileName;
 }
 
+void CxMediaOutputItem::collectOutputFileNames(QSet<QString>& names) const
+{
+    names.insert(m_strBaseName + m_strExtension);
+}
+
+QString CxMediaOutputItem::resolvedFolder(const QString& outputFolder)
+{
+    const QFileInfo folder(outputFolder);
+    const QString canonical = folder.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : canonical;
+}
+
 QString CxMediaOutputItem::targetPath(const QString& outputFolder, const QString& baseName) const
 {
-    return outputFolder + QLatin1Char('/') + baseName + m_strExtension;
+    // The folder's links are resolved, not the file's own: the engine
+    // replaces a link of the output's name by the new file.
+    return QDir::cleanPath(resolvedFolder(outputFolder) + QLatin1Char('/') + baseName + m_strExtension);
+}
+
+bool CxMediaOutputItem::isTargetFree(const QString& outputFolder, const QString& baseName) const
+{
+    const QString target = targetPath(outputFolder, baseName);
+    CxVideoModel* list = model();
+    return !QFileInfo::exists(target) && !(list && list->isOutputTargetClaimed(target, this));
 }
 
 void CxMediaOutputItem::renameToFreeName(const QString& outputFolder)
@@ -310,7 +354,7 @@ void CxMediaOutputItem::renameToFreeName(const QString& outputFolder)
             base.chop(ending.size());
         m_nRenameCounter = c;
         candidate = QStringLiteral("%1(%2)").arg(base, QString::number(c));
-        if (QFile::exists(targetPath(outputFolder, candidate)))
+        if (!isTargetFree(outputFolder, candidate))
             continue;
         if (!model() || model()->buildUsableOutputBaseName(this, candidate, m_strExtension) == candidate)
             break;
@@ -375,11 +419,24 @@ bool CxMediaOutputItem::prepareConvert(const QString& outputFolder, QWidget* par
                                QMessageBox::Ok);
         return false;
     };
+    const auto refuseOutside = [parent, &outputFolder](const QString& target) {
+        OmMessageBox::critical(parent, tr("Warning"),
+                               tr("The output file \"%1\" would not be in the output folder \"%2\". Please check "
+                                  "the profile's file extension.")
+                                   .arg(target, outputFolder),
+                               QMessageBox::Ok);
+        return false;
+    };
     const QString target = targetPath(outputFolder, m_strBaseName);
-    if (!isOutputAddressStorable(MgAddress::outputAddress(outputFolder, m_strBaseName, m_strExtension)))
+    if (QFileInfo(target).absolutePath() != resolvedFolder(outputFolder))
+        return refuseOutside(target);
+    if (!isOutputAddressStorable(QLatin1String(MgAddress::FilePrefix) + target) || !isOutputNameStorable())
         return refuseLongPath(target);
 
-    if (QFile::exists(target)) {
+    if (list->isOutputTargetClaimed(target, this)) {
+        // Another output of this run writes there: never replaced, never asked.
+        renameToFreeName(outputFolder);
+    } else if (QFileInfo::exists(target)) {
         bool replace = false;
         bool renameAll = false;
         bool replaceAll = false;
@@ -415,8 +472,11 @@ bool CxMediaOutputItem::prepareConvert(const QString& outputFolder, QWidget* par
         }
     }
 
-    if (!mgSetPath(m_output.path, MgAddress::outputAddress(outputFolder, m_strBaseName, m_strExtension)))
-        return refuseLongPath(targetPath(outputFolder, m_strBaseName));
+    // The one path the overwrite check, the run's claims and the engine use.
+    const QString finalTarget = targetPath(outputFolder, m_strBaseName);
+    if (!isOutputNameStorable() || !mgSetPath(m_output.path, QLatin1String(MgAddress::FilePrefix) + finalTarget))
+        return refuseLongPath(finalTarget);
+    list->claimOutputTarget(finalTarget, this);
     mgSetText(m_output.extraParams, extraParamsWithSwitches(profile));
     return true;
 }

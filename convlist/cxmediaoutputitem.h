@@ -40,6 +40,10 @@ public:
 
     // name without the characters file names cannot hold.
     static QString validFileName(const QString& name);
+    // Whether a file name fits the file systems' limit of 255 bytes.
+    static bool isFileNameStorable(const QString& fileName);
+    // The output's file name, its base name and extension, fits.
+    bool isOutputNameStorable() const;
 
     QModelIndex profileIndex() override;
     bool setProfileIndex(const QModelIndex& index, const CxProfileItem* profile, bool skipCheck, bool silent,
@@ -51,6 +55,7 @@ public:
     bool setColumnData(const QString& key, const QVariant& value, int role) override;
     Qt::ItemFlags columnFlags(const QString& key) override;
     bool checkOutputFileNameUsablity(CxVideoModelItem* except, const QString& fileName) const override;
+    void collectOutputFileNames(QSet<QString>& names) const override;
     // Fixes the output path in outputFolder, asking about a file that is
     // already there, and completes the extra parameters; false stops the
     // conversion.
@@ -62,7 +67,13 @@ protected:
     virtual bool isATISystemSupported() const;
 
 private:
+    // outputFolder absolute and clean, with its links resolved.
+    static QString resolvedFolder(const QString& outputFolder);
+    // The file an output of that name writes in outputFolder, in the one
+    // form every check and the engine use.
     QString targetPath(const QString& outputFolder, const QString& baseName) const;
+    // Neither on disk nor claimed by another output of this run.
+    bool isTargetFree(const QString& outputFolder, const QString& baseName) const;
     // A free "name(n)" for the target, counting up from 1.
     void renameToFreeName(const QString& outputFolder);
     QByteArray extraParamsWithSwitches(const CxProfileItem* profile) const;

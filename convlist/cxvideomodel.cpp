@@ -1,12 +1,7 @@
 #include "cxvideomodel.h"
 
-#include "cxaddfileprocessingdlg.h"
-#include "cxaddfileresultdlg.h"
-#include "cxcueitem.h"
-#include "cxfileinputfilter.h"
-#include "cxfilecannotconvertdlg.h"
-#include "cxfolderwalk.h"
-#include "cxloadfilesthread.h"
+#include "cxaddfilesrun.h"
+#include "cxconvertchecks.h"
 #include "cxmediainputitem.h"
 #include "cxmergeditem.h"
 #include "cxmediaoutputitem.h"
@@ -27,7 +22,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSize>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -54,24 +48,13 @@ QString comparablePath(const QString& path)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
-QString inputFilePath(const char (&field)[512])
-{
-    return MgAddress::toFilePath(mgPathText(field));
-}
-
 // The row's own source and the track files that belong to it.
-bool inputMatches(CIInput* record, const QString& wanted)
+bool inputMatches(CxVideoModelItem* row, const QString& wanted)
 {
-    if (!record)
-        return false;
-    if (comparablePath(inputFilePath(record->path)) == wanted)
-        return true;
-    if (record->hasTitleTracks) {
-        const int count = qBound(0, int(record->titleTrackCount), 8);
-        for (int i = 0; i < count; ++i)
-            if (comparablePath(inputFilePath(record->titleTracks[i].path)) == wanted)
-                return true;
-    }
+    const QStringList paths = row->sourceFilePaths();
+    for (const QString& path : paths)
+        if (comparablePath(path) == wanted)
+            return true;
     return false;
 }
 
@@ -82,7 +65,7 @@ CxVideoModelItem* findBySource(CxVideoModelItem* parent, const QString& wanted)
         CxVideoModelItem* row = parent->item(i);
         if (!row)
             continue;
-        if (inputMatches(row->input(), wanted))
+        if (inputMatches(row, wanted))
             return row;
         if (CxVideoModelItem* hit = findBySource(row, wanted))
             return hit;
@@ -100,20 +83,13 @@ bool hasVideo(const CIInput* record)
 CxVideoModel::CxVideoModel(QObject* parent)
     : QAbstractItemModel(parent)
     , m_pRoot(new CxVideoModelItemContainer(this, nullptr))
+    , m_pAddRun(std::make_unique<CxAddFilesRun>(this))
 {
 }
 
 CxVideoModel::~CxVideoModel()
 {
-    if (m_pFileLoader) {
-        // Never left running on a dead list; it stops at its next file.
-        m_pFileLoader->cancel();
-        m_pFileLoader->wait();
-        delete m_pFileLoader;
-        m_pFileLoader = nullptr;
-    }
-    qDeleteAll(m_parkedItems);
-    m_parkedItems.clear();
+    m_pAddRun.reset();
     delete m_pRoot;
     m_pRoot = nullptr;
 }
@@ -165,7 +141,9 @@ QModelIndex CxVideoModel::index(int row, int column, const QModelIndex& parent) 
     CxVideoModelItem* parentEntry = itemByModelIndex(parent);
     if (!parentEntry)
         parentEntry = m_pRoot;
-    return itemIndex(parentEntry->item(row), column);
+    // The row is known: no search of the parent's rows for it.
+    CxVideoModelItem* entry = parentEntry->item(row);
+    return entry ? createIndex(row, column, entry) : QModelIndex();
 }
 
 QModelIndex CxVideoModel::parent(const QModelIndex& index) const
@@ -1107,23 +1085,19 @@ QString CxVideoModel::buildUsableOutputBaseName(CxVideoModelItem* output, const 
                                                 const QString& extension)
 {
     const auto isTaken = [this, output](const QString& fileName) {
-        if (!m_pRoot->checkOutputFileNameUsablity(output, fileName))
+        // Inside a batch the rows stay as they are, so a name missing from
+        // the batch's first look at them is free without a walk of the list.
+        const bool mayBeTaken = !m_bNamingBatch || m_listedOutputNames.contains(fileName);
+        if (mayBeTaken && !m_pRoot->checkOutputFileNameUsablity(output, fileName))
             return true;
-        const auto claim = m_claimedOutputNames.constFind(fileName);
-        return claim != m_claimedOutputNames.cend() && claim.value() != output;
+        return m_claimedOutputNames.isClaimedByOther(fileName, output);
     };
     QString candidate = baseName;
     for (int k = 1; isTaken(candidate + extension); ++k)
         candidate = QStringLiteral("%1(%2)").arg(baseName, QString::number(k));
     if (m_bNamingBatch) {
         // One claim per output: renaming it again frees its earlier name.
-        for (auto it = m_claimedOutputNames.begin(); it != m_claimedOutputNames.end();) {
-            if (it.value() == output)
-                it = m_claimedOutputNames.erase(it);
-            else
-                ++it;
-        }
-        m_claimedOutputNames.insert(candidate + extension, output);
+        m_claimedOutputNames.claim(candidate + extension, output);
     }
     return candidate;
 }
@@ -1132,12 +1106,31 @@ void CxVideoModel::beginOutputNameBatch()
 {
     m_bNamingBatch = true;
     m_claimedOutputNames.clear();
+    m_listedOutputNames.clear();
+    m_pRoot->collectOutputFileNames(m_listedOutputNames);
 }
 
 void CxVideoModel::endOutputNameBatch()
 {
     m_bNamingBatch = false;
     m_claimedOutputNames.clear();
+    m_listedOutputNames.clear();
+}
+
+bool CxVideoModel::isOutputTargetClaimed(const QString& target, const CxVideoModelItem* output) const
+{
+    return m_claimedTargets.isClaimedByOther(target, output);
+}
+
+void CxVideoModel::claimOutputTarget(const QString& target, const CxVideoModelItem* output)
+{
+    // One claim per output: a second preparation moves it.
+    m_claimedTargets.claim(target, output);
+}
+
+void CxVideoModel::clearClaimedOutputTargets()
+{
+    m_claimedTargets.clear();
 }
 
 bool CxVideoModel::useGlobalOutputConflictMethod(bool& replace) const
@@ -1368,7 +1361,7 @@ bool CxVideoModel::appendFilesWithProfiles(const QStringList& paths, bool audioR
                                            const QList<QModelIndex>& profileIndexes, bool nameOutputsAfterProfile,
                                            bool codecPairs, QWidget* parent, bool singleFileRequest)
 {
-    AddRequest request;
+    CxAddFilesRun::Request request;
     request.paths = paths;
     request.audioRequired = audioRequired;
     request.profileIndexes = profileIndexes;
@@ -1376,213 +1369,48 @@ bool CxVideoModel::appendFilesWithProfiles(const QStringList& paths, bool audioR
     request.singleFile = singleFileRequest;
     request.nameOutputsAfterProfile = nameOutputsAfterProfile;
     request.codecPairs = codecPairs;
-    requestAdd(request);
+    m_pAddRun->request(request);
     return true;
-}
-
-void CxVideoModel::requestAdd(const AddRequest& request)
-{
-    m_pendingAdd = request;
-    m_bAddPending = true;
-    // One run at a time: a request made during an add starts after it.
-    if (!m_bAddScheduled && !m_bAddRunning) {
-        m_bAddScheduled = true;
-        QTimer::singleShot(1, this, &CxVideoModel::appendFilesImpl);
-    }
 }
 
 bool CxVideoModel::outputNameWithProfileName() const
 {
-    return m_bAddRunning ? m_runningAdd.nameOutputsAfterProfile : m_pendingAdd.nameOutputsAfterProfile;
+    return m_pAddRun->outputNameWithProfileName();
 }
 
 void CxVideoModel::appendFilesImpl()
 {
-    m_bAddScheduled = false;
-    // The modal runs below let timers fire; an add never starts inside another.
-    if (m_bAddRunning || !m_bAddPending)
-        return;
-    m_bAddRunning = true;
-    m_runningAdd = m_pendingAdd;
-    m_pendingAdd = AddRequest();
-    m_bAddPending = false;
-    m_nLoadedCount = 0;
-    m_nFailedCount = 0;
-    m_failedPaths.clear();
-    m_failedReasons.clear();
-    m_parkedItems.clear();
-
-    QWidget* parent = m_runningAdd.dialogParent;
-    QPointer<CxAddFileProcessingDlg> dialog = new CxAddFileProcessingDlg(parent);
-    m_pAddDialog = dialog;
-    dialog->setModal(true);
-    dialog->showScanningPage(true);
-    if (m_runningAdd.singleFile)
-        dialog->setWindowTitle(tr("Add File"));
-    dialog->adjuestDlgSizeAndShow(parent);
-    QCoreApplication::processEvents();
-
-    int count = 0;
-    bool cancelled = false;
-    CxFolderWalk walk;
-    QSet<QString> suffixes;
-    for (const QString& path : std::as_const(m_runningAdd.paths)) {
-        const QFileInfo info(path);
-        if (info.isDir()) {
-            if (!scanFolder(dialog, path, walk, count, suffixes) && (!dialog || dialog->isCanceled())) {
-                cancelled = true;
-                break;
-            }
-        } else if (info.isFile() || CxFolderWalk::isAppleAddress(path)) {
-            ++count;
-            suffixes.insert(CxFolderWalk::extensionOf(path));
-        }
-    }
-
-    if (!cancelled) {
-        dialog->showScanningPage(false);
-        dialog->setProgressMaximum(count);
-        connect(dialog, &CxAddFileProcessingDlg::userCancelProcess, this, &CxVideoModel::onUserCancelAddFileProcess);
-        m_pFileLoader = new CxLoadFilesThread();
-        m_pFileLoader->setParams(m_runningAdd.paths, m_runningAdd.audioRequired, QSize(160, 120), m_pFileInputFilter,
-                                 this, m_runningAdd.profileIndexes, m_runningAdd.codecPairs, &suffixes);
-        connect(m_pFileLoader, &QThread::finished, this, &CxVideoModel::onLoadFileThreadFinished);
-        connect(m_pFileLoader, &CxLoadFilesThread::startLoadSingleFile, this, &CxVideoModel::onLoadSingleFileStarted);
-        connect(m_pFileLoader, &CxLoadFilesThread::loadFileResult, this, &CxVideoModel::onGotSingleFileInfo);
-        connect(m_pFileLoader, &CxLoadFilesThread::loadedCUEFile, this, &CxVideoModel::onLoadedCUEFile);
-        m_pFileLoader->start(QThread::InheritPriority);
-        if (dialog)
-            dialog->exec();
-        if (m_pFileLoader)
-            finishAbandonedLoad();
-    }
-
-    m_pAddDialog = nullptr;
-    delete dialog.data();
-    m_runningAdd = AddRequest();
-    m_bAddRunning = false;
-    if (m_bAddPending && !m_bAddScheduled) {
-        m_bAddScheduled = true;
-        QTimer::singleShot(1, this, &CxVideoModel::appendFilesImpl);
-    }
-}
-
-void CxVideoModel::finishAbandonedLoad()
-{
-    // The modal run can end before the loader did, as when the program quits
-    // inside it. The loader is never terminated: it stops at its next file.
-    m_pFileLoader->cancel();
-    m_pFileLoader->wait();
-    // Its reports and its end are queued for this object; take them in, so
-    // that no entry is lost.
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    if (m_pFileLoader)
-        onLoadFileThreadFinished();
-}
-
-bool CxVideoModel::scanFolder(CxAddFileProcessingDlg* dialog, const QString& folder, CxFolderWalk& walk, int& count,
-                              QSet<QString>& suffixes)
-{
-    const QPointer<CxAddFileProcessingDlg> guard(dialog);
-    return walk.visit(
-        folder,
-        [&count, &suffixes](const QFileInfo& file) {
-            ++count;
-            suffixes.insert(file.suffix());
-        },
-        [dialog, guard] {
-            QCoreApplication::processEvents();
-            return !dialog || (guard && !guard->isCanceled());
-        },
-        false);
+    m_pAddRun->run();
 }
 
 bool CxVideoModel::scanSubDirFolder(CxAddFileProcessingDlg* dialog, const QString& folder, bool, int& count)
 {
-    CxFolderWalk walk;
-    QSet<QString> suffixes;
-    return scanFolder(dialog, folder, walk, count, suffixes);
+    return m_pAddRun->scanSubDirFolder(dialog, folder, count);
 }
 
 void CxVideoModel::onLoadSingleFileStarted(const QString& path)
 {
-    if (!m_pAddDialog)
-        return;
-    m_pAddDialog->setProcessingFilePath(path);
-    m_pAddDialog->setProcessResult(tr("Processing"));
+    m_pAddRun->onLoadSingleFileStarted(path);
 }
 
 void CxVideoModel::onGotSingleFileInfo(const QString& path, bool loaded, const QString& error, CxVideoItem* entry)
 {
-    if (loaded && entry) {
-        entry->setParentItem(m_pRoot);
-        m_parkedItems.append(entry);
-        ++m_nLoadedCount;
-    } else {
-        ++m_nFailedCount;
-        m_failedPaths.append(path);
-        m_failedReasons.append(error);
-    }
-    if (m_pAddDialog) {
-        m_pAddDialog->setProcessResult(loaded && entry ? tr("Succeeded") : tr("Failed"));
-        m_pAddDialog->setProgressValue(m_nLoadedCount + m_nFailedCount);
-    }
+    m_pAddRun->onGotSingleFileInfo(path, loaded, error, entry);
 }
 
 void CxVideoModel::onLoadedCUEFile(CxCUEItem* entry, const QString&)
 {
-    if (!entry)
-        return;
-    entry->setParentItem(m_pRoot);
-    entry->setThumbnail(imgThumbCueImage());
-    entry->setDecorationThumbnail(imgThumbCueImageSmall());
-    m_parkedItems.append(entry);
-    ++m_nLoadedCount;
-    if (m_pAddDialog) {
-        m_pAddDialog->setProcessResult(tr("Succeeded"));
-        m_pAddDialog->setProgressValue(m_nLoadedCount + m_nFailedCount);
-    }
+    m_pAddRun->onLoadedCUEFile(entry);
 }
 
 void CxVideoModel::onLoadFileThreadFinished()
 {
-    if (!m_pFileLoader)
-        return;
-    const QList<CxVideoModelItem*> arrived = m_parkedItems;
-    m_parkedItems.clear();
-    // Named here, on the list's thread and in list order, so that files of
-    // the same name from different folders get different outputs.
-    beginOutputNameBatch();
-    for (CxVideoModelItem* entry : arrived)
-        adoptLoadedItem(entry);
-    endOutputNameBatch();
-    if (!arrived.isEmpty())
-        m_pRoot->insertItemsNotify(arrived, -1);
-
-    if (m_pAddDialog)
-        m_pAddDialog->accept();
-    m_pAddDialog = nullptr;
-    if (m_nFailedCount > 0)
-        showLoadFailures();
-    m_pFileLoader->deleteLater();
-    m_pFileLoader = nullptr;
-    if (m_nLoadedCount > 0)
-        emit filesAppended();
-}
-
-void CxVideoModel::showLoadFailures()
-{
-    CxAddFileResultDlg result(m_runningAdd.dialogParent);
-    result.setModal(true);
-    result.setInfoText(tr("Failed: %1").arg(m_nFailedCount));
-    result.setFileList(m_failedPaths, m_failedReasons);
-    result.exec();
+    m_pAddRun->onLoadFileThreadFinished();
 }
 
 void CxVideoModel::onUserCancelAddFileProcess()
 {
-    if (m_pFileLoader)
-        m_pFileLoader->cancel();
+    m_pAddRun->onUserCancel();
 }
 
 void CxVideoModel::adoptLoadedItem(CxVideoModelItem* entry)
@@ -1616,72 +1444,16 @@ void CxVideoModel::nameOutputsOf(CxVideoModelItem* entry)
 bool CxVideoModel::loadSingleVideoFile(CxAddFileProcessingDlg* dialog, const QString& path, QString& error,
                                        bool audioRequired)
 {
-    if (dialog) {
-        dialog->setProcessingFilePath(path);
-        dialog->setProcessResult(tr("Processing"));
-    }
-    const auto failed = [dialog] {
-        if (dialog)
-            dialog->setProcessResult(tr("Failed"));
-        return false;
-    };
-    if (m_pFileInputFilter && !m_pFileInputFilter->isInputFileExtSupported(QFileInfo(path).suffix())) {
-        error = tr("Not supported file formats.");
-        return failed();
-    }
-    auto* entry = new CxVideoItem(this, nullptr);
-    const QModelIndex profileIndex = m_pProfileModel ? m_pProfileModel->defaultIndex() : QModelIndex();
-    if (!entry->initFromFile(path, error, audioRequired, profileIndex)) {
-        delete entry;
-        return failed();
-    }
-    m_pRoot->insertItemNotify(entry, -1);
-    if (dialog)
-        dialog->setProcessResult(tr("Succeeded"));
-    return true;
+    return m_pAddRun->loadSingleVideoFile(dialog, path, error, audioRequired);
 }
 
 bool CxVideoModel::loadSubDirFiles(CxAddFileProcessingDlg* dialog, const QString& folder, bool audioRequired,
                                    int& loaded, int& failed, QStringList& failedPaths, QStringList& failedReasons)
 {
-    CxFolderWalk walk;
-    const QPointer<CxAddFileProcessingDlg> guard(dialog);
-    return walk.visit(
-        folder,
-        [&](const QFileInfo& file) {
-            QString error;
-            if (loadSingleVideoFile(guard, file.filePath(), error, audioRequired)) {
-                ++loaded;
-            } else {
-                ++failed;
-                failedPaths.append(file.filePath());
-                failedReasons.append(error);
-            }
-            if (guard)
-                guard->setProgressValue(loaded + failed);
-        },
-        [dialog, guard] {
-            QCoreApplication::processEvents();
-            return !dialog || (guard && !guard->isCanceled());
-        },
-        false);
+    return m_pAddRun->loadSubDirFiles(dialog, folder, audioRequired, loaded, failed, failedPaths, failedReasons);
 }
 
 // Before a conversion
-
-namespace {
-
-CxVideoModelItem* rowsOf(const QModelIndex& index, CxVideoModelItemContainer* root)
-{
-    return index.isValid() ? static_cast<CxVideoModelItem*>(index.internalPointer()) : root;
-}
-
-bool isDVDTitle(const CxVideoModelItem* entry)
-{
-    return entry->itemType() == CxVideoModelItem::Type_DVDTitle;
-}
-
-} // namespace
 
 bool CxVideoModel::canPerformConvert() const
 {
@@ -1690,135 +1462,41 @@ bool CxVideoModel::canPerformConvert() const
 
 bool CxVideoModel::isSubItemsNeedConvert(const QModelIndex& index) const
 {
-    const CxVideoModelItem* parent = rowsOf(index, m_pRoot);
-    for (int i = 0; parent && i < parent->itemCount(); ++i) {
-        CxVideoModelItem* row = parent->item(i);
-        if (!row)
-            continue;
-        if (row->outputCount(true) > 0 && row->checkState() != Qt::Unchecked)
-            return true;
-        if (isSubItemsNeedConvert(itemIndex(row, 0)))
-            return true;
-    }
-    return false;
+    return CxConvertChecks(const_cast<CxVideoModel*>(this)).isSubItemsNeedConvert(index);
 }
 
 bool CxVideoModel::isAllItemsConvertable(QWidget* parent)
 {
-    QStringList names;
-    QStringList reasons;
-    checkSubItemConvertable(QModelIndex(), names, reasons);
-    if (names.isEmpty())
-        return true;
-    CxFileCannotConvertDlg dialog(parent);
-    dialog.setFileList(names, reasons);
-    dialog.exec();
-    return false;
+    return CxConvertChecks(this).isAllItemsConvertable(parent);
 }
 
 bool CxVideoModel::checkSubItemConvertable(const QModelIndex& index, QStringList& names, QStringList& reasons)
 {
-    bool passed = false;
-    CxVideoModelItem* parent = rowsOf(index, m_pRoot);
-    for (int i = 0; parent && i < parent->itemCount(); ++i) {
-        CxVideoModelItem* row = parent->item(i);
-        if (!row)
-            continue;
-        const Qt::CheckState state = row->checkState();
-        if (row->outputCount(true) > 0 && state == Qt::Checked) {
-            QString error;
-            if (row->isConvertExecutable(error)) {
-                passed = true;
-            } else {
-                names.append(row->columnData(QString::fromLatin1(CxVideoModelItem::cxvideo_column_name),
-                                             Qt::DisplayRole)
-                                 .toString());
-                reasons.append(error);
-            }
-        }
-        if ((!isDVDTitle(row) || state == Qt::PartiallyChecked)
-            && checkSubItemConvertable(itemIndex(row, 0), names, reasons))
-            passed = true;
-    }
-    return passed;
+    return CxConvertChecks(this).checkSubItemConvertable(index, names, reasons);
 }
 
 bool CxVideoModel::createConvertItemList(QList<QModelIndex>& list, double& totalSeconds, QWidget* parent,
                                          const QString& outputFolder)
 {
     setGlobalOutputConflictMethod(false, false);
+    clearClaimedOutputTargets();
     return createConvertSubItemList(QModelIndex(), list, totalSeconds, parent, outputFolder);
 }
 
 bool CxVideoModel::createConvertSubItemList(const QModelIndex& index, QList<QModelIndex>& list,
                                             double& totalSeconds, QWidget* parent, const QString& outputFolder)
 {
-    CxVideoModelItem* rows = rowsOf(index, m_pRoot);
-    for (int i = 0; rows && i < rows->itemCount(); ++i) {
-        CxVideoModelItem* row = rows->item(i);
-        // Outputs shown as rows are prepared with their entry and never
-        // listed: a row without inputs would give the conversion nothing to
-        // do, and the entry converts all its checked outputs anyway.
-        if (!row || row->itemType() == CxVideoModelItem::Type_MediaOutputItemContainer)
-            continue;
-        const Qt::CheckState state = row->checkState();
-        const bool title = isDVDTitle(row);
-        bool descend = true;
-        const int checkedOutputs = row->outputCount(true);
-        if (checkedOutputs > 0 && state != Qt::Unchecked && !(title && state == Qt::PartiallyChecked)) {
-            descend = !title && row->itemType() != CxVideoModelItem::Type_DVDChapter;
-            if (!row->prepareConvert(outputFolder, parent))
-                return false;
-            if (row->outputCount(false) > 1) {
-                for (int n = 0; n < checkedOutputs; ++n) {
-                    CxMediaOutputItem* output = row->outputItem(n, true);
-                    if (output && !output->prepareConvert(outputFolder, parent))
-                        return false;
-                }
-            }
-            list.append(itemIndex(row, 0));
-            totalSeconds += checkedOutputs * row->calcConvertTime(true);
-        }
-        if (descend && !(title && state == Qt::Unchecked)
-            && !createConvertSubItemList(itemIndex(row, 0), list, totalSeconds, parent, outputFolder))
-            return false;
-    }
-    return true;
+    return CxConvertChecks(this).createConvertSubItemList(index, list, totalSeconds, parent, outputFolder);
 }
 
 bool CxVideoModel::isAllPlugInsCheckOK(QWidget* parent)
 {
-    if (checkSubItemPlugIns(QModelIndex()))
-        return true;
-    return OmMessageBox::question(parent, tr("Conversion"),
-                                  tr("A codec package that some outputs need is not installed, so those files would "
-                                     "get sound only, without picture. Do you want to convert them anyway?"),
-                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+    return CxConvertChecks(this).isAllPlugInsCheckOK(parent);
 }
 
 bool CxVideoModel::checkSubItemPlugIns(const QModelIndex& index)
 {
-    static const char* const packagePrefixes[] = { "qtv_aic",       "qtv_dv",        "qtv_prores_",
-                                                   "qtv_hdv_",      "qtv_xdcam_ex_", "qtv_xdcam_hd_",
-                                                   "qtv_xdcam_hd422_", "qtv_imx_" };
-    CxVideoModelItem* rows = rowsOf(index, m_pRoot);
-    for (int i = 0; rows && i < rows->itemCount(); ++i) {
-        CxVideoModelItem* row = rows->item(i);
-        if (!row)
-            continue;
-        const Qt::CheckState state = row->checkState();
-        const COOutput* output = row->outputCount(true) > 0 ? row->output(0, true) : nullptr;
-        if (output && state == Qt::Checked) {
-            const QByteArray codec = mgText(output->videoCodec);
-            for (const char* prefix : packagePrefixes)
-                if (codec.startsWith(prefix) && !Mediaglue::isCPVideoCodecExist(QString::fromLatin1(codec)))
-                    return false;
-        }
-        if ((!isDVDTitle(row) || state == Qt::PartiallyChecked) && !checkSubItemPlugIns(itemIndex(row, 0)))
-            return false;
-    }
-    return true;
+    return CxConvertChecks(this).checkSubItemPlugIns(index);
 }
 
 // Disc entries

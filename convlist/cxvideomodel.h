@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cxoutputclaims.h"
 #include "cxvideoeditor_global.h"
 #include "cxvideomodelitem.h"
 
@@ -11,7 +12,10 @@
 #include <QSet>
 #include <QStringList>
 
+#include <memory>
+
 class CxAddFileProcessingDlg;
+class CxAddFilesRun;
 class CxCUEItem;
 class CxFileInputFilter;
 class CxFolderWalk;
@@ -136,11 +140,19 @@ public:
     // The base name made unique among the outputs of the list, "%1(%2)" with
     // 1, 2, ... Between beginOutputNameBatch and endOutputNameBatch the names
     // handed out count as taken too, so entries named before they are
-    // inserted together cannot end up with the same file name.
+    // inserted together cannot end up with the same file name. While a
+    // batch is open the rows may only grow by entries named in it.
     QString buildUsableOutputBaseName(CxVideoModelItem* output, const QString& baseName,
                                       const QString& extension);
     void beginOutputNameBatch();
     void endOutputNameBatch();
+
+    // The output files of the conversion being prepared, by their target
+    // paths: an output whose target another one claimed takes a free name.
+    // createConvertItemList starts with none.
+    bool isOutputTargetClaimed(const QString& target, const CxVideoModelItem* output) const;
+    void claimOutputTarget(const QString& target, const CxVideoModelItem* output);
+    void clearClaimedOutputTargets();
 
     bool useGlobalOutputConflictMethod(bool& replace) const;
     void setGlobalOutputConflictMethod(bool decided, bool replace);
@@ -288,24 +300,6 @@ private:
     static bool isUnmergedTrimItem(const CxVideoModelItem* entry);
     static bool isAudioOnlyMergedItem(const CxVideoModelItem* entry);
 
-    struct AddRequest
-    {
-        QStringList paths;
-        bool audioRequired = false;
-        QList<QModelIndex> profileIndexes;
-        QPointer<QWidget> dialogParent;
-        bool singleFile = false;
-        bool nameOutputsAfterProfile = false;
-        bool codecPairs = false;
-    };
-    void requestAdd(const AddRequest& request);
-    // The count before the load, with the suffixes the loader will meet.
-    bool scanFolder(CxAddFileProcessingDlg* dialog, const QString& folder, CxFolderWalk& walk, int& count,
-                    QSet<QString>& suffixes);
-    // The modal run ended while the loader still works: it stops at its
-    // next file, and what it reported is still taken in.
-    void finishAbandonedLoad();
-    void showLoadFailures();
     void nameOutputsOf(CxVideoModelItem* entry);
 
     CxVideoModelItemContainer* m_pRoot = nullptr;
@@ -317,19 +311,12 @@ private:
     bool m_bToAllReplace = false;
     bool m_bNamingBatch = false;
     // File names handed out in the current batch, with the output that took each.
-    QHash<QString, const CxVideoModelItem*> m_claimedOutputNames;
+    CxOutputClaims m_claimedOutputNames;
+    // The targets of the conversion being prepared.
+    CxOutputClaims m_claimedTargets;
+    // The output file names of the rows when the batch began.
+    QSet<QString> m_listedOutputNames;
 
-    // The add waiting to start, and the one running.
-    AddRequest m_pendingAdd;
-    bool m_bAddPending = false;
-    bool m_bAddScheduled = false;
-    bool m_bAddRunning = false;
-    AddRequest m_runningAdd;
-    int m_nLoadedCount = 0;
-    int m_nFailedCount = 0;
-    QStringList m_failedPaths;
-    QStringList m_failedReasons;
-    QList<CxVideoModelItem*> m_parkedItems;
-    QPointer<CxAddFileProcessingDlg> m_pAddDialog;
-    CxLoadFilesThread* m_pFileLoader = nullptr;
+    // The add-files flow, with the request waiting and the one running.
+    std::unique_ptr<CxAddFilesRun> m_pAddRun;
 };

@@ -1,6 +1,8 @@
 #include "cxvideomodelitem.h"
 
 #include "cxvideomodel.h"
+#include "mgaddress.h"
+#include "mgtext.h"
 #include "omresourcemgr.h"
 
 #include <QCoreApplication>
@@ -240,6 +242,21 @@ bool CxVideoModelItem::setProfileIndex(const QModelIndex&, const CxProfileItem*,
     return true;
 }
 
+QStringList CxVideoModelItem::sourceFilePaths()
+{
+    QStringList paths;
+    const CIInput* record = input();
+    if (!record)
+        return paths;
+    paths.append(MgAddress::toFilePath(mgPathText(record->path)));
+    if (record->hasTitleTracks) {
+        const int count = qBound(0, int(record->titleTrackCount), 8);
+        for (int i = 0; i < count; ++i)
+            paths.append(MgAddress::toFilePath(mgPathText(record->titleTracks[i].path)));
+    }
+    return paths;
+}
+
 CIInput* CxVideoModelItem::input()
 {
     return nullptr;
@@ -367,6 +384,10 @@ bool CxVideoModelItem::isContainBDItem()
 bool CxVideoModelItem::checkOutputFileNameUsablity(CxVideoModelItem*, const QString&) const
 {
     return true;
+}
+
+void CxVideoModelItem::collectOutputFileNames(QSet<QString>&) const
+{
 }
 
 bool CxVideoModelItem::isConvertExecutable(QString&)

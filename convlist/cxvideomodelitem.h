@@ -9,7 +9,9 @@
 #include <QMap>
 #include <QModelIndex>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class CxCropHelper;
@@ -128,6 +130,10 @@ public:
     virtual bool setProfileIndex(const QModelIndex& index, const CxProfileItem* profile,
                                  bool skipCheck, bool silent, QString& error);
     virtual CIInput* input();
+    // The files the entry reads, as paths: its source, then its track files.
+    // Asked of every row when the list looks for a file, so entries answer
+    // it without unpacking their records.
+    virtual QStringList sourceFilePaths();
     virtual CxCropHelper* cxCropHelper();
     virtual CxWatermarkHelper* cxWatermarkHelper();
     virtual bool updateInputData(const CIInput* source, const CxCropHelper* crop,
@@ -157,6 +163,9 @@ public:
     virtual bool isContainDVDItem();
     virtual bool isContainBDItem();
     virtual bool checkOutputFileNameUsablity(CxVideoModelItem* except, const QString& fileName) const;
+    // Adds the file name of every output that checkOutputFileNameUsablity
+    // compares with.
+    virtual void collectOutputFileNames(QSet<QString>& names) const;
     virtual bool isConvertExecutable(QString& error);
     virtual bool prepareConvert(const QString& outputFolder, QWidget* parent);
     virtual double calcConvertTime(bool checkedOnly);

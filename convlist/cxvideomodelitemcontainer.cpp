@@ -28,9 +28,15 @@ CxVideoModelItem* CxVideoModelItemContainer::item(int row) const
 
 int CxVideoModelItemContainer::itemIndex(const CxVideoModelItem* child) const
 {
-    for (int i = 0; i < m_children.size(); ++i)
-        if (m_children.at(i) == child)
+    // Views ask row after row: the search starts where the last one ended.
+    const int count = int(m_children.size());
+    for (int n = 0; n < count; ++n) {
+        const int i = (m_nLastFound + n) % count;
+        if (m_children.at(i) == child) {
+            m_nLastFound = i;
             return i;
+        }
+    }
     return -1;
 }
 
@@ -51,9 +57,20 @@ int CxVideoModelItemContainer::boundedRow(int row) const
 QList<CxVideoModelItem*> CxVideoModelItemContainer::insertableItems(const QList<CxVideoModelItem*>& items) const
 {
     QList<CxVideoModelItem*> result;
+    if (items.size() == 1) {
+        CxVideoModelItem* child = items.first();
+        if (child && child != this && !m_children.contains(child))
+            result.append(child);
+        return result;
+    }
+    // Sets, not list searches: an add brings thousands of entries to a list
+    // of thousands.
+    QSet<const CxVideoModelItem*> seen(m_children.cbegin(), m_children.cend());
+    seen.insert(this);
     for (CxVideoModelItem* child : items) {
-        if (!child || child == this || m_children.contains(child) || result.contains(child))
+        if (!child || seen.contains(child))
             continue;
+        seen.insert(child);
         result.append(child);
     }
     return result;
@@ -71,10 +88,12 @@ void CxVideoModelItemContainer::appendItem(CxVideoModelItem* child)
 
 void CxVideoModelItemContainer::insertItem(int row, const QList<CxVideoModelItem*>& items)
 {
-    int at = boundedRow(row);
-    for (CxVideoModelItem* child : insertableItems(items)) {
-        m_children.insert(at++, child);
-        child->setParentItem(this);
+    const int at = boundedRow(row);
+    const QList<CxVideoModelItem*> added = insertableItems(items);
+    m_children.insert(at, added.size(), nullptr);
+    for (int i = 0; i < added.size(); ++i) {
+        m_children[at + i] = added.at(i);
+        added.at(i)->setParentItem(this);
     }
 }
 
@@ -188,6 +207,12 @@ bool CxVideoModelItemContainer::checkOutputFileNameUsablity(CxVideoModelItem* ex
             return false;
     }
     return true;
+}
+
+void CxVideoModelItemContainer::collectOutputFileNames(QSet<QString>& names) const
+{
+    for (CxVideoModelItem* child : m_children)
+        child->collectOutputFileNames(names);
 }
 
 bool CxVideoModelItemContainer::insertItemNotify(CxVideoModelItem* child, int row)

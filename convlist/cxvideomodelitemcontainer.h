@@ -31,6 +31,7 @@ public:
     bool setColumnData(const QString& key, const QVariant& value, int role) override;
     Qt::ItemFlags columnFlags(const QString& key) override;
     bool checkOutputFileNameUsablity(CxVideoModelItem* except, const QString& fileName) const override;
+    void collectOutputFileNames(QSet<QString>& names) const override;
 
     // The same changes with the model's row notifications, for a tree on screen.
     virtual bool insertItemNotify(CxVideoModelItem* child, int row);
@@ -57,5 +58,7 @@ private:
     int boundedRow(int row) const;
 
     QList<CxVideoModelItem*> m_children;
+    // Where the last search for a child found it.
+    mutable int m_nLastFound = 0;
     bool m_bUpdatingChildren = false;
 };

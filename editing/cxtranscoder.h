@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QModelIndex>
 #include <QPersistentModelIndex>
+#include <QPointer>
 
 class CxVideoModelItem;
 class OmVideoViewer;
@@ -80,7 +81,7 @@ private:
     OmVideoViewer* m_wdgPreview = nullptr;
     QLabel* m_wdgPreviewBlack = nullptr;
 
-    CxVideoModelItem* m_pCxVMItem = nullptr;
+    QPointer<CxVideoModelItem> m_pCxVMItem;
     int m_nOutput = 0;
     QFFConverterWrapper* m_pConverter = nullptr;
     int m_nThreadCount = 1;

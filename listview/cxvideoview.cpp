@@ -1,6 +1,7 @@
 #include "cxvideoview.h"
 
 #include "cxcheckboxheaderview.h"
+#include "cxfiledrop.h"
 #include "cxprofilebox.h"
 #include "cxvideoitem3dflagsdelegate.h"
 #include "cxvideoiteminputdelegate.h"
@@ -605,18 +606,12 @@ bool CxVideoView::viewportEvent(QEvent* event)
 
 void CxVideoView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData() && event->mimeData()->hasUrls()) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    }
+    CxFileDrop::acceptDrag(event);
 }
 
 void CxVideoView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData() && event->mimeData()->hasUrls()) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    }
+    CxFileDrop::acceptDrag(event);
 }
 
 void CxVideoView::dragLeaveEvent(QDragLeaveEvent*)
@@ -625,15 +620,9 @@ void CxVideoView::dragLeaveEvent(QDragLeaveEvent*)
 
 void CxVideoView::dropEvent(QDropEvent* event)
 {
-    const QList<QUrl> urls = event->mimeData() ? event->mimeData()->urls() : QList<QUrl>();
-    if (urls.isEmpty())
-        return;
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
     QStringList paths;
-    for (const QUrl& url : urls)
-        paths.append(url.toLocalFile());
-    emit fileDropped(paths);
+    if (CxFileDrop::takeDrop(event, paths))
+        emit fileDropped(paths);
 }
 
 void CxVideoView::changeEvent(QEvent* event)

@@ -28,12 +28,47 @@ bool CxFileInputFilter::loadFileInputFilterFromDB(const QString& databasePath, i
 
 bool CxFileInputFilter::isInputFileExtSupported(const QString& extension) const
 {
+    return isExtensionAdmitted(extension, m_extensions, m_bAllFilesAllowed);
+}
+
+bool CxFileInputFilter::isExtensionAdmitted(const QString& extension, const QSet<QString>& admitted,
+                                            bool allFilesAllowed)
+{
     if (extension.compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0
         || extension.compare(QLatin1String("dll"), Qt::CaseInsensitive) == 0)
         return false;
-    if (m_bAllFilesAllowed)
+    if (allFilesAllowed)
         return true;
-    return m_extensions.contains(extension.toLower());
+    return admitted.contains(extension.toLower());
+}
+
+QSet<QString> CxFileInputFilter::admittedExtensions() const
+{
+    return m_extensions;
+}
+
+bool CxFileInputFilter::isAllFilesAllowed() const
+{
+    return m_bAllFilesAllowed;
+}
+
+QString CxFileInputFilter::dialogFilterString() const
+{
+    QStringList filters = openFileInputfilterString().split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    for (QString& filter : filters) {
+        const int open = filter.lastIndexOf(QLatin1Char('('));
+        const int close = filter.lastIndexOf(QLatin1Char(')'));
+        if (open < 0 || close < open)
+            continue;
+        const QStringList patterns =
+            filter.mid(open + 1, close - open - 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QStringList kept;
+        for (const QString& pattern : patterns)
+            if (!pattern.trimmed().isEmpty())
+                kept.append(pattern.trimmed());
+        filter = filter.left(open + 1) + kept.join(QLatin1Char(' ')) + filter.mid(close);
+    }
+    return filters.join(QStringLiteral(";;"));
 }
 
 QString CxFileInputFilter::openFileInputfilterString() const

@@ -22,6 +22,15 @@ public:
     // The suffix of a file name, without the dot.
     bool isInputFileExtSupported(const QString& extension) const;
     QString openFileInputfilterString() const;
+    // The same filters as Qt's file dialog reads them: the patterns inside
+    // each pair of parentheses separated by spaces, not by ";".
+    QString dialogFilterString() const;
+
+    // The extensions the filter admits, for a check away from the filter's
+    // thread, and the check itself.
+    QSet<QString> admittedExtensions() const;
+    bool isAllFilesAllowed() const;
+    static bool isExtensionAdmitted(const QString& extension, const QSet<QString>& admitted, bool allFilesAllowed);
 
 private:
     friend class CxProfileDatabase;

@@ -107,6 +107,11 @@ bool CxProfile::readProfileFields(const QDomElement& entry, const QString& iconF
     profile->channels = X::valueText(entry, QStringLiteral("Channels"));
     profile->audioCodecs = X::valueText(entry, QStringLiteral("AudioCodecs"));
     profile->audioBitRates = X::valueText(entry, QStringLiteral("AudioBitRates"));
+    if (!CxProfileItem::isValidFormatExt(profile->formatExt)) {
+        qCWarning(lcCxProfile) << "Profile" << profile->nativeName() << "has the file extension"
+                               << profile->formatExt << "which is no plain extension; it is not read";
+        return false;
+    }
     return true;
 }
 
@@ -166,8 +171,7 @@ bool CxProfile::readUserProfile(CxProfileUserGroup* group, const QDomElement& en
     auto* pProfile = new CxProfileItem(pModel ? static_cast<QObject*>(pModel) : group);
     pProfile->setProfileID(id);
     pProfile->setModel(pModel);
-    readProfileFields(entry, iconFolder, pProfile);
-    if (pModel && !pModel->appendCachedItem(pProfile)) {
+    if (!readProfileFields(entry, iconFolder, pProfile) || (pModel && !pModel->appendCachedItem(pProfile))) {
         delete pProfile;
         return false;
     }
@@ -339,8 +343,7 @@ bool CxProfile::readCatalogueProfile(const QDomElement& entry, const QString& ic
     auto* pProfile = new CxProfileItem(model);
     pProfile->setProfileID(nextCatalogueProfileID++);
     pProfile->setModel(model);
-    readProfileFields(entry, iconFolder, pProfile);
-    if (!model->appendCachedItem(pProfile)) {
+    if (!readProfileFields(entry, iconFolder, pProfile) || !model->appendCachedItem(pProfile)) {
         delete pProfile;
         return false;
     }

@@ -31,6 +31,8 @@ public:
     bool loadRecentProfiles(CxProfileRecentGroup* group, const QString& path);
     bool saveRecentProfileFile(const CxProfileRecentGroup* group, const QString& path);
 
+    // False for a profile that must not be used, such as one whose file
+    // extension is not a plain one.
     bool readProfileFields(const QDomElement& entry, const QString& iconFolder, CxProfileItem* profile);
     bool writeProfileFields(const CxProfileItem* profile, QDomElement& entry, QDomDocument& document);
     bool readUserProfile(CxProfileUserGroup* group, const QDomElement& entry,

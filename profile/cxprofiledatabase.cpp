@@ -269,6 +269,11 @@ bool CxProfileDatabase::loadItems()
             qCWarning(lcCxProfile) << "Profile" << id << "is stored twice; the second is skipped";
             continue;
         }
+        if (!CxProfileItem::isValidFormatExt(textAt(query, 5))) {
+            qCWarning(lcCxProfile) << "Profile" << id << "has the file extension" << textAt(query, 5)
+                                   << "which is no plain extension; it is skipped";
+            continue;
+        }
         auto* pProfile = new CxProfileItem(m_pModel);
         pProfile->setModel(m_pModel);
         pProfile->setProfileID(id);

@@ -81,6 +81,24 @@ bool CxProfileItem::adjustByOutput(const CIInput* input, const COOutput* output)
     return true;
 }
 
+bool CxProfileItem::isValidFormatExt(const QString& extension)
+{
+    // None at all names no other place either; profiles written without one
+    // stay readable.
+    if (extension.isEmpty())
+        return true;
+    if (extension.size() > 16 || extension.at(0) != QLatin1Char('.'))
+        return false;
+    for (int i = 1; i < extension.size(); ++i) {
+        const QChar c = extension.at(i);
+        const bool asciiAlnum = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        if (!asciiAlnum)
+            return false;
+    }
+    return true;
+}
+
 bool CxProfileItem::isCUDASupportVideoCodec(const QString& codec)
 {
     return codec.trimmed() == QLatin1String("libx264");

@@ -32,6 +32,9 @@ public:
     bool adjustByOutput(const CIInput* input, const COOutput* output);
 
     static bool isCUDASupportVideoCodec(const QString& codec);
+    // A file extension an output may end with: none, or a dot and up to 15
+    // letters and digits. Anything else could lead a path out of its folder.
+    static bool isValidFormatExt(const QString& extension);
     bool isATISupportVideoCodec(const QString& codec) const;
 
     // What no encoder takes: frame rates above 1,000 fps (the rate is kept

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPointer>
@@ -161,6 +162,7 @@ private slots:
     void viewMode();
     void addFilesAndRemembersFolder();
     void fakeFileIsReportedAndNothingAdded();
+    void addDialogShowsMediaUnderItsDefaultFilter();
     void addFolderTakesSupportedFilesRecursively();
     void drops_data();
     void drops();
@@ -424,6 +426,51 @@ void TstVideoForm::fakeFileIsReportedAndNothingAdded()
     QCOMPARE(failed, QStringList({ "fake.mp4" }));
     QCOMPARE(rows, 0);
     QCOMPARE(page, 0);
+}
+
+// The Add File dialog as the user sees it: Qt's own dialog, its first
+// filter chosen, listing the folder through its own model.
+void TstVideoForm::addDialogShowsMediaUnderItsDefaultFilter()
+{
+    QVERIFY(ProgramHarness::setProduct(with({ "input_set_id=2" })));
+    const QString folder = m_home.path("shown");
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* name : { "clip.mp4", "clip.m4v", "clip.mkv", "clip.avi", "notes.txt" })
+        QVERIFY(QFile::copy(m_media + "/one.mp4", folder + '/' + QLatin1String(name)));
+    QString filter;
+    QStringList listed;
+    bool native = true;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        OmModalScript::pushDialogAction([&](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files);
+            native = !files->findChild<QListView*>("listView");
+            files->setDirectory(folder);
+            filter = files->selectedNameFilter();
+            auto* list = files->findChild<QListView*>("listView");
+            QVERIFY(list);
+            const auto names = [list] {
+                QStringList shown;
+                const QModelIndex root = list->rootIndex();
+                for (int row = 0; row < list->model()->rowCount(root); ++row)
+                    shown << list->model()->index(row, 0, root).data().toString();
+                shown.sort();
+                return shown;
+            };
+            // The model reads the folder in the background.
+            spinUntil([&] { return names().size() >= 4; });
+            QTest::qWait(100);
+            listed = names();
+            screenShot("add-file-dialog");
+            dialog->reject();
+        });
+        panel.invoke("onActAddVideo");
+    }), 0);
+    QVERIFY(!native);
+    QVERIFY2(filter.startsWith("All Supported Files ("), qPrintable(filter));
+    QVERIFY2(!filter.contains(';'), qPrintable(filter));
+    QCOMPARE(listed, QStringList({ "clip.avi", "clip.m4v", "clip.mkv", "clip.mp4" }));
 }
 
 void TstVideoForm::addFolderTakesSupportedFilesRecursively()

@@ -63,6 +63,11 @@ public:
     {
         return this == except || m_fileName.isEmpty() || m_fileName != fileName;
     }
+    void collectOutputFileNames(QSet<QString>& names) const override
+    {
+        if (!m_fileName.isEmpty())
+            names.insert(m_fileName);
+    }
 
     QModelIndex profileIndex() override { return m_profileIndex; }
     bool setProfileIndex(const QModelIndex& index, const CxProfileItem*, bool, bool, QString&) override

@@ -32,6 +32,13 @@ QString outputPath(CxMediaOutputItem* output)
     return mgPathText(output->output(0, false)->path);
 }
 
+// Renames an output as the user does in its cell.
+void renameOutput(CxVideoItem* entry, const QString& name)
+{
+    entry->outputItem(0, false)->setColumnData(QString::fromLatin1(CxVideoModelItem::cxvideo_column_output), name,
+                                               Qt::EditRole);
+}
+
 } // namespace
 
 // The list before a conversion: which rows are converted, with what length,
@@ -49,6 +56,10 @@ private slots:
     void cannotConvertList();
     void answersForAllDoNotCarryOver();
     void cancelledPreparation();
+    void oneTargetPerRun_data();
+    void oneTargetPerRun();
+    void targetsStayInTheFolder_data();
+    void targetsStayInTheFolder();
     void titleRows();
     void titleAndChapterChecks();
     void sorts_data();
@@ -420,3 +431,97 @@ void TestCxBeforeConversion::dvdEntryCells()
 
 QTEST_MAIN(TestCxBeforeConversion)
 #include "tst_cxbeforeconversion.moc"
+
+void TestCxBeforeConversion::oneTargetPerRun_data()
+{
+    QTest::addColumn<QStringList>("sources");   // entries, by their file below /media
+    QTest::addColumn<QStringList>("renames");   // what each output is renamed to, empty for none
+    QTest::addColumn<QStringList>("existing");  // files already in the folder
+    QTest::addColumn<QStringList>("targets");   // the files the outputs write, in list order
+
+    QTest::newRow("clip and ./clip") << QStringList { "clip", "other" } << QStringList { "", "./clip" }
+                                     << QStringList() << QStringList { "clip.mp4", "clip(1).mp4" };
+    QTest::newRow("two folders, renamed to match")
+        << QStringList { "a/clip", "b/clip" } << QStringList { "", "./clip" } << QStringList()
+        << QStringList { "clip.mp4", "clip(1).mp4" };
+    QTest::newRow("claimed and on disk") << QStringList { "clip", "other", "third" }
+                                         << QStringList { "", "./clip", "./clip(1)" }
+                                         << QStringList { "clip(1).mp4" }
+                                         << QStringList { "clip.mp4", "clip(2).mp4", "clip(1)(1).mp4" };
+}
+
+void TestCxBeforeConversion::oneTargetPerRun()
+{
+    QFETCH(QStringList, sources);
+    QFETCH(QStringList, renames);
+    QFETCH(QStringList, existing);
+    QFETCH(QStringList, targets);
+    const QString folder = m_dir.filePath(QStringLiteral("claims/") + QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString& name : existing)
+        QVERIFY(touchFile(folder + QLatin1Char('/') + name));
+    QList<CxVideoItem*> entries;
+    for (int i = 0; i < sources.size(); ++i) {
+        entries << file(sources.at(i), 10);
+        if (!renames.at(i).isEmpty())
+            renameOutput(entries.last(), renames.at(i));
+    }
+    // A file on disk is asked about; a target of this run is never replaced.
+    for (int i = 0; i < existing.size(); ++i)
+        OmModalScript::pushDialogAction(OmModalScript::done(QDialogButtonBox::No));
+    QList<QModelIndex> list;
+    double total = 0;
+    QVERIFY(m_model->createConvertItemList(list, total, nullptr, folder));
+    QCOMPARE(OmModalScript::log().size(), existing.size());
+    QStringList written;
+    for (CxVideoItem* entry : entries)
+        written << outputPath(entry->outputItem(0, false));
+    QStringList expected;
+    for (const QString& name : targets)
+        expected << QStringLiteral("ufile:") + folder + QLatin1Char('/') + name;
+    QCOMPARE(written, expected);
+
+    // The next run claims afresh: the same outputs keep their names.
+    list.clear();
+    QVERIFY(m_model->createConvertItemList(list, total, nullptr, folder));
+    QStringList again;
+    for (CxVideoItem* entry : entries)
+        again << outputPath(entry->outputItem(0, false));
+    QCOMPARE(again, expected);
+}
+
+void TestCxBeforeConversion::targetsStayInTheFolder_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("rename");
+
+    QTest::newRow("extension climbing out") << "/../../escape.mp4" << QString();
+    QTest::newRow("extension into a subfolder") << "/sub/escape.mp4" << QString();
+    QTest::newRow("name climbing out") << ".mp4" << "../../escape";
+}
+
+void TestCxBeforeConversion::targetsStayInTheFolder()
+{
+    QFETCH(QString, extension);
+    QFETCH(QString, rename);
+    const QString folder = m_dir.filePath(QStringLiteral("inside/deep/") + QTest::currentDataTag());
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
+    const QString saved = m_mp4->formatExt;
+    m_mp4->formatExt = extension;
+    CxVideoItem* entry = file(QStringLiteral("escape"), 10);
+    m_mp4->formatExt = saved;
+    if (!rename.isEmpty())
+        renameOutput(entry, rename);
+
+    OmModalScript::clear();
+    QList<QModelIndex> list;
+    double total = 0;
+    QVERIFY(!m_model->createConvertItemList(list, total, nullptr, folder));
+    const QList<OmModalScript::Entry> log = OmModalScript::log();
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log.first().kind, QStringLiteral("critical"));
+    QVERIFY2(log.first().text.contains(QStringLiteral("would not be in the output folder")),
+             qPrintable(log.first().text));
+    QCOMPARE(outputPath(entry->outputItem(0, false)), QString());
+    QVERIFY(list.isEmpty());
+}

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include "listfixture.h"
 #include "loadfixture.h"
 
@@ -65,6 +67,8 @@ private slots:
     void probeRefusals();
     void folderWalk();
     void symlinkLoopEnds();
+    void everyWalkedFileMeetsTheFilter();
+    void outputNameTooLongIsRefused();
     void entriesBelongToTheListThread();
     void codecPairs();
     void cameraCardCompanions_data();
@@ -231,6 +235,54 @@ void TestCxLoadFilesThread::folderWalk()
     QCOMPARE(recorder->events, expected);
 }
 
+// Every file the walk finds is judged by the input filter, also one that
+// came after the add began; a name that is no valid text is reported, not
+// lost, and other system entries stay out of the walk.
+void TestCxLoadFilesThread::everyWalkedFileMeetsTheFilter()
+{
+    const QString root = media(QStringLiteral("judged"));
+    QVERIFY(writeWav(root + QStringLiteral("/a.wav"), 1.5));
+    const QByteArray undecodable = QFile::encodeName(root) + "/b\xff\xfe.wav";
+    {
+        QFile raw;
+        const int fd = ::open(undecodable.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QVERIFY(raw.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        raw.write(QByteArray(64, 'x'));
+    }
+    QVERIFY(::mkfifo(QFile::encodeName(root + QStringLiteral("/pipe.wav")).constData(), 0644) == 0);
+    CxFileInputFilter filter;
+    QVERIFY(loadTestFilter(filter, m_dir.path(), { QStringLiteral("*.wav"), QStringLiteral("*.mp3") }));
+
+    Recorder* recorder = nullptr;
+    run(recorder, { root }, { m_catalogue.index(m_mp4) }, &filter, false, false, [&](CxLoadFilesThread*) {
+        QVERIFY(QFile::copy(media(QStringLiteral("tone.mp3")), root + QStringLiteral("/c.mp3")));
+    });
+    const QString shown = QFile::decodeName(undecodable).section(QLatin1Char('/'), -1);
+    const QStringList expected { QStringLiteral("start a.wav"),  QStringLiteral("ok a.wav"),
+                                 QStringLiteral("start ") + shown,
+                                 QStringLiteral("fail ") + shown + QStringLiteral(": The file name is not valid text."),
+                                 QStringLiteral("start c.mp3"), QStringLiteral("ok c.mp3") };
+    QCOMPARE(recorder->events, expected);
+}
+
+// A source name that fits becomes an output name that does not once the
+// profile's longer extension is on it: refused in the add's report.
+void TestCxLoadFilesThread::outputNameTooLongIsRefused()
+{
+    const CxProfileItem* longer = m_catalogue.add(9, QStringLiteral("Long"), QStringLiteral(".abcdefghij12345"));
+    const QString name = QString(247, QLatin1Char('n')) + QStringLiteral(".wav");
+    const QString fits = QString(239, QLatin1Char('f')) + QStringLiteral(".wav");
+    QVERIFY(writeWav(media(QStringLiteral("long/") + name), 1.5));
+    QVERIFY(writeWav(media(QStringLiteral("long/") + fits), 1.5));
+    Recorder* recorder = nullptr;
+    run(recorder, { media(QStringLiteral("long")) }, { m_catalogue.index(longer) });
+    QCOMPARE(recorder->events,
+             (QStringList { QStringLiteral("start ") + fits, QStringLiteral("ok ") + fits,
+                            QStringLiteral("start ") + name,
+                            QStringLiteral("fail ") + name + QStringLiteral(": The output file name would be too long.") }));
+}
+
 void TestCxLoadFilesThread::symlinkLoopEnds()
 {
     const QString root = media(QStringLiteral("loop"));
@@ -358,14 +410,22 @@ void TestCxLoadFilesThread::cancelFinishesTheCurrentFile()
     for (int i = 0; i < 5; ++i)
         QVERIFY(writeWav(root + QStringLiteral("/f%1.wav").arg(i), 1.5));
     Recorder* recorder = nullptr;
-    // Cancelled while the first file is being loaded: that one still comes.
+    const auto cancelAtFirstStart = [](CxLoadFilesThread* loader) {
+        QObject::connect(loader, &CxLoadFilesThread::startLoadSingleFile, loader, [loader] { loader->cancel(); },
+                         Qt::DirectConnection);
+    };
+    // Cancelled while the first file is being loaded: that one still comes,
+    // and so does the next, whose probe was already running; nothing after.
     run(recorder, { root, media(QStringLiteral("clip.mp4")) }, { m_catalogue.index(m_mp4) }, nullptr, false, false,
-        [](CxLoadFilesThread* loader) {
-            QObject::connect(loader, &CxLoadFilesThread::startLoadSingleFile, loader, [loader] { loader->cancel(); },
-                             Qt::DirectConnection);
-        });
-    QCOMPARE(recorder->events, (QStringList { QStringLiteral("start f0.wav"), QStringLiteral("ok f0.wav") }));
+        cancelAtFirstStart);
+    const QStringList twoFiles { QStringLiteral("start f0.wav"), QStringLiteral("ok f0.wav"),
+                                 QStringLiteral("start f1.wav"), QStringLiteral("ok f1.wav") };
+    QCOMPARE(recorder->events, twoFiles);
     QVERIFY(m_loader->isCanceled());
+    // The same for files chosen one by one.
+    run(recorder, { root + QStringLiteral("/f0.wav"), root + QStringLiteral("/f1.wav"), root + QStringLiteral("/f2.wav") },
+        { m_catalogue.index(m_mp4) }, nullptr, false, false, cancelAtFirstStart);
+    QCOMPARE(recorder->events, twoFiles);
 }
 
 QTEST_MAIN(TestCxLoadFilesThread)

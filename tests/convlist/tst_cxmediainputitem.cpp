@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+#include <memory>
+
 // Loading from real generated media and from probe results, names, cells,
 // stream choice, snapshots and copies of an input.
 class TestCxMediaInputItem : public QObject
@@ -25,6 +28,7 @@ private slots:
     void pathTooLongIsRefused();
     void loadedRecord();
     void trackInputs();
+    void packedRecordKeepsEverything();
     void derivedNames_data();
     void derivedNames();
     void cells();
@@ -189,6 +193,51 @@ void TestCxMediaInputItem::trackInputs()
                                     QImage(), false));
     QCOMPARE(plain.input()->hasTitleTracks, 0);
     QCOMPARE(plain.input()->audioStream, 4);
+}
+
+// A listed input keeps its record packed and its picture as JPEG: what
+// comes back is the same record, byte for byte, and a picture of the size
+// and look of the probe's.
+void TestCxMediaInputItem::packedRecordKeepsEverything()
+{
+    QList<CITitleTrack> tracks;
+    for (int i = 0; i < 3; ++i)
+        tracks << makeTrack(QStringLiteral("/card/AUDIO/A001_%1.MXF").arg(i), 2);
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    CxMediaInputItem item(&m_model, nullptr);
+    QVERIFY(item.loadFromTitleInfo(QStringLiteral("/card/VIDEO/A001.MXF"),
+                                   makeMediaInfo(10, 720, 576, { { 1, 2, "aac" }, { 2, 6, "ac3" } }), tracks,
+                                   picture, true));
+    item.input()->trimStart = 2.5;
+    item.input()->crop.width = 700;
+    const QStringList paths = item.sourceFilePaths();
+    QCOMPARE(paths.size(), 4);
+    QCOMPARE(paths.last(), QStringLiteral("/card/AUDIO/A001_2.MXF"));
+    auto before = std::make_unique<CIInput>();
+    std::memcpy(static_cast<void*>(before.get()), item.input(), sizeof(CIInput));
+
+    item.packRecord();
+    // Answered without unpacking, then unpacked on first use.
+    QCOMPARE(item.sourceFilePaths(), paths);
+    QVERIFY(std::memcmp(before.get(), item.input(), sizeof(CIInput)) == 0);
+    const QImage back = item.thumbnail();
+    QCOMPARE(back.size(), QSize(160, 120));
+    const QColor centre = back.pixelColor(80, 60);
+    QVERIFY2(qAbs(centre.red() - 200) < 8 && qAbs(centre.green() - 40) < 8 && qAbs(centre.blue() - 40) < 8,
+             qPrintable(centre.name()));
+    QCOMPARE(item.decorationThumbnail().size(), QSize(48, 36));
+
+    // Packed again after changes, the changes stay.
+    item.input()->trimLength = 4.0;
+    item.packRecord();
+    QCOMPARE(item.input()->trimLength, 4.0);
+    QCOMPARE(item.input()->trimStart, 2.5);
+    // A picture set later replaces the packed one.
+    QImage other(32, 24, QImage::Format_RGB32);
+    other.fill(Qt::blue);
+    item.setThumbnail(other);
+    QCOMPARE(item.thumbnail(), other);
 }
 
 void TestCxMediaInputItem::derivedNames_data()

@@ -79,6 +79,8 @@ private slots:
     void outputNames_data();
     void outputNames();
     void typedNamesAreKept();
+    void typedNameTooLong_data();
+    void typedNameTooLong();
     void namesAreUniqueInTheList();
     void namesFromALoaderThread();
     void recordFollowsTheProfile_data();
@@ -193,6 +195,36 @@ void TestCxMediaOutputItem::typedNamesAreKept()
     // A default name no longer replaces what the user typed.
     output->setDefaultOutputName(QStringLiteral("other"));
     QCOMPARE(output->outputBaseName(), QStringLiteral("a/b"));
+}
+
+void TestCxMediaOutputItem::typedNameTooLong_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("taken");
+    // With ".mp4" the file name may have 255 bytes.
+    QTest::newRow("fits") << QString(251, QLatin1Char('x')) << true;
+    QTest::newRow("a byte too many") << QString(252, QLatin1Char('x')) << false;
+    QTest::newRow("two-byte letters") << QString(126, QChar(0xe9)) << false;
+    QTest::newRow("long nonsense") << QString(2000, QLatin1Char('y')) << false;
+}
+
+// A name too long for a file is refused as it is typed, with a word why.
+void TestCxMediaOutputItem::typedNameTooLong()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, taken);
+    CxMediaOutputItem* output = firstOutput(addEntry(QStringLiteral("/v/clip.avi"), m_mp4));
+    const QString key = QString::fromLatin1(CxVideoModelItem::cxvideo_column_output);
+    OmModalScript::clear();
+    QCOMPARE(output->setColumnData(key, typed, Qt::EditRole), taken);
+    QCOMPARE(output->outputBaseName(), taken ? typed : QStringLiteral("clip"));
+    QCOMPARE(output->isEditedByUser(), taken);
+    const QList<OmModalScript::Entry> log = OmModalScript::log();
+    QCOMPARE(log.size(), taken ? 0 : 1);
+    if (!taken) {
+        QCOMPARE(log.first().kind, QStringLiteral("warning"));
+        QVERIFY(log.first().text.contains(QStringLiteral("too long for a file name")));
+    }
 }
 
 void TestCxMediaOutputItem::namesAreUniqueInTheList()

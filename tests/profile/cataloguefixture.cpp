@@ -57,7 +57,7 @@ static QString profileRow(int id, const QString& name, int osRestraint, int swit
                           const QString& codec = QStringLiteral("libx264"))
 {
     return QStringLiteral(
-               "insert into profile_item values (%1, '%2', ' desc %1 ', 's%1.png', 'l%1.png', 'mp4', 'mp4', 0, "
+               "insert into profile_item values (%1, '%2', ' desc %1 ', 's%1.png', 'l%1.png', '.mp4', 'mp4', 0, "
                "'%5', 640, 480, 0, 25000, 1000, 'aac', 44100, 2, 128, '', 'libx264$H.264', '0*0,640*480', "
                "'25000$25', '1000$1000', 'aac$AAC', '44100$44100', '2$Stereo', '128$128', %3, 0, 0, %4, 0)")
         .arg(id)

@@ -25,6 +25,7 @@ private slots:
     void shownProfilesOfEachGroup();
     void profileRecordValues();
     void sharedProfileIsOneRecord();
+    void profileLeavingItsFolderIsSkipped();
     void setWithoutGroupsIsEmpty_data();
     void setWithoutGroupsIsEmpty();
     void unreadableCatalogueFailsTheLoad_data();
@@ -333,6 +334,21 @@ void TestProfileDatabase::unreadableCatalogueRefusesEveryFile()
     for (const char* extension : {"mp4", "xyz", "exe"})
         QVERIFY(!pFilter->isInputFileExtSupported(QString::fromLatin1(extension)));
     QVERIFY(pFilter->openFileInputfilterString().isEmpty());
+}
+
+// A catalogue profile whose extension would lead outputs out of their folder
+// is not read; the rest of the catalogue is.
+void TestProfileDatabase::profileLeavingItsFolderIsSkipped()
+{
+    const QString path = m_dir.filePath(QStringLiteral("escape.db"));
+    QStringList statements = CatalogueFixture::standardCatalogue();
+    statements << QStringLiteral("update profile_item set format_ext='/../../escape.mp4' where id=10");
+    QVERIFY(CatalogueFixture::createDatabase(path, statements));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Profile 10 .*no plain extension"));
+    CxProfileModel model;
+    QVERIFY(model.loadProfileFromDB(path, 1, m_dir.path(), QString(), QString()));
+    QVERIFY(!model.profileByID(10));
+    QCOMPARE(shown(model, 3), QStringLiteral("1 11 3"));
 }
 
 QTEST_MAIN(TestProfileDatabase)

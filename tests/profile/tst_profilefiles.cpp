@@ -26,6 +26,8 @@ private slots:
     void userIdsAreMadeUnique_data();
     void userIdsAreMadeUnique();
     void iconNamesStayInIconFolder();
+    void extensionsArePlain_data();
+    void extensionsArePlain();
     void emptyUserGroup();
     void recentFile_data();
     void recentFile();
@@ -514,3 +516,41 @@ void TestProfileFiles::saveIntoReadOnlyFolder()
 
 QTEST_MAIN(TestProfileFiles)
 #include "tst_profilefiles.moc"
+
+void TestProfileFiles::extensionsArePlain_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("plain") << ".mkv" << true;
+    QTest::newRow("none") << "" << true;
+    QTest::newRow("fifteen letters") << ".abcdefghij12345" << true;
+    QTest::newRow("climbing out") << "/../../escape.mp4" << false;
+    QTest::newRow("a folder") << ".d/x" << false;
+    QTest::newRow("two dots") << ".tar.gz" << false;
+    QTest::newRow("sixteen letters") << ".abcdefghij123456" << false;
+    QTest::newRow("no dot") << "mp4" << false;
+}
+
+// An extension from the user's file that could lead an output elsewhere
+// refuses its profile; the others are read.
+void TestProfileFiles::extensionsArePlain()
+{
+    QFETCH(QString, extension);
+    QFETCH(bool, read);
+    const QByteArray xml = QStringLiteral("<UserProfileSet><Profile><Id value=\"10000\"/>"
+                                          "<ProfileName value=\"odd\"/><FormatExt value=\"%1\"/></Profile>"
+                                          "<Profile><Id value=\"10001\"/><ProfileName value=\"fine\"/>"
+                                          "<FormatExt value=\".mp4\"/></Profile></UserProfileSet>")
+                               .arg(extension)
+                               .toUtf8();
+    const QString path = file(QStringLiteral("extensions.xml"));
+    QVERIFY(CatalogueFixture::writeFile(path, xml));
+    if (!read)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no plain extension"));
+    CxProfileModel model;
+    QVERIFY(load(model, path));
+    QCOMPARE(model.profileByID(10000) != nullptr, read);
+    if (read)
+        QCOMPARE(model.profileByID(10000)->formatExt, extension);
+    QVERIFY(model.profileByID(10001));
+}

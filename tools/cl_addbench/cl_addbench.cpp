@@ -71,15 +71,22 @@ private:
     qint64 m_worst = 0;
 };
 
-double peakRssMb()
+// A figure of /proc/self/status in MB: "VmHWM:" the peak, "VmRSS:" now.
+double statusMb(const char* key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
         return -1;
+    const int length = int(qstrlen(key));
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(length).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return -1;
+}
+
+double peakRssMb()
+{
+    return statusMb("VmHWM:");
 }
 
 bool makeFolder(const QString& folder, int files, QStringList& paths)
@@ -197,6 +204,8 @@ int main(int argc, char** argv)
             loop.exec();
         ended = true;
     });
+    // The program with an empty list, for the cost of each entry.
+    const double before = statusMb("VmRSS:");
     StallMeter stalls;
     stalls.start();
     clock.start();
@@ -219,6 +228,8 @@ int main(int argc, char** argv)
         << ")\n";
     out << "probe_s        " << QString::number(probeSeconds, 'f', 2) << "\n";
     out << "add/probe      " << QString::number(addSeconds / probeSeconds, 'f', 2) << "\n";
-    out << "peak_rss_mb    " << QString::number(peak, 'f', 1) << "   (limit 400)\n";
+    out << "peak_rss_mb    " << QString::number(peak, 'f', 1) << "   (limit 1200)\n";
+    out << "per_entry_kb   " << QString::number((peak - before) * 1024.0 / files, 'f', 1) << "   (limit 50, beyond the "
+        << QString::number(before, 'f', 1) << " MB of the empty list)\n";
     return rows == files ? 0 : 2;
 }
