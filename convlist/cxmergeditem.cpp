@@ -299,6 +299,11 @@ bool CxMergedItem::checkOutputFileNameUsablity(CxVideoModelItem* except, const Q
     return m_pOutputs->checkOutputFileNameUsablity(except, fileName);
 }
 
+void CxMergedItem::collectOutputFileNames(QSet<QString>& names) const
+{
+    m_pOutputs->collectOutputFileNames(names);
+}
+
 bool CxMergedItem::isConvertExecutable(QString& error)
 {
     CxMediaOutputItem* first = CxGroupOutputs::at(m_pOutputs, 0, false);

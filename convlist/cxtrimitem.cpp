@@ -292,6 +292,14 @@ bool CxTrimItem::checkOutputFileNameUsablity(CxVideoModelItem* except, const QSt
     return m_pOutputs->checkOutputFileNameUsablity(except, fileName);
 }
 
+void CxTrimItem::collectOutputFileNames(QSet<QString>& names) const
+{
+    if (m_bMergeIntoOne)
+        m_pOutputs->collectOutputFileNames(names);
+    else
+        CxVideoModelItemContainer::collectOutputFileNames(names);
+}
+
 bool CxTrimItem::isConvertExecutable(QString& error)
 {
     if (!m_bMergeIntoOne)

@@ -56,6 +56,7 @@ public:
     bool isContainDVDItem() override;
     bool isContainBDItem() override;
     bool checkOutputFileNameUsablity(CxVideoModelItem* except, const QString& fileName) const override;
+    void collectOutputFileNames(QSet<QString>& names) const override;
     bool isConvertExecutable(QString& error) override;
     bool prepareConvert(const QString& outputFolder, QWidget* parent) override;
     double calcConvertTime(bool checkedOnly) override;

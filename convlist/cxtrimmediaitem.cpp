@@ -209,6 +209,13 @@ bool CxTrimMediaItem::checkOutputFileNameUsablity(CxVideoModelItem* except, cons
     return hasMergedParent() || CxMediaItem::checkOutputFileNameUsablity(except, fileName);
 }
 
+void CxTrimMediaItem::collectOutputFileNames(QSet<QString>& names) const
+{
+    // Segments of a merging entry write nothing of their own.
+    if (!hasMergedParent())
+        CxMediaItem::collectOutputFileNames(names);
+}
+
 bool CxTrimMediaItem::isConvertExecutable(QString& error)
 {
     return hasMergedParent() || CxMediaItem::isConvertExecutable(error);

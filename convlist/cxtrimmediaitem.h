@@ -40,6 +40,7 @@ public:
     bool setColumnData(const QString& key, const QVariant& value, int role) override;
     Qt::ItemFlags columnFlags(const QString& key) override;
     bool checkOutputFileNameUsablity(CxVideoModelItem* except, const QString& fileName) const override;
+    void collectOutputFileNames(QSet<QString>& names) const override;
     bool isConvertExecutable(QString& error) override;
     bool prepareConvert(const QString& outputFolder, QWidget* parent) override;
 

@@ -2,6 +2,7 @@
 
 #include "cxaddfilesrun.h"
 #include "cxconvertchecks.h"
+#include "cxfilecannotconvertdlg.h"
 #include "cxmediainputitem.h"
 #include "cxmergeditem.h"
 #include "cxmediaoutputitem.h"

@@ -89,6 +89,7 @@ private slots:
     void profileToAll();
     void effectsAndWatermarkToAll();
     void deletedUserProfile();
+    void groupNamesCountForNewEntries();
 
 private:
     CxVideoItem* file(const QString& name, const QString& fixture = QStringLiteral("h264_aac.mp4"));
@@ -958,6 +959,22 @@ void TestCxListEditing::deletedUserProfile()
                                      static_cast<CxVideoModelItem*>(mergedClip) })
         QCOMPARE(entry->profileIndex(), profile());
     QCOMPARE(kept->profileIndex(), profile());
+}
+
+// New entries are named against one look at the list: the names written by
+// merged and trim entries must be part of it.
+void TestCxListEditing::groupNamesCountForNewEntries()
+{
+    CxMergedItem* merged = merge({ fake("a", 20), fake("b", 20) });
+    QVERIFY(merged);
+    CxVideoItem* source = fake("c", 30);
+    CxTrimItem* joined = trim(source, true, { { 1, 4 }, { 10, 5 } });
+    QVERIFY(joined);
+    const QString joinedName = outputName(joined);
+    CxVideoItem* again = fake(QStringLiteral("Merge"), 20);
+    QCOMPARE(outputName(again), QStringLiteral("Merge(1)"));
+    CxVideoItem* same = fake(joinedName, 20);
+    QCOMPARE(outputName(same), joinedName + QStringLiteral("(1)"));
 }
 
 QTEST_MAIN(TestCxListEditing)
