@@ -16,6 +16,8 @@
 #include <cstring>
 #include <sys/resource.h>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace convtest;
@@ -141,6 +143,7 @@ private slots:
     void finishesDamagedInputsWithTheErrorsLogged();
     void failuresLeaveNothingBehind_data();
     void failuresLeaveNothingBehind();
+    void temporaryOutputFitsAndLeftoversGo();
     void startWithoutATaskStillReportsAStop();
     void refusesBrokenRecords_data();
     void refusesBrokenRecords();
@@ -848,6 +851,34 @@ void TestConvert::failuresLeaveNothingBehind()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
     }
+}
+
+void TestConvert::temporaryOutputFitsAndLeftoversGo()
+{
+    // Unfinished files of killed runs, files that only look alike, a live
+    // writer's file (its lock held) and a link in the temporary form.
+    const QStringList stale{QStringLiteral(".mg0a1b2c3d.part"), QStringLiteral(".mgzzzzzzzz.part")};
+    const QStringList kept{QStringLiteral(".mg0a1b2c3d.part.mp4"), QStringLiteral(".mgABCDEFGH.part"),
+                           QStringLiteral("clip.mp4.part"), QStringLiteral(".mg0a1b2c3.part"),
+                           QStringLiteral(".mglive0000.part"), QStringLiteral(".mglink0000.part")};
+    for (const QString& name : stale + kept)
+        if (name != QLatin1String(".mglink0000.part"))
+            QVERIFY(writeFile(out(name), "x"));
+    QVERIFY(QFile::link(out(QStringLiteral("clip.mp4.part")), out(QStringLiteral(".mglink0000.part"))));
+    const int live = ::open(QFile::encodeName(out(QStringLiteral(".mglive0000.part"))).constData(), O_RDONLY);
+    QVERIFY(live >= 0 && ::flock(live, LOCK_EX | LOCK_NB) == 0);
+
+    // The longest name the file system takes (255 bytes) still converts.
+    const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".mp4");
+    const QString target = out(name);
+    const Run r = convert(outputFor(target), {inputFor(fixture(QStringLiteral("h264_aac.mp4")))}, threads());
+    ::close(live);
+    QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
+    QCOMPARE(ffprobe(target).frames, 50);
+    QStringList expected = kept;
+    expected << name;
+    expected.sort();
+    QCOMPARE(filesIn(m_out.path()), expected);
 }
 
 void TestConvert::startWithoutATaskStillReportsAStop()

@@ -40,53 +40,10 @@ QString avError(int code)
     return QString::fromUtf8(text);
 }
 
-QString systemError(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
 int interrupted(void* opaque)
 {
     const auto* flag = static_cast<const std::atomic<bool>*>(opaque);
     return flag && flag->load(std::memory_order_relaxed);
-}
-
-AVDictionary* localOnly()
-{
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    return options;
-}
-
-// A new, empty file next to the target that nobody else uses, created with the
-// permissions a new file normally gets.
-QString createTemporary(const QString& target, QString* error)
-{
-    const QFileInfo info(target);
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir()) {
-        *error = QStringLiteral("the output folder %1 does not exist").arg(info.absolutePath());
-        return QString();
-    }
-    static const char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 32; ++attempt) {
-        QString suffix;
-        for (int i = 0; i < 6; ++i)
-            suffix += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
-        const QString name = target + QLatin1Char('.') + suffix + QStringLiteral(".part");
-        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return name;
-        }
-        if (errno != EEXIST) {
-            *error = QStringLiteral("cannot write in the output folder %1: %2")
-                         .arg(info.absolutePath(), systemError(errno));
-            return QString();
-        }
-    }
-    *error = QStringLiteral("cannot find a free temporary name in %1").arg(info.absolutePath());
-    return QString();
 }
 
 // x265 writes its own log to the terminal, not through FFmpeg's; only its
@@ -120,7 +77,7 @@ bool OutputWriter::fail(QString* error, const QString& what, int code)
     return false;
 }
 
-int OutputWriter::openOwn(AVFormatContext* s, AVIOContext** pb, const char* url, int flags, AVDictionary** options)
+int OutputWriter::openOwn(AVFormatContext* s, AVIOContext** pb, const char* url, int flags, AVDictionary**)
 {
     auto* self = static_cast<OutputWriter*>(s->opaque);
     // A muxer may reopen its own file (to move the index to the front), nothing else.
@@ -128,7 +85,15 @@ int OutputWriter::openOwn(AVFormatContext* s, AVIOContext** pb, const char* url,
         logLine(AV_LOG_ERROR, "refused to open \"%s\" for the output", url ? url : "");
         return AVERROR(EPERM);
     }
-    return self->m_defaultOpen(s, pb, url, flags, options);
+    *pb = self->m_file.openContext(flags & AVIO_FLAG_WRITE);
+    return *pb ? 0 : AVERROR(ENOMEM);
+}
+
+int OutputWriter::closeOwn(AVFormatContext*, AVIOContext* pb)
+{
+    const int error = pb ? pb->error : 0;
+    OutputFile::closeContext(&pb);
+    return error;
 }
 
 namespace {
@@ -164,27 +129,30 @@ bool OutputWriter::open(const QString& target, const QByteArray& formatName, con
             return fail(error, QStringLiteral("the %1 format does not write one file and is not used")
                                    .arg(QString::fromUtf8(format->name)), 0);
 
-    m_temporary = createTemporary(target, error);
-    if (m_temporary.isEmpty())
+    // Files a killed run left behind go before a new one is made beside them.
+    const int stale = OutputFile::removeStale(QFileInfo(target).absolutePath());
+    if (stale > 0)
+        logLine(AV_LOG_INFO, "removed %d unfinished output file(s) of an earlier run", stale);
+    if (!m_file.create(target, error))
         return false;
+    m_temporary = m_file.path();
     // The file protocol by name, so that nothing in the path reads as another protocol.
     m_url = QByteArray("file:") + QFile::encodeName(m_temporary);
     int ret = avformat_alloc_output_context2(&m_format, format, nullptr, m_url.constData());
     if (ret < 0 || !m_format)
         return fail(error, QStringLiteral("cannot set up the %1 format").arg(QString::fromUtf8(format->name)), ret);
     m_format->opaque = this;
-    m_defaultOpen = m_format->io_open;
     m_format->io_open = &OutputWriter::openOwn;
+    m_format->io_close2 = &OutputWriter::closeOwn;
     m_format->interrupt_callback.callback = &interrupted;
     m_format->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(cancel);
     av_opt_set(m_format, "protocol_whitelist", "file", 0);
 
+    // The open file itself, so that no name is opened twice and no link followed.
     if (!(format->flags & AVFMT_NOFILE)) {
-        AVDictionary* options = localOnly();
-        ret = avio_open2(&m_format->pb, m_url.constData(), AVIO_FLAG_WRITE, &m_format->interrupt_callback, &options);
-        av_dict_free(&options);
-        if (ret < 0)
-            return fail(error, QStringLiteral("cannot write %1").arg(m_temporary), ret);
+        m_format->pb = m_file.openContext(true);
+        if (!m_format->pb)
+            return fail(error, QStringLiteral("cannot write %1").arg(m_temporary), AVERROR(ENOMEM));
     }
     m_packet = av_packet_alloc();
     if (!m_packet)
@@ -477,19 +445,19 @@ bool OutputWriter::finish(QString* error)
         return fail(error, QStringLiteral("cannot finish the output file %1").arg(m_temporary), ret);
     }
     if (m_format->pb) {
+        avio_flush(m_format->pb);
         const int pending = m_format->pb->error;
-        ret = avio_closep(&m_format->pb);
-        if (pending < 0 || ret < 0) {
+        OutputFile::closeContext(&m_format->pb);
+        if (pending < 0) {
             abandon();
             return fail(error, QStringLiteral("cannot finish the output file %1").arg(m_temporary),
-                        pending < 0 ? pending : ret);
+                        pending);
         }
     }
-    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
-        const int code = errno;
+    QString reason;
+    if (!m_file.commit(&reason)) {
         abandon();
-        return fail(error, QStringLiteral("cannot rename the finished file to %1: %2").arg(m_target, systemError(code)),
-                    0);
+        return fail(error, QStringLiteral("cannot rename the finished file to %1: %2").arg(m_target, reason), 0);
     }
     m_temporary.clear();
     abandon();
@@ -503,16 +471,14 @@ void OutputWriter::abandon()
     m_videoStream = m_audioStream = nullptr;
     if (m_format) {
         if (m_format->pb && !(m_format->oformat->flags & AVFMT_NOFILE))
-            avio_closep(&m_format->pb);
+            OutputFile::closeContext(&m_format->pb);
         avformat_free_context(m_format);
         m_format = nullptr;
     }
     av_packet_free(&m_packet);
     m_headerWritten = false;
-    if (!m_temporary.isEmpty()) {
-        ::unlink(QFile::encodeName(m_temporary).constData());
-        m_temporary.clear();
-    }
+    m_file.remove();
+    m_temporary.clear();
 }
 
 } // namespace mg

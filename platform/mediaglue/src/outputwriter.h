@@ -2,6 +2,7 @@
 
 #include "extraparams.h"
 #include "geometry.h"
+#include "outputfile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -112,6 +113,7 @@ private:
     bool fail(QString* error, const QString& what, int code);
     bool setTag(AVStream* stream, const QByteArray& tag, QStringList* notes);
     static int openOwn(AVFormatContext* s, AVIOContext** pb, const char* url, int flags, AVDictionary** options);
+    static int closeOwn(AVFormatContext* s, AVIOContext* pb);
 
     AVFormatContext* m_format = nullptr;
     AVCodecContext* m_video = nullptr;
@@ -122,12 +124,12 @@ private:
     LogSink* m_log = nullptr;
     const std::atomic<bool>* m_cancel = nullptr;
     QString m_target;
+    OutputFile m_file;
     QString m_temporary;
     QByteArray m_url;
     bool m_headerWritten = false;
     long long m_videoFrames = 0;
     long long m_audioBytes = 0;
-    int (*m_defaultOpen)(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) = nullptr;
 };
 
 } // namespace mg
