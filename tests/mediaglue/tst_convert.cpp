@@ -778,6 +778,11 @@ void TestConvert::failuresLeaveNothingBehind_data()
     QTest::newRow("output is the input") << QStringLiteral("same") << QStringLiteral("is one of the inputs");
     QTest::newRow("disk full") << QStringLiteral("full") << QStringLiteral("File too large");
     QTest::newRow("no stream to write") << QStringLiteral("nostream") << QStringLiteral("no stream");
+    // Values no encoder takes end the task at once instead of converting for ever.
+    QTest::newRow("frame rate of 2147483647") << QStringLiteral("rate") << QStringLiteral("frame rate of 2147483.647 fps is out of range");
+    QTest::newRow("-r 5000") << QStringLiteral("extrarate") << QStringLiteral("frame rate of 5000.000 fps is out of range");
+    QTest::newRow("picture too large") << QStringLiteral("size") << QStringLiteral("picture size 100000x80000 is out of range");
+    QTest::newRow("sample rate too high") << QStringLiteral("samplerate") << QStringLiteral("sample rate of 2000000 Hz is out of range");
 }
 
 void TestConvert::failuresLeaveNothingBehind()
@@ -815,6 +820,15 @@ void TestConvert::failuresLeaveNothingBehind()
         in = inputFor(target);
     } else if (failure == QLatin1String("full")) {
         mgSetText(o.extraParams, QByteArray("-preset ultrafast -crf 0"));
+    } else if (failure == QLatin1String("rate")) {
+        o.frameRate = 2147483647;
+    } else if (failure == QLatin1String("extrarate")) {
+        mgSetText(o.extraParams, QByteArray("-r 5000"));
+    } else if (failure == QLatin1String("size")) {
+        o.width = 100000;
+        o.height = 80000;
+    } else if (failure == QLatin1String("samplerate")) {
+        o.sampleRate = 2000000;
     } else if (failure == QLatin1String("nostream")) {
         in = inputFor(fixture(QStringLiteral("tone.mp3")));
         o.audioFormat = 2;

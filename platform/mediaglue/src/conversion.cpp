@@ -281,6 +281,13 @@ bool Conversion::setUpVideo(QString* error)
     m_rate = m_extra.frameRate.isValid()
         ? m_extra.frameRate
         : outputFrameRate(out.frameRate, reduced(src.frame_rate_num, src.frame_rate_den));
+    // What the profile or the extra parameters ask for must be something an encoder takes.
+    const QString range = videoRangeError(m_extra.frameRate.isValid() || out.frameRate > 0 ? m_rate : Ratio{1, 1},
+                                          width, height);
+    if (!range.isEmpty()) {
+        *error = range;
+        return false;
+    }
 
     // The task's 3D layout is the first video input's; every input is built the same way.
     if ((first->editFlags & Edit3D) && first->video3D.outputType != 0) {
@@ -361,6 +368,11 @@ bool Conversion::setUpAudio(QString* error)
         : out.sampleRate > 0             ? out.sampleRate
         : source && source->sample_rate > 0 ? source->sample_rate
                                             : 44100;
+    const QString range = audioRangeError(a.sampleRate);
+    if (!range.isEmpty()) {
+        *error = range;
+        return false;
+    }
     a.bitRate = m_extra.audioBitRate >= 0 ? m_extra.audioBitRate : std::max(out.audioBitrate, 0);
     a.quality = m_extra.audioQuality;
     a.tag = m_extra.audioTag;

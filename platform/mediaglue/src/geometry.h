@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // Picture geometry of the engine's edits: crop, the zoom modes, split-screen
 // 3D sizes, display aspects, frame rates and the effect values. Pure functions
 // of plain numbers, shared by the conversion and the preview.
@@ -100,6 +102,15 @@ Ratio keepSizeDisplayAspect(int sourceW, int sourceH, Ratio sourceAspect);
 // NTSC rates become their exact /1001 forms; 0 or less keeps the source's rate,
 // and a source rate that is unknown (or has a zero denominator) gives 25.
 Ratio outputFrameRate(int ratePerMille, Ratio sourceRate);
+
+// What no encoder takes: frame rates above 1000 fps or not above zero,
+// pictures wider or taller than 16384 pixels, sample rates above 384 kHz.
+// Why the values are refused, or empty when they are in range.
+constexpr double MaxFrameRate = 1000.0;
+constexpr int MaxPictureSide = 16384;
+constexpr int MaxSampleRate = 384000;
+QString videoRangeError(Ratio rate, int width, int height);
+QString audioRangeError(int sampleRate);
 
 // The values of the effect filters for the record's -100..100 settings.
 struct EqValues
