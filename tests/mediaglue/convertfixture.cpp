@@ -48,6 +48,7 @@ COOutput outputFor(const QString& target, const QByteArray& format, const QByteA
 
 Recorder::Recorder(QFFConverterWrapper* c)
 {
+    m_clock.start();
     connect(c, &QFFConverterWrapper::convertStarted, this, [this] {
         ++run.startedReports;
         run.order << QStringLiteral("started");
@@ -61,8 +62,12 @@ Recorder::Recorder(QFFConverterWrapper* c)
         run.error = e;
         run.canceled = k;
         run.order << QStringLiteral("stopped");
+        run.stoppedAt = m_clock.elapsed();
     });
-    connect(c, &QFFConverterWrapper::progressChanged, this, [this](int s) { run.progress << s; });
+    connect(c, &QFFConverterWrapper::progressChanged, this, [this](int s) {
+        run.progress << s;
+        run.progressAt << m_clock.elapsed();
+    });
     connect(c, &QFFConverterWrapper::gotOutputLog, this, [this](const QString& t) { run.log += t; });
     connect(c, &QFFConverterWrapper::gotOutputPicture, this, [this, c] {
         ++run.pictures;

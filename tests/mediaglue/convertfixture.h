@@ -8,6 +8,7 @@
 #include "mgtext.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -37,6 +38,8 @@ struct Run
     int startedReports = 0;
     int pausedReports = 0;
     QList<int> progress;
+    QList<qint64> progressAt;   // ms after the start of each progress report
+    qint64 stoppedAt = 0;
     QStringList order;          // "started", "paused", "stopped" as they came
     QString log;
     int pictures = 0;
@@ -54,6 +57,9 @@ public:
     explicit Recorder(QFFConverterWrapper* converter);
     Run run;
     bool waitForStop(int ms = 60000);
+
+private:
+    QElapsedTimer m_clock;
 };
 
 // ffprobe's view of a file: streams and format.

@@ -141,6 +141,8 @@ private slots:
     void convertsACueTrack();
     void appliesExtraParameters();
     void finishesDamagedInputsWithTheErrorsLogged();
+    void sourceThatEndsEarlyIsAnError_data();
+    void sourceThatEndsEarlyIsAnError();
     void failuresLeaveNothingBehind_data();
     void failuresLeaveNothingBehind();
     void temporaryOutputFitsAndLeftoversGo();
@@ -152,6 +154,8 @@ private slots:
     void cancelRemovesThePartialFile();
     void pauseHoldsProgressUntilContinue();
     void deliversPicturesWhenAskedTo();
+    void progressRisesWithLookAheadEncoders_data();
+    void progressRisesWithLookAheadEncoders();
     void destroyingARunningConverterStopsIt();
 
 private:
@@ -766,6 +770,49 @@ void TestConvert::finishesDamagedInputsWithTheErrorsLogged()
     QVERIFY2(p.duration > 1.5, qPrintable(QString::number(p.duration)));
 }
 
+void TestConvert::sourceThatEndsEarlyIsAnError_data()
+{
+    QTest::addColumn<int>("kept");      // bytes of the 3-second file left
+    QTest::addColumn<bool>("error");
+    QTest::newRow("half the file") << 90000 << true;
+    QTest::newRow("the last frames missing") << 185000 << false;
+}
+
+void TestConvert::sourceThatEndsEarlyIsAnError()
+{
+    QFETCH(int, kept);
+    QFETCH(bool, error);
+    const QString whole = media(QStringLiteral("three.mkv"));
+    if (!QFile::exists(whole))
+        QVERIFY(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                        QStringLiteral("testsrc2=size=320x240:rate=25"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                        QStringLiteral("-i"), QStringLiteral("sine=sample_rate=44100"), QStringLiteral("-t"),
+                        QStringLiteral("3"), QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                        QStringLiteral("ultrafast"), QStringLiteral("-crf"), QStringLiteral("30"), QStringLiteral("-c:a"),
+                        QStringLiteral("aac"), whole}));
+    QFile file(whole);
+    QVERIFY(file.open(QIODevice::ReadOnly) && file.size() > kept + 5000);
+    const QString cut = out(QStringLiteral("cut.mkv"));
+    QVERIFY(writeFile(cut, file.read(kept)));
+    const CIInput in = inputFor(cut);
+    QVERIFY2(std::abs(in.mediaInfo.duration - 3.0) < 0.1, qPrintable(QString::number(in.mediaInfo.duration)));
+
+    const QString target = out(QStringLiteral("partial.mp4"));
+    const Run r = convert(outputFor(target), {in}, threads());
+    QCOMPARE(r.stops, 1);
+    QCOMPARE(r.error, error);
+    // What could be read is kept under the output's own name either way.
+    const Probe p = ffprobe(target);
+    QVERIFY(p.hasVideo && p.hasAudio);
+    if (error) {
+        QVERIFY2(p.duration > 0.5 && p.duration < 2.0, qPrintable(QString::number(p.duration)));
+        const QString text = QStringLiteral("The source file ends at 00:00:0%1 of 00:00:03; it may be damaged or "
+                                            "incomplete.").arg(std::lround(p.duration));
+        QVERIFY2(r.log.contains(text), qPrintable(r.log));
+    }
+    QCOMPARE(filesIn(m_out.path()), (QStringList{QStringLiteral("cut.mkv"), QStringLiteral("partial.mp4")}));
+}
+
 void TestConvert::failuresLeaveNothingBehind_data()
 {
     QTest::addColumn<QString>("failure");
@@ -1031,6 +1078,43 @@ void TestConvert::pauseHoldsProgressUntilContinue()
     QVERIFY(monotonic(rec.run.progress));
     QCOMPARE(rec.run.progress.last(), 2);
     QCOMPARE(converter.cxConverterState(), 3);
+}
+
+void TestConvert::progressRisesWithLookAheadEncoders_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("video");
+    QTest::addColumn<QByteArray>("audio");
+    QTest::addColumn<QByteArray>("extra");
+    QTest::newRow("VP9") << QStringLiteral("vp9.webm") << QByteArray("libvpx-vp9") << QByteArray("libopus")
+                         << QByteArray("-cpu-used 4 -lag-in-frames 25");
+    QTest::newRow("H.265") << QStringLiteral("hevc.mp4") << QByteArray("libx265") << QByteArray("aac")
+                           << QByteArray("-preset medium");
+}
+
+void TestConvert::progressRisesWithLookAheadEncoders()
+{
+    QFETCH(QString, target);
+    QFETCH(QByteArray, video);
+    QFETCH(QByteArray, audio);
+    QFETCH(QByteArray, extra);
+    COOutput o = outputFor(out(target), target.endsWith(QLatin1String(".webm")) ? "webm" : "mp4", video, audio);
+    mgSetText(o.extraParams, extra);
+    o.width = 320;
+    o.height = 240;
+    const Run r = convert(o, {inputFor(fixture(QStringLiteral("long_small.mp4")))}, threads());
+    QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
+    QVERIFY(monotonic(r.progress));
+    // Every second of the clip, and the converted length at the end is the whole clip.
+    QCOMPARE(r.progress.last(), 10);
+    QVERIFY2(r.progress.size() >= 8, qPrintable(QString::number(r.progress.size())));
+    QList<qint64> times = r.progressAt;
+    times << r.stoppedAt;
+    QString gaps;
+    for (int i = 1; i < times.size(); ++i)
+        gaps += QStringLiteral(" %1").arg(times[i] - times[i - 1]);
+    for (int i = 1; i < times.size(); ++i)
+        QVERIFY2(times[i] - times[i - 1] <= 1000, qPrintable(gaps));
 }
 
 void TestConvert::deliversPicturesWhenAskedTo()

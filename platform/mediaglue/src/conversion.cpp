@@ -91,6 +91,13 @@ QString localFile(const QString& address)
     return a.kind == Address::File || a.kind == Address::BdFile ? a.file : QString();
 }
 
+QString clockText(double seconds)
+{
+    const long long s = std::llround(std::max(seconds, 0.0));
+    return QStringLiteral("%1:%2:%3").arg(s / 3600, 2, 10, QLatin1Char('0')).arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
 bool sameFile(const QString& a, const QString& b)
 {
     struct stat sa, sb;
@@ -446,7 +453,7 @@ bool Conversion::run(QString* error, bool* canceled)
     log(QStringLiteral("output: %1 (%2)%3").arg(m_target, QString::fromUtf8(m_writer.muxerName()), streams));
 
     const int count = int(task.inputs.size());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && m_endedEarly.isEmpty(); ++i) {
         if (!convertInput(i, i == count - 1, error)) {
             *canceled = m_job.m_cancel.load();
             return false;
@@ -479,6 +486,10 @@ bool Conversion::run(QString* error, bool* canceled)
             .arg((m_writer.audioBytes() + 512) / 1024)
             .arg(m_offset, 0, 'f', 2)
             .arg(m_clock.elapsed() / 1000.0, 0, 'f', 2));
+    if (!m_endedEarly.isEmpty()) {
+        *error = m_endedEarly;
+        return false;
+    }
     return true;
 }
 
@@ -574,6 +585,12 @@ bool Conversion::convertInput(int index, bool last, QString* error)
         taken = std::min(taken, length);
     if (!in.gotVideo && !in.gotAudio)
         logLine(AV_LOG_WARNING, "%s: nothing could be decoded", in.address.toUtf8().constData());
+    // A source that ends well before the length it was listed with is damaged
+    // or incomplete: what it held is written, and the task says so.
+    const double expected = length >= 0 ? length : in.record->mediaInfo.duration - start;
+    if (std::isfinite(expected) && expected > 0 && taken < expected - std::max(1.0, 0.05 * expected))
+        m_endedEarly = QStringLiteral("The source file ends at %1 of %2; it may be damaged or incomplete.")
+                           .arg(clockText(taken), clockText(expected));
     const double end = m_offset + std::max(taken, 0.0);
 
     if (!fillMissing(in, end, error))
@@ -802,7 +819,6 @@ bool Conversion::writeVideoFrame(Input& in, AVFrame* frame, QString* error)
         *error = QStringLiteral("out of memory");
         return false;
     }
-    progress(taskTime);
     return fillMissing(in, taskTime, error);
 }
 
@@ -822,6 +838,9 @@ bool Conversion::encodeVideo(AVFrame* frame, long long pts, QString* error)
     if (!m_writer.writeVideo(frame, error))
         return false;
     m_nextVideoPts = pts + 1;
+    // Progress is what the encoder was given: encoders that look ahead hold
+    // back their packets, and the bar would wait for them.
+    progress(double(m_nextVideoPts) / m_rate.value());
     return true;
 }
 
@@ -982,8 +1001,6 @@ bool Conversion::writeAudioFrame(Input& in, AVFrame* frame, QString* error)
     in.audioEnd = std::max(in.audioEnd, taskTime - m_offset);
     if (!pumpAudio(false, error))
         return false;
-    if (!m_hasVideo)
-        progress(taskTime);
     return fillMissing(in, taskTime, error);
 }
 
@@ -1035,6 +1052,8 @@ bool Conversion::pumpAudio(bool last, QString* error)
         m_samplesOut += n;
         if (!m_writer.writeAudio(m_audioFrame, error))
             return false;
+        if (!m_hasVideo)
+            progress(double(m_samplesOut) / m_sampleRate);
     }
 }
 

@@ -92,6 +92,7 @@ private:
     long long m_samplesIn = 0;       // samples on the timeline so far
     long long m_samplesOut = 0;      // samples encoded so far
 
+    QString m_endedEarly;            // why the task ends after the input that ended early
     double m_offset = 0.0;           // where the current input starts on the timeline
     int m_reported = -1;
     QElapsedTimer m_clock;
