@@ -7,6 +7,7 @@
 #include "encoders.h"
 #include "mgtext.h"
 #include "probe.h"
+#include "streams.h"
 #include "thumbnail.h"
 #include "vgraph.h"
 
@@ -58,21 +59,19 @@ Ratio streamRate(const AVStream* st)
 
 bool hasChosenAudio(const CIInput& in)
 {
-    return in.audioStream >= 0 || in.hasTitleTracks;
+    return chosenAudio(in).from != TrackChoice::None;
 }
 
 // The probe record of the chosen audio stream, or null.
-const AVAudioStreamInfo* chosenAudio(const CIInput& in)
+const AVAudioStreamInfo* chosenAudioInfo(const CIInput& in)
 {
-    if (in.hasTitleTracks) {
-        const int track = in.audioStream < 0 ? 0 : in.audioStream;
-        if (track >= std::clamp(in.titleTrackCount, 0, 8))
-            return nullptr;
-        const AVFileMediaInfo& m = in.titleTracks[track].mediaInfo;
+    const TrackChoice c = chosenAudio(in);
+    if (c.from == TrackChoice::TitleTrack) {
+        const AVFileMediaInfo& m = in.titleTracks[c.index].mediaInfo;
         return m.audio_count > 0 ? &m.audios[0] : nullptr;
     }
-    for (int i = 0; i < std::clamp(in.mediaInfo.audio_count, 0, 64); ++i)
-        if (in.mediaInfo.audios[i].stream_index == in.audioStream)
+    for (int i = 0; c.from == TrackChoice::Source && i < std::clamp(in.mediaInfo.audio_count, 0, 64); ++i)
+        if (in.mediaInfo.audios[i].stream_index == c.index)
             return &in.mediaInfo.audios[i];
     return nullptr;
 }
@@ -353,7 +352,7 @@ bool Conversion::setUpAudio(QString* error)
     const AVAudioStreamInfo* source = nullptr;
     for (const CIInput& in : task.inputs)
         if (!source && hasChosenAudio(in))
-            source = chosenAudio(in);
+            source = chosenAudioInfo(in);
 
     const int channels = m_extra.channels > 0 ? m_extra.channels
         : out.channels > 0                  ? out.channels

@@ -77,9 +77,6 @@ private:
 
     bool openSource(Source* source, const QString& address, QString* error);
     bool openDecoder(Kind kind, QString* error);
-    // The stream a probe record lists under index, by its container id.
-    template <typename Record>
-    bool chooseListed(Kind kind, AVFormatContext* format, const Record* records, int count, int index);
     void seekAll();
 
     std::unique_ptr<Source> m_main;

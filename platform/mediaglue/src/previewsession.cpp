@@ -6,6 +6,7 @@
 #include "avlog.h"
 #include "frameimage.h"
 #include "previewlistener.h"
+#include "streams.h"
 #include "vgraph.h"
 
 #include <algorithm>
@@ -71,45 +72,6 @@ int decoderThreads()
 {
     const unsigned cores = std::thread::hardware_concurrency();
     return int(std::clamp(cores, 1u, 4u));
-}
-
-bool isPicture(const AVStream* st)
-{
-    return st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC);
-}
-
-int pickVideoStream(AVFormatContext* fmt, int wanted)
-{
-    if (wanted >= 0 && wanted < int(fmt->nb_streams) && isPicture(fmt->streams[wanted]))
-        return wanted;
-    const int best = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (best >= 0 && isPicture(fmt->streams[best]))
-        return best;
-    for (unsigned i = 0; i < fmt->nb_streams; ++i)
-        if (isPicture(fmt->streams[i]))
-            return int(i);
-    return -1;
-}
-
-int pickAudioStream(AVFormatContext* fmt, int wanted, int id)
-{
-    auto isSound = [fmt](int i) { return fmt->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO; };
-    // The probe's index names the stream in a file that is read the same way again;
-    // the container's id finds it where indexes move.
-    if (id != 0) {
-        int found = -1, count = 0;
-        for (unsigned i = 0; i < fmt->nb_streams; ++i)
-            if (isSound(int(i)) && fmt->streams[i]->id == id) {
-                found = int(i);
-                ++count;
-            }
-        if (count == 1 && (wanted < 0 || wanted >= int(fmt->nb_streams) || !isSound(wanted)
-                           || fmt->streams[wanted]->id != id))
-            return found;
-    }
-    if (wanted >= 0 && wanted < int(fmt->nb_streams) && isSound(wanted))
-        return wanted;
-    return av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
 }
 
 double startSeconds(const AVFormatContext* fmt)
@@ -208,7 +170,7 @@ bool PreviewSession::open(QString* error)
     m_fileStart = startSeconds(fmt);
 
     if (m_setup.wantVideo) {
-        m_videoIndex = pickVideoStream(fmt, m_setup.videoStream);
+        m_videoIndex = chooseVideoStream(fmt, m_setup.videoStream);
         if (m_videoIndex >= 0) {
             AVStream* st = fmt->streams[m_videoIndex];
             if (!openDecoder(st, &m_videoDecoder, decoderThreads(), error))
@@ -229,7 +191,7 @@ bool PreviewSession::open(QString* error)
             m_soundSource->setCancelFlag(&m_cancel);
             m_soundFormat = m_soundSource->format();
             m_soundFileStart = startSeconds(m_soundFormat);
-            m_audioIndex = av_find_best_stream(m_soundFormat, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+            m_audioIndex = titleTrackAudioStream(m_soundFormat);
         } else {
             logLine(AV_LOG_WARNING, "preview: the sound file %s cannot be read; playing without sound",
                     m_setup.audioAddress.toUtf8().constData());
@@ -237,7 +199,12 @@ bool PreviewSession::open(QString* error)
             m_soundFormat = nullptr;
         }
     } else if (m_setup.audioStream >= 0) {
-        m_audioIndex = pickAudioStream(fmt, m_setup.audioStream, m_setup.audioId);
+        // As the conversion takes it: a chosen stream that is gone means no sound.
+        m_audioIndex = findListedStream(fmt, AVMEDIA_TYPE_AUDIO, m_setup.audioStream, m_setup.audioId,
+                                        m_setup.audioIdKnown);
+        if (m_audioIndex < 0)
+            logLine(AV_LOG_WARNING, "preview: the chosen audio stream %d is not there; playing without sound",
+                    m_setup.audioStream);
     }
     if (m_audioIndex >= 0) {
         QString reason;
@@ -248,6 +215,14 @@ bool PreviewSession::open(QString* error)
     }
     if (m_videoIndex < 0 && m_audioIndex < 0)
         return fail(QStringLiteral("%1 has no picture or sound to play").arg(m_setup.address));
+    m_log.note(QStringLiteral("preview: %1; %2")
+                   .arg(m_videoIndex >= 0 ? QStringLiteral("video stream #%1").arg(m_videoIndex)
+                                          : QStringLiteral("no video"),
+                        m_audioIndex >= 0 ? QStringLiteral("audio stream #%1%2")
+                                                .arg(m_audioIndex)
+                                                .arg(m_soundSource ? QStringLiteral(" from ") + m_setup.audioAddress
+                                                                   : QString())
+                                          : QStringLiteral("no audio")));
 
     for (unsigned i = 0; i < fmt->nb_streams; ++i)
         if (int(i) != m_videoIndex && !(m_soundFormat == fmt && int(i) == m_audioIndex))

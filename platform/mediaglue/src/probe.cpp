@@ -8,6 +8,7 @@
 
 #include "mediaglue_records.h"
 #include "mgtext.h"
+#include "streams.h"
 
 #include <QImage>
 
@@ -33,16 +34,6 @@ constexpr double MaxThumbnailTime = 30.0;
 int clampToInt(int64_t v)
 {
     return int(std::clamp<int64_t>(v, 0, INT_MAX));
-}
-
-bool isCoverArt(const AVStream* st)
-{
-    return st->disposition & AV_DISPOSITION_ATTACHED_PIC;
-}
-
-bool isVideo(const AVStream* st)
-{
-    return st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !isCoverArt(st);
 }
 
 QByteArray language(const AVStream* st)
@@ -79,17 +70,6 @@ double sourceDuration(const AVFormatContext* format)
             longest = std::max(longest, st->duration * av_q2d(st->time_base));
     }
     return longest;
-}
-
-int chooseVideoStream(AVFormatContext* format)
-{
-    const int best = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (best >= 0 && isVideo(format->streams[best]))
-        return best;
-    for (unsigned i = 0; i < format->nb_streams; ++i)
-        if (isVideo(format->streams[i]))
-            return int(i);
-    return -1;
 }
 
 AVRational frameRate(const AVStream* st)
@@ -160,7 +140,7 @@ int describeSource(AVFormatContext* format, AVFileMediaInfo* info)
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         const AVStream* st = format->streams[i];
         const AVCodecParameters* par = st->codecpar;
-        if (isVideo(st)) {
+        if (isStreamOf(st, AVMEDIA_TYPE_VIDEO)) {
             ++info->video_count;
         } else if (par->codec_type == AVMEDIA_TYPE_AUDIO) {
             audioBitRate += std::max<int64_t>(par->bit_rate, 0);
