@@ -78,8 +78,10 @@ struct Probe
 };
 Probe ffprobe(const QString& file);
 
-// One decoded picture at t seconds as RGB.
+// One decoded picture at t seconds as RGB, as coded (a display matrix is not applied).
 QImage pictureAt(const QString& file, double t);
+// The numbers the pictures of a numbered clip show, in their order in the file.
+QList<int> frameNumbers(const QString& file);
 // The first channel of the decoded audio, as mono float samples at 8 kHz.
 std::vector<float> samples(const QString& file, double from = 0.0, double length = -1.0);
 double rms(const std::vector<float>& s);

@@ -133,6 +133,8 @@ private slots:
     void buildsThe3DLayouts();
     void convertsTheTrimmedSection();
     void mergesInputsOntoOneTimeline();
+    void keepsEveryPictureOfAVariableRate_data();
+    void keepsEveryPictureOfAVariableRate();
     void choosesTheStreams_data();
     void choosesTheStreams();
     void choosesTheAudioTrackByItsId_data();
@@ -566,7 +568,8 @@ void TestConvert::mergesInputsOntoOneTimeline()
     QCOMPARE(QSize(p.width, p.height), QSize(320, 240));
     QVERIFY2(std::abs(p.videoDuration - 7.0) < 0.1, qPrintable(QString::number(p.videoDuration)));
     QVERIFY2(std::abs(p.audioDuration - 7.0) < 0.1, qPrintable(QString::number(p.audioDuration)));
-    QVERIFY2(std::abs(p.frames - 175) <= 2, qPrintable(QString::number(p.frames)));
+    // 2 s at 25 fps, 3 s of black at 25 fps, and the last input keeps its own 30 fps.
+    QVERIFY2(std::abs(p.frames - 185) <= 2, qPrintable(QString::number(p.frames)));
 
     QVERIFY(rms(samples(target, 0.2, 1.6)) < 0.01);                  // the silent video
     const std::vector<float> tone = samples(target, 2.3, 2.4);
@@ -579,6 +582,52 @@ void TestConvert::mergesInputsOntoOneTimeline()
     QVERIFY(meanLuma(pictureAt(target, 1.0)) > 40);
     QVERIFY(meanLuma(pictureAt(target, 3.5)) < 20);                  // black under the tone
     QVERIFY(meanLuma(pictureAt(target, 6.0)) > 40);
+}
+
+void TestConvert::keepsEveryPictureOfAVariableRate_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("video");
+    QTest::addColumn<int>("rate");        // the profile's, per mille; 0 keeps the source's
+    QTest::addColumn<int>("frames");      // written; -1: each source picture once
+    // vfr_numbered.mp4: pictures 0-59 at 30 fps, 60-119 at 15 fps (20.1 fps on average).
+    QTest::newRow("mp4 keeps the times") << QStringLiteral("vfr.mp4") << QByteArray("libx264") << 0 << -1;
+    QTest::newRow("matroska keeps the times") << QStringLiteral("vfr.mkv") << QByteArray("libx264") << 0 << -1;
+    QTest::newRow("webm keeps the times") << QStringLiteral("vfr.webm") << QByteArray("libvpx") << 0 << -1;
+    QTest::newRow("avi at the fastest rate") << QStringLiteral("vfr.avi") << QByteArray("mpeg4") << 0 << 180;
+    QTest::newRow("a set rate of 30 fps") << QStringLiteral("cfr.mp4") << QByteArray("libx264") << 30000 << 180;
+}
+
+void TestConvert::keepsEveryPictureOfAVariableRate()
+{
+    QFETCH(QString, target);
+    QFETCH(QByteArray, video);
+    QFETCH(int, rate);
+    QFETCH(int, frames);
+    const QByteArray format = target.endsWith(QLatin1String(".mkv")) ? "matroska" : target.section('.', -1).toLatin1();
+    COOutput o = outputFor(out(target), format, video, "aac");
+    if (rate > 0)
+        o.frameRate = rate;
+    mgSetText(o.extraParams, video == "libx264" ? QByteArray("-preset ultrafast -qp 10") : QByteArray("-q:v 2"));
+    const Run r = convert(o, {inputFor(fixture(QStringLiteral("vfr_numbered.mp4")))}, threads());
+    QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
+    const QList<int> numbers = frameNumbers(out(target));
+    QList<int> seen;   // each number once, in the order shown
+    for (int n : numbers)
+        if (seen.isEmpty() || seen.last() != n)
+            seen << n;
+    QList<int> all;
+    for (int n = 0; n < 120; ++n)
+        all << n;
+    QString shown;
+    for (int n : numbers)
+        shown += QString::number(n) + QLatin1Char(' ');
+    QVERIFY2(seen == all, qPrintable(shown));
+    if (frames < 0)
+        QCOMPARE(numbers, all);
+    else
+        QVERIFY2(std::abs(numbers.size() - frames) <= 1, qPrintable(QString::number(numbers.size())));
+    QVERIFY2(std::abs(ffprobe(out(target)).duration - 6.0) < 0.1, qPrintable(QString::number(ffprobe(out(target)).duration)));
 }
 
 void TestConvert::choosesTheStreams_data()

@@ -113,6 +113,13 @@ int FilterGraph::push(int source, AVFrame* frame)
     return av_buffersrc_add_frame_flags(m_sources[std::size_t(source)], frame, 0);
 }
 
+int FilterGraph::close(int source, long long pts)
+{
+    if (!m_graph || source < 0 || source >= int(m_sources.size()))
+        return AVERROR(EINVAL);
+    return av_buffersrc_close(m_sources[std::size_t(source)], pts, 0);
+}
+
 int FilterGraph::pull(AVFrame* frame)
 {
     if (!m_graph)

@@ -222,7 +222,7 @@ bool OutputWriter::addVideo(VideoSettings v, const QList<ExtraOption>& options, 
         c->width = v.width;
         c->height = v.height;
         c->pix_fmt = av_get_pix_fmt(v.pixelFormat.constData());
-        c->time_base = AVRational{rate.den, rate.num};
+        c->time_base = v.timeBase.isValid() ? AVRational{v.timeBase.num, v.timeBase.den} : AVRational{rate.den, rate.num};
         c->framerate = AVRational{rate.num, rate.den};
         c->sample_aspect_ratio = AVRational{sar.num, sar.den};
         if (v.bitRate > 0)

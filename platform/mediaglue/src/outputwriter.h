@@ -39,6 +39,7 @@ public:
         int height = 0;
         QByteArray pixelFormat;        // wanted; empty: the encoder's usual one
         Ratio frameRate;
+        Ratio timeBase;                // invalid: a frame of the rate
         Ratio sampleAspect;
         long long bitRate = 0;
         int gop = -1;
