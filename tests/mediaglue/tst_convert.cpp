@@ -4,6 +4,7 @@
 // failures that must leave nothing behind, and the task's life (cancel, pause,
 // progress, pictures). MG_TEST_THREADS sets the thread count (4 by default).
 #include "convertfixture.h"
+#include "markedcorner.h"
 #include "mgwatermarkpaths.h"
 
 #include <QtTest>
@@ -119,6 +120,8 @@ private slots:
 
     void keepsTheSourceSize();
     void keepsTheDisplayAspectOfAnamorphicSources();
+    void turnsRotatedSourcesUpright_data();
+    void turnsRotatedSourcesUpright();
     void writesTheUsualFormats_data();
     void writesTheUsualFormats();
     void zoomModesFitThePicture_data();
@@ -234,6 +237,57 @@ void TestConvert::keepsTheDisplayAspectOfAnamorphicSources()
     QCOMPARE(QSize(p.width, p.height), QSize(720, 576));
     QCOMPARE(p.dar, QStringLiteral("16:9"));
     QCOMPARE(p.sar, QStringLiteral("64:45"));
+}
+
+void TestConvert::turnsRotatedSourcesUpright_data()
+{
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("corner");   // where the coded top left is shown
+    QTest::addColumn<QRect>("crop");       // in displayed pixels; the red corner alone
+    QTest::newRow("90") << 90 << QSize(180, 320) << "top right" << QRect(140, 0, 40, 76);
+    QTest::newRow("180") << 180 << QSize(320, 180) << "bottom right" << QRect(244, 140, 76, 40);
+    QTest::newRow("270") << 270 << QSize(180, 320) << "bottom left" << QRect(0, 244, 40, 76);
+}
+
+void TestConvert::turnsRotatedSourcesUpright()
+{
+    QFETCH(int, angle);
+    QFETCH(QSize, size);
+    QFETCH(QString, corner);
+    QFETCH(QRect, crop);
+    const CIInput source = inputFor(fixture(QStringLiteral("rotate_%1.mp4").arg(angle)));
+    QCOMPARE(QSize(source.mediaInfo.width, source.mediaInfo.height), size);
+
+    const QString target = out(QStringLiteral("upright.mp4"));
+    Run r = convert(outputFor(target), {source}, threads());
+    QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
+    const Probe p = ffprobe(target);
+    QCOMPARE(QSize(p.width, p.height), size);
+    // The pixels are turned; the output carries no rotation of its own.
+    QProcess side;
+    side.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                           QStringLiteral("stream_side_data"), target});
+    QVERIFY(side.waitForFinished(30000));
+    QVERIFY2(!side.readAllStandardOutput().contains("rotation"), "no display matrix");
+    QCOMPARE(markedCorner(pictureAt(target, 0.5)), corner);
+
+    // A crop is in displayed pixels: the red corner alone.
+    CIInput cropped = source;
+    cropped.editFlags |= EditCrop;
+    cropped.crop.x = crop.x();
+    cropped.crop.y = crop.y();
+    cropped.crop.width = crop.width();
+    cropped.crop.height = crop.height();
+    cropped.zoomMode = 0;
+    const QString part = out(QStringLiteral("corner.mp4"));
+    COOutput o = outputFor(part);
+    o.width = crop.width();
+    o.height = crop.height();
+    r = convert(o, {cropped}, threads());
+    QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
+    const QColor mean = meanColour(pictureAt(part, 0.5));
+    QVERIFY2(near(mean, Qt::red, 60), qPrintable(colourText(mean)));
 }
 
 void TestConvert::writesTheUsualFormats_data()

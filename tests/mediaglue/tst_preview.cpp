@@ -5,6 +5,7 @@
 
 #include "mgwatermarkpaths.h"
 #include "convertfixture.h"
+#include "markedcorner.h"
 #include "previewfixture.h"
 
 #include <QColor>
@@ -157,6 +158,8 @@ private slots:
     void recordIsReadDuringTheCallOnly();
     void soundClockPacesThePictures();
     void soundFromASeparateFile();
+    void showsRotatedSourcesUpright_data();
+    void showsRotatedSourcesUpright();
     void takesTheStreamsTheConversionTakes_data();
     void takesTheStreamsTheConversionTakes();
 };
@@ -636,6 +639,37 @@ void TestPreview::soundFromASeparateFile()
     QVERIFY(!r.pictures.isEmpty() && r.pictures.last().t >= 1.0);
     QVERIFY(r.pictures.last().t <= heard + 0.25);
     QVERIFY(preview.Stop());
+}
+
+void TestPreview::showsRotatedSourcesUpright_data()
+{
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<QRect>("area");       // of the picture in the 160x120 render
+    QTest::addColumn<QString>("corner");   // where the coded top left is shown
+    QTest::newRow("90") << 90 << QRect(46, 0, 68, 120) << "top right";
+    QTest::newRow("180") << 180 << QRect(0, 15, 160, 90) << "bottom right";
+    QTest::newRow("270") << 270 << QRect(46, 0, 68, 120) << "bottom left";
+}
+
+void TestPreview::showsRotatedSourcesUpright()
+{
+    QFETCH(int, angle);
+    QFETCH(QRect, area);
+    QFETCH(QString, corner);
+    StandInAudio standIn;
+    auto input = loadedInput(fixture(QStringLiteral("rotate_%1.mp4").arg(angle).toUtf8().constData()));
+    QFFPreviewWrapper preview;
+    Recorder r(&preview);
+    QVERIFY(initPreview(preview, *input, true));
+    QVERIFY(preview.Play());
+    QVERIFY(r.waitForPictures(1));
+    preview.Stop();
+    const QImage picture = r.pictures.first().image;
+    QCOMPARE(picture.size(), RenderHint);
+    QCOMPARE(markedCorner(picture, area), corner);
+    // The source pictures are upright too.
+    QVERIFY(!r.originals.isEmpty());
+    QCOMPARE(markedCorner(r.originals.first().image.convertToFormat(QImage::Format_RGB32)), corner);
 }
 
 void TestPreview::takesTheStreamsTheConversionTakes_data()

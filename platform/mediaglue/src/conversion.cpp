@@ -737,6 +737,7 @@ bool Conversion::buildVideoGraph(Input& in, const AVFrame* frame, QString* error
     source.timeBase = ratioOf(st->time_base);
     source.sampleAspect = ratioOf(frame->sample_aspect_ratio);
     source.frameRate = streamRate(st);
+    source.rotation = displayRotation(st);
 
     VideoEdits edits;
     if (r.editFlags & EditEffect) {

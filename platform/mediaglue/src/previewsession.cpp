@@ -263,6 +263,8 @@ VideoSource PreviewSession::pictureSource(const AVFrame* frame) const
     source.pixelFormat = pixelFormatName(frame->format);
     source.timeBase = m_videoIndex >= 0 ? ratioOf(m_source.format()->streams[m_videoIndex]->time_base) : Ratio{1, 90000};
     source.sampleAspect = ratioOf(frame->sample_aspect_ratio);
+    if (m_videoIndex >= 0)
+        source.rotation = displayRotation(m_source.format()->streams[m_videoIndex]);
     return source;
 }
 

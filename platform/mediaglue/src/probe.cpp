@@ -104,17 +104,21 @@ void describeVideo(AVFormatContext* format, AVStream* st, int64_t audioBitRate, 
 {
     const AVCodecParameters* par = st->codecpar;
     info->video_index = st->index;
-    info->width = par->width;
-    info->height = par->height;
+    // Everything as displayed: a quarter turn swaps the sides and the pixel shape.
+    const bool quarter = displayRotation(st) % 180 != 0;
+    info->width = quarter ? par->height : par->width;
+    info->height = quarter ? par->width : par->height;
 
     AVRational sar = av_guess_sample_aspect_ratio(format, st, nullptr);
     if (sar.num <= 0 || sar.den <= 0)
         sar = AVRational{1, 1};
+    if (quarter)
+        std::swap(sar.num, sar.den);
     info->pixel_aspect_num = sar.num;
     info->pixel_aspect_den = sar.den;
-    if (par->width > 0 && par->height > 0)
-        av_reduce(&info->display_aspect_num, &info->display_aspect_den, int64_t(par->width) * sar.num,
-                  int64_t(par->height) * sar.den, INT_MAX);
+    if (info->width > 0 && info->height > 0)
+        av_reduce(&info->display_aspect_num, &info->display_aspect_den, int64_t(info->width) * sar.num,
+                  int64_t(info->height) * sar.den, INT_MAX);
 
     const AVRational rate = frameRate(st);
     info->frame_rate_num = rate.num;
@@ -223,7 +227,7 @@ bool probe(const QString& address, AVFileMediaInfo* info, const QSize& pictureSi
             sar = AVRational{1, 1};
         int num = 0, den = 0;
         av_reduce(&num, &den, int64_t(frame->width) * sar.num, int64_t(frame->height) * sar.den, INT_MAX);
-        const bool taken = renderThumbnail(frame, num, den, pictureSize, picture);
+        const bool taken = renderUprightThumbnail(frame, num, den, displayRotation(st), pictureSize, picture);
         if (pictureTaken)
             *pictureTaken = taken;
     }

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include <cmath>
+
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 }
 
 namespace mg {
@@ -83,6 +86,20 @@ int findListedStream(AVFormatContext* format, AVMediaType type, int index, int i
     if (index >= 0 && index < count && isStreamOf(format->streams[index], type))
         return index;
     return -1;
+}
+
+int displayRotation(const AVStream* st)
+{
+    size_t size = 0;
+    const uint8_t* matrix = av_stream_get_side_data(st, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!matrix || size < 9 * sizeof(int32_t))
+        return 0;
+    const double angle = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (!std::isfinite(angle))
+        return 0;
+    // The matrix turns counter-clockwise.
+    const long quarters = std::lround(-angle / 90.0);
+    return int(((quarters % 4) + 4) % 4) * 90;
 }
 
 int titleTrackAudioStream(AVFormatContext* format)

@@ -28,6 +28,10 @@ int chooseVideoStream(AVFormatContext* format, int wanted = -1);
 // second open), else the same index when it has the type; -1 when it is gone.
 int findListedStream(AVFormatContext* format, AVMediaType type, int index, int id, bool idKnown);
 
+// How far the stream's display matrix turns its pictures clockwise for
+// display, to the nearest quarter: 0, 90, 180 or 270.
+int displayRotation(const AVStream* st);
+
 // The sound of a title-track file: its best audio stream.
 int titleTrackAudioStream(AVFormatContext* format);
 

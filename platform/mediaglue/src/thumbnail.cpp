@@ -1,6 +1,7 @@
 #include "thumbnail.h"
 
 #include <QImage>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +112,19 @@ bool renderThumbnail(const AVFrame* frame, int aspectNum, int aspectDen, const Q
         }
     }
     *picture = image;
+    return true;
+}
+
+bool renderUprightThumbnail(const AVFrame* frame, int aspectNum, int aspectDen, int rotation, const QSize& size,
+                            QImage* picture)
+{
+    if (rotation == 0)
+        return renderThumbnail(frame, aspectNum, aspectDen, size, picture);
+    const bool quarter = rotation % 180 != 0;
+    QImage coded;
+    if (!renderThumbnail(frame, aspectNum, aspectDen, quarter ? size.transposed() : size, &coded))
+        return false;
+    *picture = coded.transformed(QTransform().rotate(rotation));
     return true;
 }
 

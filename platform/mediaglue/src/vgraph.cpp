@@ -106,7 +106,19 @@ QByteArray videoBufferArgs(const VideoSource& s)
     return args;
 }
 
-VideoChain buildVideoChain(const VideoSource& source, const VideoEdits& edits, const VideoTarget& target,
+VideoSource displayedSource(const VideoSource& source)
+{
+    VideoSource shown = source;
+    shown.rotation = 0;
+    if (source.rotation == 90 || source.rotation == 270) {
+        std::swap(shown.width, shown.height);
+        if (source.sampleAspect.isValid())
+            shown.sampleAspect = Ratio{source.sampleAspect.den, source.sampleAspect.num};
+    }
+    return shown;
+}
+
+VideoChain buildVideoChain(const VideoSource& coded, const VideoEdits& edits, const VideoTarget& target,
                            const Section& section)
 {
     VideoChain chain;
@@ -122,6 +134,15 @@ VideoChain buildVideoChain(const VideoSource& source, const VideoEdits& edits, c
         w.add("setpts=PTS-" + seconds(section.start) + "/TB");
     if (edits.deinterlace)
         w.add("yadif=mode=send_frame:parity=auto:deint=all");
+    // The picture is turned upright before anything else: every rectangle of
+    // the edits is in displayed pixels.
+    if (coded.rotation == 90)
+        w.add("transpose=clock");
+    else if (coded.rotation == 270)
+        w.add("transpose=cclock");
+    else if (coded.rotation == 180)
+        w.add("hflip,vflip");
+    const VideoSource source = displayedSource(coded);
 
     int sx = 1, sy = 1;
     chromaSteps(source.pixelFormat, &sx, &sy);
