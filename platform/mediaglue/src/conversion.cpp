@@ -40,18 +40,6 @@ constexpr qint64 LogEveryMs = 100;
 // Samples taken from the queue at once for encoders that take any number.
 constexpr int VariableAudioChunk = 4096;
 
-QString avError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
-Ratio ratioOf(AVRational r)
-{
-    return r.num > 0 && r.den > 0 ? reduced(r.num, r.den) : Ratio{};
-}
-
 Ratio streamRate(const AVStream* st)
 {
     const Ratio avg = ratioOf(st->avg_frame_rate);
@@ -82,13 +70,6 @@ QByteArray layoutName(const AVChannelLayout& layout)
     char text[128] = {};
     av_channel_layout_describe(&layout, text, sizeof text);
     return QByteArray(text);
-}
-
-// The local file of an engine address, for comparing an output with its inputs.
-QString localFile(const QString& address)
-{
-    const Address a = Address::parse(address);
-    return a.kind == Address::File || a.kind == Address::BdFile ? a.file : QString();
 }
 
 // Muxers that write each picture's own time.
@@ -216,9 +197,9 @@ bool Conversion::prepare(QString* error)
             probe(mgPathText(in.path), &in.mediaInfo);
 
     for (const CIInput& in : task.inputs) {
-        QStringList files{localFile(mgPathText(in.path))};
+        QStringList files{Address::parse(mgPathText(in.path)).localFile()};
         for (int t = 0; in.hasTitleTracks && t < std::clamp(in.titleTrackCount, 0, 8); ++t)
-            files << localFile(mgPathText(in.titleTracks[t].path));
+            files << Address::parse(mgPathText(in.titleTracks[t].path)).localFile();
         for (const QString& f : files)
             if (!f.isEmpty() && sameFile(f, m_target)) {
                 *error = QStringLiteral("the output %1 is one of the inputs").arg(m_target);
@@ -712,7 +693,7 @@ bool Conversion::takeVideo(Input& in, AVFrame* frame, QString* error)
         // A new picture shape: what the old graph holds goes out first.
         logLine(AV_LOG_WARNING, "%s: the pictures change to %dx%d", in.address.toUtf8().constData(), frame->width,
                 frame->height);
-        if (in.video.push(0, nullptr) < 0 || !drainVideo(in, true, error))
+        if (in.video.push(0, nullptr) < 0 || !drain(in, InputReader::Video, true, error))
             return false;
         in.video.reset();
     }
@@ -723,7 +704,7 @@ bool Conversion::takeVideo(Input& in, AVFrame* frame, QString* error)
         *error = QStringLiteral("%1: the video filters refused a picture: %2").arg(in.address, avError(ret));
         return false;
     }
-    return drainVideo(in, false, error);
+    return drain(in, InputReader::Video, false, error);
 }
 
 bool Conversion::buildVideoGraph(Input& in, const AVFrame* frame, QString* error)
@@ -808,25 +789,28 @@ bool Conversion::buildVideoGraph(Input& in, const AVFrame* frame, QString* error
     return true;
 }
 
-bool Conversion::drainVideo(Input& in, bool flushing, QString* error)
+bool Conversion::drain(Input& in, InputReader::Kind kind, bool flushing, QString* error)
 {
+    const bool video = kind == InputReader::Video;
+    FilterGraph& graph = video ? in.video : in.audio;
     for (;;) {
-        const int ret = in.video.pull(in.filtered.get());
+        const int ret = graph.pull(in.filtered.get());
         if (ret == AVERROR(EAGAIN))
             return true;
         if (ret == AVERROR_EOF) {
             // Unless it was told to end, only the trim at the section's end closes the graph.
             if (!flushing) {
-                in.videoEnded = true;
-                in.reader.finish(InputReader::Video);
+                (video ? in.videoEnded : in.audioEnded) = true;
+                in.reader.finish(kind);
             }
             return true;
         }
         if (ret < 0) {
-            *error = QStringLiteral("%1: the video filters failed: %2").arg(in.address, avError(ret));
+            *error = QStringLiteral("%1: the %2 filters failed: %3")
+                         .arg(in.address, QLatin1String(video ? "video" : "audio"), avError(ret));
             return false;
         }
-        const bool ok = writeVideoFrame(in, in.filtered.get(), error);
+        const bool ok = video ? writeVideoFrame(in, in.filtered.get(), error) : writeAudioFrame(in, in.filtered.get(), error);
         av_frame_unref(in.filtered.get());
         if (!ok)
             return false;
@@ -971,7 +955,7 @@ bool Conversion::takeAudio(Input& in, AVFrame* frame, QString* error)
         && (frame->sample_rate != in.audioRate || frame->format != in.audioFormat
             || av_channel_layout_compare(&frame->ch_layout, &in.audioLayout) != 0);
     if (changed) {
-        if (in.audio.push(0, nullptr) < 0 || !drainAudio(in, true, error))
+        if (in.audio.push(0, nullptr) < 0 || !drain(in, InputReader::Audio, true, error))
             return false;
         in.audio.reset();
     }
@@ -982,7 +966,7 @@ bool Conversion::takeAudio(Input& in, AVFrame* frame, QString* error)
         *error = QStringLiteral("%1: the audio filters refused samples: %2").arg(in.address, avError(ret));
         return false;
     }
-    return drainAudio(in, false, error);
+    return drain(in, InputReader::Audio, false, error);
 }
 
 bool Conversion::buildAudioGraph(Input& in, const AVFrame* frame, QString* error)
@@ -1010,30 +994,6 @@ bool Conversion::buildAudioGraph(Input& in, const AVFrame* frame, QString* error
     av_channel_layout_uninit(&in.audioLayout);
     av_channel_layout_copy(&in.audioLayout, &frame->ch_layout);
     return true;
-}
-
-bool Conversion::drainAudio(Input& in, bool flushing, QString* error)
-{
-    for (;;) {
-        const int ret = in.audio.pull(in.filtered.get());
-        if (ret == AVERROR(EAGAIN))
-            return true;
-        if (ret == AVERROR_EOF) {
-            if (!flushing) {
-                in.audioEnded = true;
-                in.reader.finish(InputReader::Audio);
-            }
-            return true;
-        }
-        if (ret < 0) {
-            *error = QStringLiteral("%1: the audio filters failed: %2").arg(in.address, avError(ret));
-            return false;
-        }
-        const bool ok = writeAudioFrame(in, in.filtered.get(), error);
-        av_frame_unref(in.filtered.get());
-        if (!ok)
-            return false;
-    }
 }
 
 bool Conversion::writeAudioFrame(Input& in, AVFrame* frame, QString* error)
@@ -1129,11 +1089,11 @@ bool Conversion::endGraphs(Input& in, QString* error)
             ? in.nextVideoTime - in.reader.zeroTime(InputReader::Video)
             : AV_NOPTS_VALUE;
         const int ret = end != AV_NOPTS_VALUE ? in.video.close(0, end) : in.video.push(0, nullptr);
-        if (ret < 0 || !drainVideo(in, true, error))
+        if (ret < 0 || !drain(in, InputReader::Video, true, error))
             return false;
     }
     if (in.audio.isValid() && !in.audioEnded) {
-        if (in.audio.push(0, nullptr) < 0 || !drainAudio(in, true, error))
+        if (in.audio.push(0, nullptr) < 0 || !drain(in, InputReader::Audio, true, error))
             return false;
     }
     return true;

@@ -49,8 +49,8 @@ private:
     bool takeAudio(Input& in, AVFrame* frame, QString* error);
     bool buildVideoGraph(Input& in, const AVFrame* frame, QString* error);
     bool buildAudioGraph(Input& in, const AVFrame* frame, QString* error);
-    bool drainVideo(Input& in, bool flushing, QString* error);
-    bool drainAudio(Input& in, bool flushing, QString* error);
+    // Hands what the stream's graph gives to the output.
+    bool drain(Input& in, InputReader::Kind kind, bool flushing, QString* error);
     bool endGraphs(Input& in, QString* error);
 
     bool writeVideoFrame(Input& in, AVFrame* frame, QString* error);

@@ -1,4 +1,5 @@
 #include "filtergraph.h"
+#include "avlog.h"
 
 extern "C" {
 #include <libavfilter/avfilter.h>
@@ -11,13 +12,6 @@ extern "C" {
 namespace mg {
 
 namespace {
-
-QString avError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
 
 } // namespace
 

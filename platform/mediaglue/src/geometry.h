@@ -2,6 +2,10 @@
 
 #include <QString>
 
+extern "C" {
+#include <libavutil/rational.h>
+}
+
 // Picture geometry of the engine's edits: crop, the zoom modes, split-screen
 // 3D sizes, display aspects, frame rates and the effect values. Pure functions
 // of plain numbers, shared by the conversion and the preview.
@@ -19,6 +23,12 @@ struct Ratio
 
 // Reduced num:den; an invalid ratio when either number is not positive.
 Ratio reduced(long long num, long long den);
+
+// A libav rational, reduced; invalid when either part is not positive.
+inline Ratio ratioOf(AVRational r)
+{
+    return reduced(r.num, r.den);
+}
 
 struct Rect
 {

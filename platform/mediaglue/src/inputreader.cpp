@@ -23,13 +23,6 @@ namespace {
 
 constexpr std::chrono::seconds OpenTimeout(60);
 
-QString avError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
 const char* kindName(int kind)
 {
     static const char* const Names[] = {"video", "audio", "subtitle"};

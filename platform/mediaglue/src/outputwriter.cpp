@@ -33,13 +33,6 @@ const char* const RefusedMuxers[] = {"tee", "segment", "stream_segment", "ssegme
                                      "rtp_mpegts", "rtsp", "sap", "fifo", "fifo_test", "webm_chunk",
                                      "webm_dash_manifest", "smoothstreaming", "null"};
 
-QString avError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
 int interrupted(void* opaque)
 {
     const auto* flag = static_cast<const std::atomic<bool>*>(opaque);

@@ -50,18 +50,6 @@ void nameThread(const char* name)
     pthread_setname_np(pthread_self(), name);
 }
 
-QString avError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
-Ratio ratioOf(AVRational r)
-{
-    return Ratio{r.num, r.den};
-}
-
 QByteArray pixelFormatName(int format)
 {
     const char* name = av_get_pix_fmt_name(AVPixelFormat(format));
