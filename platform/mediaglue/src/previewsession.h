@@ -3,6 +3,7 @@
 #include "audiofeed.h"
 #include "audioring.h"
 #include "filtergraph.h"
+#include "framequeue.h"
 #include "inputsource.h"
 #include "playbackclock.h"
 #include "previewlog.h"
@@ -89,17 +90,9 @@ public:
     void audioFailed() override;
 
 private:
-    struct Queued
-    {
-        AVFrame* frame = nullptr;   // the decoded picture, owned
-        double t = 0.0;
-        int serial = 0;
-        bool end = false;
-        bool error = false;
-    };
     struct Prepared
     {
-        Queued item;
+        FrameQueue::Item item;
         QImage render;
         QImage original;
         int version = -1;
@@ -183,7 +176,9 @@ private:
     // Shared between the threads, under m_mutex.
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<Queued> m_queue;
+    // Pictures decoded ahead of the one on show: enough to ride out a slow
+    // picture, few enough that seeks and edits answer at once.
+    FrameQueue m_queue{4};
     int m_serial = 0;
     bool m_seekPending = false;
     double m_seekTarget = 0.0;
