@@ -1,5 +1,7 @@
 #pragma once
 
+#include "avpointers.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -46,7 +48,7 @@ public:
     AVFilterContext* sink() const { return m_sink; }
 
 private:
-    AVFilterGraph* m_graph = nullptr;
+    FilterGraphPtr m_graph;
     std::vector<AVFilterContext*> m_sources;
     AVFilterContext* m_sink = nullptr;
 };

@@ -42,11 +42,7 @@ struct InputReader::Source
 
 InputReader::InputReader() = default;
 
-InputReader::~InputReader()
-{
-    for (Stream& s : m_streams)
-        avcodec_free_context(&s.decoder);
-}
+InputReader::~InputReader() = default;
 
 bool InputReader::openSource(Source* source, const QString& address, QString* error)
 {
@@ -74,15 +70,15 @@ bool InputReader::openDecoder(Kind kind, QString* error)
                      .arg(QLatin1String(kindName(kind)), QString::fromUtf8(avcodec_get_name(par->codec_id)));
         return false;
     }
-    s.decoder = avcodec_alloc_context3(codec);
-    if (!s.decoder || avcodec_parameters_to_context(s.decoder, par) < 0) {
+    s.decoder.reset(avcodec_alloc_context3(codec));
+    if (!s.decoder || avcodec_parameters_to_context(s.decoder.get(), par) < 0) {
         *error = QStringLiteral("out of memory");
         return false;
     }
     s.decoder->pkt_timebase = s.stream->time_base;
     s.decoder->thread_count = kind == Subtitle ? 1 : std::max(m_options.threads, 1);
-    routeCodecLogs(s.decoder, m_options.log);
-    const int ret = avcodec_open2(s.decoder, codec, nullptr);
+    routeCodecLogs(s.decoder.get(), m_options.log);
+    const int ret = avcodec_open2(s.decoder.get(), codec, nullptr);
     if (ret < 0) {
         *error = QStringLiteral("cannot open the %1 decoder %2: %3")
                      .arg(QLatin1String(kindName(kind)), QString::fromUtf8(codec->name), avError(ret));
@@ -106,7 +102,7 @@ bool InputReader::open(const CIInput& input, const Options& options, QString* er
     if (options.video && info.video_count != 0) {
         const int v = chooseVideoStream(f, input.videoStream);
         if (v >= 0)
-            m_streams[Video] = Stream{f->streams[v], nullptr, m_main.get()};
+            m_streams[Video] = Stream{f->streams[v], {}, m_main.get()};
     }
 
     const TrackChoice audio = options.audio ? chosenAudio(input) : TrackChoice{};
@@ -117,11 +113,11 @@ bool InputReader::open(const CIInput& input, const Options& options, QString* er
         AVFormatContext* t = m_track->input.format();
         const int a = titleTrackAudioStream(t);
         if (a >= 0)
-            m_streams[Audio] = Stream{t->streams[a], nullptr, m_track.get()};
+            m_streams[Audio] = Stream{t->streams[a], {}, m_track.get()};
     } else if (audio.from == TrackChoice::Source) {
         const int a = findListedStream(f, AVMEDIA_TYPE_AUDIO, audio.index, audio.id, audio.idKnown);
         if (a >= 0)
-            m_streams[Audio] = Stream{f->streams[a], nullptr, m_main.get()};
+            m_streams[Audio] = Stream{f->streams[a], {}, m_main.get()};
     }
     if (options.audio && !m_streams[Audio].stream && !audio.missing.isEmpty())
         logLine(AV_LOG_WARNING, "%s: %s; no audio is taken", address.toUtf8().constData(),
@@ -131,7 +127,7 @@ bool InputReader::open(const CIInput& input, const Options& options, QString* er
     if (subtitle.from == TrackChoice::Source) {
         const int t = findListedStream(f, AVMEDIA_TYPE_SUBTITLE, subtitle.index, subtitle.id, subtitle.idKnown);
         if (t >= 0)
-            m_streams[Subtitle] = Stream{f->streams[t], nullptr, m_main.get()};
+            m_streams[Subtitle] = Stream{f->streams[t], {}, m_main.get()};
         else
             logLine(AV_LOG_WARNING, "%s: %s; no subtitles are shown", address.toUtf8().constData(),
                     subtitle.missing.toUtf8().constData());
@@ -148,7 +144,6 @@ bool InputReader::open(const CIInput& input, const Options& options, QString* er
             }
             logLine(AV_LOG_WARNING, "%s: %s; no subtitles are shown", address.toUtf8().constData(),
                     reason.toUtf8().constData());
-            avcodec_free_context(&m_streams[k].decoder);
             m_streams[k] = Stream{};
         }
     }

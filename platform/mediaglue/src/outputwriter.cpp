@@ -147,7 +147,7 @@ bool OutputWriter::open(const QString& target, const QByteArray& formatName, con
         if (!m_format->pb)
             return fail(error, QStringLiteral("cannot write %1").arg(m_temporary), AVERROR(ENOMEM));
     }
-    m_packet = av_packet_alloc();
+    m_packet = makePacket();
     if (!m_packet)
         return fail(error, QStringLiteral("out of memory"), 0);
     return true;
@@ -236,7 +236,7 @@ bool OutputWriter::addVideo(VideoSettings v, const QList<ExtraOption>& options, 
         return false;
 
     m_videoStream = avformat_new_stream(m_format, nullptr);
-    if (!m_videoStream || avcodec_parameters_from_context(m_videoStream->codecpar, m_video) < 0)
+    if (!m_videoStream || avcodec_parameters_from_context(m_videoStream->codecpar, m_video.get()) < 0)
         return fail(error, QStringLiteral("out of memory"), 0);
     m_videoStream->time_base = m_video->time_base;
     m_videoStream->avg_frame_rate = m_video->framerate;
@@ -245,26 +245,26 @@ bool OutputWriter::addVideo(VideoSettings v, const QList<ExtraOption>& options, 
     return true;
 }
 
-bool OutputWriter::openEncoder(AVCodecContext** context, const AVCodec* codec,
+bool OutputWriter::openEncoder(CodecContextPtr* context, const AVCodec* codec,
                                const std::function<void(AVCodecContext*)>& setUp, const QList<ExtraOption>& options,
                                QList<ExtraOption>* left, QStringList* notes, QString* error)
 {
     const bool video = codec->type == AVMEDIA_TYPE_VIDEO;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        *context = avcodec_alloc_context3(codec);
+        context->reset(avcodec_alloc_context3(codec));
         if (!*context)
             return fail(error, QStringLiteral("out of memory"), 0);
-        setUp(*context);
+        setUp(context->get());
         if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
             (*context)->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (attempt == 0)
-            *left = applyEncoderOptions(*context, video, options, notes);
-        quietX265(*context);
-        routeCodecLogs(*context, m_log);
-        const int ret = avcodec_open2(*context, codec, nullptr);
+            *left = applyEncoderOptions(context->get(), video, options, notes);
+        quietX265(context->get());
+        routeCodecLogs(context->get(), m_log);
+        const int ret = avcodec_open2(context->get(), codec, nullptr);
         if (ret >= 0)
             return true;
-        avcodec_free_context(context);
+        context->reset();
         // An encoder may refuse a value of the extra parameters only when it
         // opens; the parameters must not cost the conversion.
         if (attempt == 0 && !options.isEmpty()) {
@@ -338,7 +338,7 @@ bool OutputWriter::addAudio(const AudioSettings& a, const QList<ExtraOption>& op
         return false;
 
     m_audioStream = avformat_new_stream(m_format, nullptr);
-    if (!m_audioStream || avcodec_parameters_from_context(m_audioStream->codecpar, m_audio) < 0)
+    if (!m_audioStream || avcodec_parameters_from_context(m_audioStream->codecpar, m_audio.get()) < 0)
         return fail(error, QStringLiteral("out of memory"), 0);
     m_audioStream->time_base = m_audio->time_base;
     setTag(m_audioStream, a.tag, notes);
@@ -398,19 +398,19 @@ bool OutputWriter::encode(AVCodecContext* encoder, AVStream* stream, const AVFra
     if (ret < 0 && !(ret == AVERROR_EOF && !frame))
         return fail(error, QStringLiteral("the %1 encoder failed").arg(QString::fromUtf8(encoder->codec->name)), ret);
     for (;;) {
-        ret = avcodec_receive_packet(encoder, m_packet);
+        ret = avcodec_receive_packet(encoder, m_packet.get());
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
             return true;
         if (ret < 0)
             return fail(error, QStringLiteral("the %1 encoder failed").arg(QString::fromUtf8(encoder->codec->name)),
                         ret);
-        av_packet_rescale_ts(m_packet, encoder->time_base, stream->time_base);
+        av_packet_rescale_ts(m_packet.get(), encoder->time_base, stream->time_base);
         m_packet->stream_index = stream->index;
         if (stream == m_videoStream)
             ++m_videoFrames;
         else
             m_audioBytes += m_packet->size;
-        ret = av_interleaved_write_frame(m_format, m_packet);
+        ret = av_interleaved_write_frame(m_format, m_packet.get());
         if (ret < 0)
             return fail(error, QStringLiteral("cannot write the output file %1").arg(m_temporary), ret);
     }
@@ -418,12 +418,12 @@ bool OutputWriter::encode(AVCodecContext* encoder, AVStream* stream, const AVFra
 
 bool OutputWriter::writeVideo(const AVFrame* frame, QString* error)
 {
-    return m_video && encode(m_video, m_videoStream, frame, error);
+    return m_video && encode(m_video.get(), m_videoStream, frame, error);
 }
 
 bool OutputWriter::writeAudio(const AVFrame* frame, QString* error)
 {
-    return m_audio && encode(m_audio, m_audioStream, frame, error);
+    return m_audio && encode(m_audio.get(), m_audioStream, frame, error);
 }
 
 bool OutputWriter::finish(QString* error)
@@ -459,8 +459,8 @@ bool OutputWriter::finish(QString* error)
 
 void OutputWriter::abandon()
 {
-    avcodec_free_context(&m_video);
-    avcodec_free_context(&m_audio);
+    m_video.reset();
+    m_audio.reset();
     m_videoStream = m_audioStream = nullptr;
     if (m_format) {
         if (m_format->pb && !(m_format->oformat->flags & AVFMT_NOFILE))
@@ -468,7 +468,7 @@ void OutputWriter::abandon()
         avformat_free_context(m_format);
         m_format = nullptr;
     }
-    av_packet_free(&m_packet);
+    m_packet.reset();
     m_headerWritten = false;
     m_file.remove();
     m_temporary.clear();

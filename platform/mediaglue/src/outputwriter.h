@@ -1,5 +1,6 @@
 #pragma once
 
+#include "avpointers.h"
 #include "extraparams.h"
 #include "geometry.h"
 #include "outputfile.h"
@@ -86,8 +87,8 @@ public:
     bool writeHeader(const QList<ExtraOption>& muxerOptions, bool hasGifLoop, int gifLoop, QStringList* notes,
                      QString* error);
 
-    AVCodecContext* videoEncoder() const { return m_video; }
-    AVCodecContext* audioEncoder() const { return m_audio; }
+    AVCodecContext* videoEncoder() const { return m_video.get(); }
+    AVCodecContext* audioEncoder() const { return m_audio.get(); }
     QByteArray videoPixelFormat() const;
     QByteArray audioSampleFormat() const;
     QByteArray audioChannelLayout() const;
@@ -108,7 +109,7 @@ public:
     long long audioBytes() const { return m_audioBytes; }
 
 private:
-    bool openEncoder(AVCodecContext** context, const AVCodec* codec, const std::function<void(AVCodecContext*)>& setUp,
+    bool openEncoder(CodecContextPtr* context, const AVCodec* codec, const std::function<void(AVCodecContext*)>& setUp,
                      const QList<ExtraOption>& options, QList<ExtraOption>* left, QStringList* notes, QString* error);
     bool encode(AVCodecContext* encoder, AVStream* stream, const AVFrame* frame, QString* error);
     bool fail(QString* error, const QString& what, int code);
@@ -117,11 +118,11 @@ private:
     static int closeOwn(AVFormatContext* s, AVIOContext* pb);
 
     AVFormatContext* m_format = nullptr;
-    AVCodecContext* m_video = nullptr;
-    AVCodecContext* m_audio = nullptr;
+    CodecContextPtr m_video;
+    CodecContextPtr m_audio;
     AVStream* m_videoStream = nullptr;
     AVStream* m_audioStream = nullptr;
-    AVPacket* m_packet = nullptr;
+    PacketPtr m_packet;
     LogSink* m_log = nullptr;
     const std::atomic<bool>* m_cancel = nullptr;
     QString m_target;

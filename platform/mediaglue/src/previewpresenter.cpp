@@ -162,7 +162,7 @@ void PreviewSession::presenterMain()
                 if (m_reference && m_referenceVersion != m_editsVersion) {
                     // An edit while paused: the picture on show is made again.
                     Prepared again;
-                    again.item.frame.reset(av_frame_clone(m_reference));
+                    again.item.frame.reset(av_frame_clone(m_reference.get()));
                     again.item.t = m_position.load();
                     again.item.serial = serial;
                     again.valid = again.item.frame != nullptr;
@@ -227,14 +227,14 @@ AVFrame* PreviewSession::watermarkFrame(const PreviewEdits& edits, const QSize& 
         + QByteArray::number(size.height()) + '|' + QByteArray::number(edits.watermark.transparency) + '|'
         + QByteArray::number(edits.watermarkRevision);
     if (key == m_watermarkKey)
-        return m_watermark;
-    av_frame_free(&m_watermark);
+        return m_watermark.get();
     m_watermarkKey = key;
     QString error;
-    m_watermark = loadWatermarkFrame(QString::fromUtf8(edits.watermarkPath), size, edits.watermark.transparency, &error);
+    m_watermark.reset(
+        loadWatermarkFrame(QString::fromUtf8(edits.watermarkPath), size, edits.watermark.transparency, &error));
     if (!m_watermark)
         logLine(AV_LOG_WARNING, "preview: %s; no watermark", error.toUtf8().constData());
-    return m_watermark;
+    return m_watermark.get();
 }
 
 QImage PreviewSession::renderWith(RenderGraph& g, const AVFrame* source, const PreviewEdits& edits, int version,
@@ -306,32 +306,30 @@ QImage PreviewSession::renderWith(RenderGraph& g, const AVFrame* source, const P
         }
         g.failed = false;
         if (ve.watermark) {
-            AVFrame* copy = av_frame_clone(mark);
+            const FramePtr copy(av_frame_clone(mark));
+            if (!copy)
+                return QImage();
             copy->pts = source->pts != AV_NOPTS_VALUE ? source->pts : 0;
-            g.graph.push(1, copy);
-            av_frame_free(&copy);
+            g.graph.push(1, copy.get());
             g.graph.push(1, nullptr);
         }
     }
-    AVFrame* in = av_frame_clone(source);
+    const FramePtr in(av_frame_clone(source));
     if (!in)
         return QImage();
     if (in->pts == AV_NOPTS_VALUE)
         in->pts = g.fed ? g.lastPts + 1 : 0;
     g.lastPts = in->pts;
     g.fed = true;
-    const int pushed = g.graph.push(0, in);
-    av_frame_free(&in);
-    if (pushed < 0)
+    if (g.graph.push(0, in.get()) < 0)
         return QImage();
-    AVFrame* out = av_frame_alloc();
-    if (!out || g.graph.pull(out) < 0) {
-        av_frame_free(&out);
+    FramePtr out = makeFrame();
+    if (!out || g.graph.pull(out.get()) < 0) {
         // The graph keeps what it could not finish: start afresh with the next picture.
         g.graph.reset();
         return QImage();
     }
-    return imageFromFrame(out);
+    return imageFromFrame(out.release());
 }
 
 QImage PreviewSession::renderOriginal(const AVFrame* source)
@@ -357,15 +355,13 @@ QImage PreviewSession::renderOriginal(const AVFrame* source)
         m_originalHeight = source->height;
         m_originalFormat = source->format;
     }
-    AVFrame* in = av_frame_clone(source);
-    m_originalGraph.push(0, in);
-    av_frame_free(&in);
-    AVFrame* out = av_frame_alloc();
-    if (!out || m_originalGraph.pull(out) < 0) {
-        av_frame_free(&out);
+    const FramePtr in(av_frame_clone(source));
+    if (!in || m_originalGraph.push(0, in.get()) < 0)
         return QImage();
-    }
-    return imageFromFrame(out);
+    FramePtr out = makeFrame();
+    if (!out || m_originalGraph.pull(out.get()) < 0)
+        return QImage();
+    return imageFromFrame(out.release());
 }
 
 void PreviewSession::publish(Prepared& p)
@@ -383,8 +379,7 @@ void PreviewSession::publish(Prepared& p)
     }
     if (notice)
         m_listener->previewPicture(p.item.serial);
-    av_frame_free(&m_reference);
-    m_reference = p.item.frame.release();
+    m_reference = std::move(p.item.frame);
     m_referenceVersion = p.version;
     p.valid = false;
     m_position = p.item.t;
@@ -409,7 +404,7 @@ void PreviewSession::makeSnapshot()
                      size.height() & ~1);
     if (size.width() < 16 || size.height() < 16)
         size = m_reference ? QSize(m_reference->width & ~1, m_reference->height & ~1) : render;
-    const QImage picture = renderWith(m_snapshotGraph, m_reference, edits, version, size, render);
+    const QImage picture = renderWith(m_snapshotGraph, m_reference.get(), edits, version, size, render);
     if (picture.isNull()) {
         logLine(AV_LOG_WARNING, "preview: the snapshot could not be made");
         return;

@@ -44,7 +44,7 @@ void PreviewSession::readerMain()
 {
     nameThread("mg-preview-read");
     LogSink::Scope scope(&m_log);
-    AVPacket* packet = av_packet_alloc();
+    const PacketPtr packet = makePacket();
     while (packet) {
         int serial = 0;
         double target = 0.0;
@@ -72,10 +72,9 @@ void PreviewSession::readerMain()
             continue;
         }
         applyReaderEdits();
-        if (readPacket(packet))
-            av_packet_unref(packet);
+        if (readPacket(packet.get()))
+            av_packet_unref(packet.get());
     }
-    av_packet_free(&packet);
 }
 
 void PreviewSession::beginSerial(int serial, double target)
@@ -118,9 +117,9 @@ void PreviewSession::beginSerial(int serial, double target)
             seekIn(m_soundFormat, m_soundFileStart, m_audioIndex);
     }
     if (m_videoDecoder)
-        avcodec_flush_buffers(m_videoDecoder);
+        avcodec_flush_buffers(m_videoDecoder.get());
     if (m_audioDecoder)
-        avcodec_flush_buffers(m_audioDecoder);
+        avcodec_flush_buffers(m_audioDecoder.get());
     m_deinterlacer.reset();
     m_soundFilter.reset();
     if (m_soundOn)
@@ -180,41 +179,38 @@ void PreviewSession::decodeVideo(const AVPacket* packet)
 {
     if (!m_videoDecoder || m_videoDone)
         return;
-    const int sent = avcodec_send_packet(m_videoDecoder, packet);
+    const int sent = avcodec_send_packet(m_videoDecoder.get(), packet);
     if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_EOF)
         return;   // damaged data; the decoder said so in the log
     for (;;) {
-        AVFrame* frame = av_frame_alloc();
-        if (!frame || avcodec_receive_frame(m_videoDecoder, frame) < 0) {
-            av_frame_free(&frame);
+        FramePtr frame = makeFrame();
+        if (!frame || avcodec_receive_frame(m_videoDecoder.get(), frame.get()) < 0)
             return;
-        }
-        decodePicture(frame);
+        decodePicture(std::move(frame));
         if (interrupted())
             return;
     }
 }
 
-void PreviewSession::decodePicture(AVFrame* frame)
+void PreviewSession::decodePicture(FramePtr frame)
 {
     if (!m_deinterlace) {
-        queuePicture(frame);
+        queuePicture(std::move(frame));
         return;
     }
     if (!m_deinterlacer.isValid()) {
         QString error;
         if (!m_deinterlacer.build(false, "[in]yadif=mode=send_frame:parity=auto:deint=all[out]",
-                                  {{"in", videoBufferArgs(pictureSource(frame))}}, 1, 0, &error)) {
+                                  {{"in", videoBufferArgs(pictureSource(frame.get()))}}, 1, 0, &error)) {
             logLine(AV_LOG_WARNING, "preview: no deinterlacing: %s", error.toUtf8().constData());
             m_deinterlace = false;
-            queuePicture(frame);
+            queuePicture(std::move(frame));
             return;
         }
     }
     if (frame->best_effort_timestamp != AV_NOPTS_VALUE)
         frame->pts = frame->best_effort_timestamp;
-    m_deinterlacer.push(0, frame);
-    av_frame_free(&frame);
+    m_deinterlacer.push(0, frame.get());
     pullDeinterlaced();
 }
 
@@ -225,53 +221,42 @@ void PreviewSession::pullDeinterlaced()
     const AVRational from = av_buffersink_get_time_base(m_deinterlacer.sink());
     const AVRational to = m_source.format()->streams[m_videoIndex]->time_base;
     for (;;) {
-        AVFrame* out = av_frame_alloc();
-        if (!out || m_deinterlacer.pull(out) < 0) {
-            av_frame_free(&out);
+        FramePtr out = makeFrame();
+        if (!out || m_deinterlacer.pull(out.get()) < 0)
             return;
-        }
         if (out->pts != AV_NOPTS_VALUE)
             out->pts = av_rescale_q(out->pts, from, to);
         out->best_effort_timestamp = out->pts;
-        queuePicture(out);
+        queuePicture(std::move(out));
     }
 }
 
-void PreviewSession::queuePicture(AVFrame* frame)
+void PreviewSession::queuePicture(FramePtr frame)
 {
     const AVRational tb = m_source.format()->streams[m_videoIndex]->time_base;
-    double t = frameTime(frame, tb);
+    double t = frameTime(frame.get(), tb);
     if (std::isnan(t))
         t = m_lastVideoTime < 0 ? m_dropBefore : m_lastVideoTime + m_frameDuration;
-    if (m_videoDone) {
-        av_frame_free(&frame);
+    if (m_videoDone)
         return;
-    }
     if (t >= rangeEndOrInfinity() - 1e-6) {
-        av_frame_free(&frame);
         finishStream(true);
         return;
     }
     // Pictures that end before the seek target only lead up to it.
-    if (t + m_frameDuration <= m_dropBefore + 1e-6) {
-        av_frame_free(&frame);
+    if (t + m_frameDuration <= m_dropBefore + 1e-6)
         return;
-    }
     m_lastVideoTime = t;
     m_lastVideoEnd = t + m_frameDuration;
     reportSeekOnce();
-    if (!waitForQueueRoom()) {
-        av_frame_free(&frame);
+    if (!waitForQueueRoom())
         return;
-    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_serial != m_readSerial || m_seekPending) {
-            av_frame_free(&frame);
+        if (m_serial != m_readSerial || m_seekPending)
             return;
-        }
         FrameQueue::Item q;
-        q.frame.reset(frame);
+        q.frame = std::move(frame);
         q.t = t;
         q.serial = m_readSerial;
         m_queue.push(std::move(q));
@@ -295,17 +280,16 @@ void PreviewSession::decodeSound(const AVPacket* packet)
         }
         return;
     }
-    const int sent = avcodec_send_packet(m_audioDecoder, packet);
+    const int sent = avcodec_send_packet(m_audioDecoder.get(), packet);
     if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_EOF)
         return;
-    AVFrame* frame = av_frame_alloc();
-    while (frame && avcodec_receive_frame(m_audioDecoder, frame) >= 0) {
-        filterSound(frame);
-        av_frame_unref(frame);
+    const FramePtr frame = makeFrame();
+    while (frame && avcodec_receive_frame(m_audioDecoder.get(), frame.get()) >= 0) {
+        filterSound(frame.get());
+        av_frame_unref(frame.get());
         if (m_audioDone || interrupted())
             break;
     }
-    av_frame_free(&frame);
 }
 
 void PreviewSession::filterSound(AVFrame* frame)
@@ -333,17 +317,15 @@ void PreviewSession::filterSound(AVFrame* frame)
         m_soundFormatId = frame->format;
         m_soundChannelsIn = frame->ch_layout.nb_channels;
     }
-    AVFrame* in = av_frame_clone(frame);
-    m_soundFilter.push(0, in);
-    av_frame_free(&in);
-    AVFrame* out = av_frame_alloc();
-    while (out && m_soundFilter.pull(out) >= 0) {
-        writeSound(out);
-        av_frame_unref(out);
+    const FramePtr in(av_frame_clone(frame));
+    m_soundFilter.push(0, in.get());
+    const FramePtr out = makeFrame();
+    while (out && m_soundFilter.pull(out.get()) >= 0) {
+        writeSound(out.get());
+        av_frame_unref(out.get());
         if (m_audioDone)
             break;
     }
-    av_frame_free(&out);
 }
 
 void PreviewSession::writeSound(const AVFrame* frame)

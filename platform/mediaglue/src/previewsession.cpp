@@ -44,39 +44,38 @@ PreviewSession::~PreviewSession()
 {
     stop();
     m_queue.clear();
-    av_frame_free(&m_reference);
-    av_frame_free(&m_watermark);
-    avcodec_free_context(&m_videoDecoder);
-    avcodec_free_context(&m_audioDecoder);
+    m_reference.reset();
+    m_watermark.reset();
+    m_videoDecoder.reset();
+    m_audioDecoder.reset();
     unrouteLogs(&m_log);
 }
 
 // --- opening ---------------------------------------------------------------
 
-bool PreviewSession::openDecoder(AVStream* stream, AVCodecContext** decoder, int threads, QString* error)
+bool PreviewSession::openDecoder(AVStream* stream, CodecContextPtr* decoder, int threads, QString* error)
 {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {
         *error = QStringLiteral("no decoder for %1").arg(QString::fromUtf8(avcodec_get_name(stream->codecpar->codec_id)));
         return false;
     }
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    CodecContextPtr ctx(avcodec_alloc_context3(codec));
     if (!ctx) {
         *error = QStringLiteral("out of memory");
         return false;
     }
-    int ret = avcodec_parameters_to_context(ctx, stream->codecpar);
+    int ret = avcodec_parameters_to_context(ctx.get(), stream->codecpar);
     ctx->pkt_timebase = stream->time_base;
     ctx->thread_count = threads;
-    routeCodecLogs(ctx, &m_log);
+    routeCodecLogs(ctx.get(), &m_log);
     if (ret >= 0)
-        ret = avcodec_open2(ctx, codec, nullptr);
+        ret = avcodec_open2(ctx.get(), codec, nullptr);
     if (ret < 0) {
         *error = QStringLiteral("cannot open the %1 decoder: %2").arg(QString::fromUtf8(codec->name), avError(ret));
-        avcodec_free_context(&ctx);
         return false;
     }
-    *decoder = ctx;
+    *decoder = std::move(ctx);
     return true;
 }
 
@@ -166,17 +165,18 @@ bool PreviewSession::open(QString* error)
     if (m_videoIndex >= 0) {
         const AVCodecParameters* par = fmt->streams[m_videoIndex]->codecpar;
         if (par->width > 0 && par->height > 0 && par->format >= 0) {
-            AVFrame* probe = av_frame_alloc();
+            const FramePtr probe = makeFrame();
+            if (!probe)
+                return fail(QStringLiteral("out of memory"));
             probe->width = par->width;
             probe->height = par->height;
             probe->format = par->format;
             probe->sample_aspect_ratio = par->sample_aspect_ratio;
             probe->pts = 0;
-            const bool ok = av_frame_get_buffer(probe, 0) >= 0;
+            const bool ok = av_frame_get_buffer(probe.get(), 0) >= 0;
             RenderGraph check;
             const bool made = ok
-                && !renderWith(check, probe, m_setup.edits, 0, m_setup.renderHint, m_setup.renderHint).isNull();
-            av_frame_free(&probe);
+                && !renderWith(check, probe.get(), m_setup.edits, 0, m_setup.renderHint, m_setup.renderHint).isNull();
             if (!made)
                 return fail(QStringLiteral("the pictures of %1 cannot be made for the screen").arg(m_setup.address));
         }

@@ -110,7 +110,7 @@ private:
         bool failed = false;
     };
 
-    bool openDecoder(AVStream* stream, AVCodecContext** decoder, int threads, QString* error);
+    bool openDecoder(AVStream* stream, CodecContextPtr* decoder, int threads, QString* error);
     double frameTime(const AVFrame* frame, AVRational timeBase) const;
     // What the filters are told of pictures like this one.
     VideoSource pictureSource(const AVFrame* frame) const;
@@ -122,9 +122,9 @@ private:
     void beginSerial(int serial, double target);
     bool readPacket(AVPacket* packet);
     void decodeVideo(const AVPacket* packet);
-    void decodePicture(AVFrame* frame);
+    void decodePicture(FramePtr frame);
     void pullDeinterlaced();
-    void queuePicture(AVFrame* frame);
+    void queuePicture(FramePtr frame);
     void decodeSound(const AVPacket* packet);
     void filterSound(AVFrame* frame);
     void writeSound(const AVFrame* frame);
@@ -156,8 +156,8 @@ private:
     InputSource m_source;
     std::unique_ptr<InputSource> m_soundSource;   // a separate sound file
     AVFormatContext* m_soundFormat = nullptr;     // the format the sound comes from
-    AVCodecContext* m_videoDecoder = nullptr;
-    AVCodecContext* m_audioDecoder = nullptr;
+    CodecContextPtr m_videoDecoder;
+    CodecContextPtr m_audioDecoder;
     int m_videoIndex = -1;
     int m_audioIndex = -1;
     double m_fileStart = 0.0;
@@ -232,12 +232,12 @@ private:
     int m_originalWidth = 0;
     int m_originalHeight = 0;
     int m_originalFormat = -1;
-    AVFrame* m_reference = nullptr;   // the source of the picture on show
+    FramePtr m_reference;             // the source of the picture on show
     int m_referenceVersion = -1;
     int m_reportedSecond = -1;
     int m_progressSerial = 0;
     bool m_ended = false;
-    AVFrame* m_watermark = nullptr;   // the loaded picture, reused while its settings stay
+    FramePtr m_watermark;             // the loaded picture, reused while its settings stay
     QByteArray m_watermarkKey;
 
     std::thread m_reader;

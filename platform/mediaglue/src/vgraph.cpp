@@ -1,5 +1,7 @@
 #include "vgraph.h"
 
+#include "avpointers.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -228,14 +230,13 @@ AVFrame* loadWatermarkFrame(const QString& path, const QSize& size, int transpar
     picture = picture.convertToFormat(QImage::Format_RGBA8888);
     const double opacity = watermarkOpacity(transparency);
 
-    AVFrame* frame = av_frame_alloc();
+    FramePtr frame = makeFrame();
     if (!frame)
         return nullptr;
     frame->format = AV_PIX_FMT_RGBA;
     frame->width = picture.width();
     frame->height = picture.height();
-    if (av_frame_get_buffer(frame, 0) < 0) {
-        av_frame_free(&frame);
+    if (av_frame_get_buffer(frame.get(), 0) < 0) {
         if (error)
             *error = QStringLiteral("out of memory for the watermark picture");
         return nullptr;
@@ -249,7 +250,7 @@ AVFrame* loadWatermarkFrame(const QString& path, const QSize& size, int transpar
                 out[4 * x + 3] = uint8_t(out[4 * x + 3] * opacity + 0.5);
     }
     frame->sample_aspect_ratio = AVRational{1, 1};
-    return frame;
+    return frame.release();
 }
 
 } // namespace mg
