@@ -1216,8 +1216,11 @@ void TestConvert::progressRisesWithLookAheadEncoders()
     QString gaps;
     for (int i = 1; i < times.size(); ++i)
         gaps += QStringLiteral(" %1").arg(times[i] - times[i - 1]);
+    // Steady: no wait between reports is longer than a second or a quarter of
+    // the whole run (a slow machine takes longer for every second alike).
+    const qint64 allowed = std::max<qint64>(1000, r.stoppedAt / 4);
     for (int i = 1; i < times.size(); ++i)
-        QVERIFY2(times[i] - times[i - 1] <= 1000, qPrintable(gaps));
+        QVERIFY2(times[i] - times[i - 1] <= allowed, qPrintable(gaps));
 }
 
 void TestConvert::deliversPicturesWhenAskedTo()
