@@ -280,6 +280,12 @@ bool Conversion::setUpVideo(QString* error)
             sourceRate = fastest;
         sourceTick = st->time_base;
     }
+    if (sourceRate.value() > MaxFrameRate) {
+        // A source that claims more than any encoder takes is damaged: its rate is not kept.
+        logLine(AV_LOG_WARNING, "the source's frame rate of %.3f fps is out of range; 25 fps is written",
+                sourceRate.value());
+        sourceRate = Ratio{25, 1};
+    }
     m_rate = m_extra.frameRate.isValid() ? m_extra.frameRate : outputFrameRate(out.frameRate, sourceRate);
     // What the profile or the extra parameters ask for must be something an encoder takes.
     const QString range = videoRangeError(m_extra.frameRate.isValid() || out.frameRate > 0 ? m_rate : Ratio{1, 1},
