@@ -5,6 +5,7 @@
 #include "previewlistener.h"
 #include "previewsession.h"
 #include "probe.h"
+#include "streams.h"
 
 #include <QList>
 #include <QPointer>
@@ -279,22 +280,13 @@ bool QFFPreviewWrapper::Init(bool sourcePictures, const QSize& sourceHint, const
         s.rangeEnd = s.duration;
     s.wantVideo = info.video_count > 0;
     s.videoStream = input->videoStream >= 0 ? input->videoStream : info.video_index;
-    if (input->hasTitleTracks && input->titleTrackCount > 0) {
-        const int count = std::min(input->titleTrackCount, 8);
-        const int track = input->audioStream < 0 ? 0 : input->audioStream;
-        if (track < count) {
-            char path[sizeof input->titleTracks[0].path];
-            std::memcpy(path, input->titleTracks[track].path, sizeof path);
-            s.audioAddress = mgPathText(path);
-        }
-    } else if (input->audioStream >= 0) {
-        s.audioStream = input->audioStream;
-        const int count = std::clamp(info.audio_count, 0, 64);
-        for (int i = 0; i < count; ++i)
-            if (info.audios[i].stream_index == input->audioStream) {
-                s.audioId = info.audios[i].audio_id;
-                break;
-            }
+    const mg::TrackChoice audio = mg::chosenAudio(*input);
+    if (audio.from == mg::TrackChoice::TitleTrack) {
+        s.audioAddress = audio.file;
+    } else if (audio.from == mg::TrackChoice::Source) {
+        s.audioStream = audio.index;
+        s.audioId = audio.id;
+        s.audioIdKnown = audio.idKnown;
     }
     s.edits.editFlags = input->editFlags;
     s.edits.effect = input->effect;

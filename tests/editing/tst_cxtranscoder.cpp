@@ -234,7 +234,8 @@ void TestCxTranscoder::takesOnlyEntriesOfTheList()
 void TestCxTranscoder::convertsOutputAfterOutput()
 {
     // As the progress dialog does: the next output starts from the stop report of the one before.
-    // The record says two minutes; the file holds two seconds.
+    // The record says two minutes; the file holds two seconds: each output keeps
+    // what the file holds and ends with an error that says so.
     ConvertEntry* entry = addEntry(QStringLiteral("clip"));
     CIInput in = inputFor(fixture(QStringLiteral("h264_aac.mp4")));
     in.mediaInfo.duration = 120.4;
@@ -255,9 +256,9 @@ void TestCxTranscoder::convertsOutputAfterOutput()
     m_driver->onConvert();
     QCOMPARE(m_driver->getm_nConvertLength(), 120);
     QVERIFY(reports.waitForStops(2));
-    QCOMPARE(reports.stops, (QList<QPair<bool, bool>>{{false, false}, {false, false}}));
+    QCOMPARE(reports.stops, (QList<QPair<bool, bool>>{{true, false}, {true, false}}));
     QCOMPARE(finishedAtStop, (QList<int>{120, 240}));
-    QCOMPARE(entry->states, (QList<int>{2, 4, 2, 4}));
+    QCOMPARE(entry->states, (QList<int>{2, 5, 2, 5}));
     QCOMPARE(ffprobe(m_out->filePath(QStringLiteral("one.mp4"))).frames, 50);
     QCOMPARE(ffprobe(m_out->filePath(QStringLiteral("two.mp4"))).frames, 50);
     // The run's total is what the outputs before did plus the current one's seconds.

@@ -48,6 +48,7 @@ COOutput outputFor(const QString& target, const QByteArray& format, const QByteA
 
 Recorder::Recorder(QFFConverterWrapper* c)
 {
+    m_clock.start();
     connect(c, &QFFConverterWrapper::convertStarted, this, [this] {
         ++run.startedReports;
         run.order << QStringLiteral("started");
@@ -61,8 +62,12 @@ Recorder::Recorder(QFFConverterWrapper* c)
         run.error = e;
         run.canceled = k;
         run.order << QStringLiteral("stopped");
+        run.stoppedAt = m_clock.elapsed();
     });
-    connect(c, &QFFConverterWrapper::progressChanged, this, [this](int s) { run.progress << s; });
+    connect(c, &QFFConverterWrapper::progressChanged, this, [this](int s) {
+        run.progress << s;
+        run.progressAt << m_clock.elapsed();
+    });
     connect(c, &QFFConverterWrapper::gotOutputLog, this, [this](const QString& t) { run.log += t; });
     connect(c, &QFFConverterWrapper::gotOutputPicture, this, [this, c] {
         ++run.pictures;
@@ -170,8 +175,9 @@ QImage pictureAt(const QString& file, double t)
         return QImage();
     bool ok = false;
     const QByteArray rgb = runTool(QStringLiteral("ffmpeg"),
-                                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file,
-                                    QStringLiteral("-ss"), QString::number(t, 'f', 3), QStringLiteral("-frames:v"),
+                                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-noautorotate"),
+                                    QStringLiteral("-i"), file, QStringLiteral("-ss"), QString::number(t, 'f', 3),
+                                    QStringLiteral("-frames:v"),
                                     QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
                                     QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"), QStringLiteral("-")},
                                    &ok);
@@ -182,6 +188,33 @@ QImage pictureAt(const QString& file, double t)
     for (int y = 0; y < p.height; ++y)
         std::memcpy(image.scanLine(y), rgb.constData() + qsizetype(y) * p.width * 3, std::size_t(p.width) * 3);
     return image;
+}
+
+QList<int> frameNumbers(const QString& file)
+{
+    const Probe p = ffprobe(file);
+    if (!p.hasVideo || p.width < 8 || p.height <= 0)
+        return {};
+    bool ok = false;
+    const QByteArray grey = runTool(QStringLiteral("ffmpeg"),
+                                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-noautorotate"),
+                                     QStringLiteral("-i"), file, QStringLiteral("-map"), QStringLiteral("0:v:0"),
+                                     QStringLiteral("-fps_mode"), QStringLiteral("passthrough"), QStringLiteral("-f"),
+                                     QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("gray"),
+                                     QStringLiteral("-")},
+                                    &ok);
+    QList<int> numbers;
+    const qsizetype size = qsizetype(p.width) * p.height;
+    const int column = p.width / 8;
+    for (qsizetype at = 0; ok && at + size <= grey.size(); at += size) {
+        const auto* middle = reinterpret_cast<const uchar*>(grey.constData() + at + qsizetype(p.height / 2) * p.width);
+        int n = 0;
+        for (int bit = 0; bit < 8; ++bit)
+            if (middle[bit * column + column / 2] > 128)
+                n |= 1 << bit;
+        numbers << n;
+    }
+    return numbers;
 }
 
 std::vector<float> samples(const QString& file, double from, double length)

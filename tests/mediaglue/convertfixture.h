@@ -8,6 +8,7 @@
 #include "mgtext.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -37,6 +38,8 @@ struct Run
     int startedReports = 0;
     int pausedReports = 0;
     QList<int> progress;
+    QList<qint64> progressAt;   // ms after the start of each progress report
+    qint64 stoppedAt = 0;
     QStringList order;          // "started", "paused", "stopped" as they came
     QString log;
     int pictures = 0;
@@ -54,6 +57,9 @@ public:
     explicit Recorder(QFFConverterWrapper* converter);
     Run run;
     bool waitForStop(int ms = 60000);
+
+private:
+    QElapsedTimer m_clock;
 };
 
 // ffprobe's view of a file: streams and format.
@@ -72,8 +78,10 @@ struct Probe
 };
 Probe ffprobe(const QString& file);
 
-// One decoded picture at t seconds as RGB.
+// One decoded picture at t seconds as RGB, as coded (a display matrix is not applied).
 QImage pictureAt(const QString& file, double t);
+// The numbers the pictures of a numbered clip show, in their order in the file.
+QList<int> frameNumbers(const QString& file);
 // The first channel of the decoded audio, as mono float samples at 8 kHz.
 std::vector<float> samples(const QString& file, double from = 0.0, double length = -1.0);
 double rms(const std::vector<float>& s);

@@ -4,6 +4,7 @@
 // failures that must leave nothing behind, and the task's life (cancel, pause,
 // progress, pictures). MG_TEST_THREADS sets the thread count (4 by default).
 #include "convertfixture.h"
+#include "markedcorner.h"
 #include "mgwatermarkpaths.h"
 
 #include <QtTest>
@@ -16,6 +17,8 @@
 #include <cstring>
 #include <sys/resource.h>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 using namespace convtest;
@@ -117,6 +120,8 @@ private slots:
 
     void keepsTheSourceSize();
     void keepsTheDisplayAspectOfAnamorphicSources();
+    void turnsRotatedSourcesUpright_data();
+    void turnsRotatedSourcesUpright();
     void writesTheUsualFormats_data();
     void writesTheUsualFormats();
     void zoomModesFitThePicture_data();
@@ -131,6 +136,8 @@ private slots:
     void buildsThe3DLayouts();
     void convertsTheTrimmedSection();
     void mergesInputsOntoOneTimeline();
+    void keepsEveryPictureOfAVariableRate_data();
+    void keepsEveryPictureOfAVariableRate();
     void choosesTheStreams_data();
     void choosesTheStreams();
     void choosesTheAudioTrackByItsId_data();
@@ -139,8 +146,11 @@ private slots:
     void convertsACueTrack();
     void appliesExtraParameters();
     void finishesDamagedInputsWithTheErrorsLogged();
+    void sourceThatEndsEarlyIsAnError_data();
+    void sourceThatEndsEarlyIsAnError();
     void failuresLeaveNothingBehind_data();
     void failuresLeaveNothingBehind();
+    void temporaryOutputFitsAndLeftoversGo();
     void startWithoutATaskStillReportsAStop();
     void refusesBrokenRecords_data();
     void refusesBrokenRecords();
@@ -149,6 +159,8 @@ private slots:
     void cancelRemovesThePartialFile();
     void pauseHoldsProgressUntilContinue();
     void deliversPicturesWhenAskedTo();
+    void progressRisesWithLookAheadEncoders_data();
+    void progressRisesWithLookAheadEncoders();
     void destroyingARunningConverterStopsIt();
 
 private:
@@ -225,6 +237,57 @@ void TestConvert::keepsTheDisplayAspectOfAnamorphicSources()
     QCOMPARE(QSize(p.width, p.height), QSize(720, 576));
     QCOMPARE(p.dar, QStringLiteral("16:9"));
     QCOMPARE(p.sar, QStringLiteral("64:45"));
+}
+
+void TestConvert::turnsRotatedSourcesUpright_data()
+{
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("corner");   // where the coded top left is shown
+    QTest::addColumn<QRect>("crop");       // in displayed pixels; the red corner alone
+    QTest::newRow("90") << 90 << QSize(180, 320) << "top right" << QRect(140, 0, 40, 76);
+    QTest::newRow("180") << 180 << QSize(320, 180) << "bottom right" << QRect(244, 140, 76, 40);
+    QTest::newRow("270") << 270 << QSize(180, 320) << "bottom left" << QRect(0, 244, 40, 76);
+}
+
+void TestConvert::turnsRotatedSourcesUpright()
+{
+    QFETCH(int, angle);
+    QFETCH(QSize, size);
+    QFETCH(QString, corner);
+    QFETCH(QRect, crop);
+    const CIInput source = inputFor(fixture(QStringLiteral("rotate_%1.mp4").arg(angle)));
+    QCOMPARE(QSize(source.mediaInfo.width, source.mediaInfo.height), size);
+
+    const QString target = out(QStringLiteral("upright.mp4"));
+    Run r = convert(outputFor(target), {source}, threads());
+    QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
+    const Probe p = ffprobe(target);
+    QCOMPARE(QSize(p.width, p.height), size);
+    // The pixels are turned; the output carries no rotation of its own.
+    QProcess side;
+    side.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                           QStringLiteral("stream_side_data"), target});
+    QVERIFY(side.waitForFinished(30000));
+    QVERIFY2(!side.readAllStandardOutput().contains("rotation"), "no display matrix");
+    QCOMPARE(markedCorner(pictureAt(target, 0.5)), corner);
+
+    // A crop is in displayed pixels: the red corner alone.
+    CIInput cropped = source;
+    cropped.editFlags |= EditCrop;
+    cropped.crop.x = crop.x();
+    cropped.crop.y = crop.y();
+    cropped.crop.width = crop.width();
+    cropped.crop.height = crop.height();
+    cropped.zoomMode = 0;
+    const QString part = out(QStringLiteral("corner.mp4"));
+    COOutput o = outputFor(part);
+    o.width = crop.width();
+    o.height = crop.height();
+    r = convert(o, {cropped}, threads());
+    QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
+    const QColor mean = meanColour(pictureAt(part, 0.5));
+    QVERIFY2(near(mean, Qt::red, 60), qPrintable(colourText(mean)));
 }
 
 void TestConvert::writesTheUsualFormats_data()
@@ -559,7 +622,8 @@ void TestConvert::mergesInputsOntoOneTimeline()
     QCOMPARE(QSize(p.width, p.height), QSize(320, 240));
     QVERIFY2(std::abs(p.videoDuration - 7.0) < 0.1, qPrintable(QString::number(p.videoDuration)));
     QVERIFY2(std::abs(p.audioDuration - 7.0) < 0.1, qPrintable(QString::number(p.audioDuration)));
-    QVERIFY2(std::abs(p.frames - 175) <= 2, qPrintable(QString::number(p.frames)));
+    // 2 s at 25 fps, 3 s of black at 25 fps, and the last input keeps its own 30 fps.
+    QVERIFY2(std::abs(p.frames - 185) <= 2, qPrintable(QString::number(p.frames)));
 
     QVERIFY(rms(samples(target, 0.2, 1.6)) < 0.01);                  // the silent video
     const std::vector<float> tone = samples(target, 2.3, 2.4);
@@ -572,6 +636,52 @@ void TestConvert::mergesInputsOntoOneTimeline()
     QVERIFY(meanLuma(pictureAt(target, 1.0)) > 40);
     QVERIFY(meanLuma(pictureAt(target, 3.5)) < 20);                  // black under the tone
     QVERIFY(meanLuma(pictureAt(target, 6.0)) > 40);
+}
+
+void TestConvert::keepsEveryPictureOfAVariableRate_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("video");
+    QTest::addColumn<int>("rate");        // the profile's, per mille; 0 keeps the source's
+    QTest::addColumn<int>("frames");      // written; -1: each source picture once
+    // vfr_numbered.mp4: pictures 0-59 at 30 fps, 60-119 at 15 fps (20.1 fps on average).
+    QTest::newRow("mp4 keeps the times") << QStringLiteral("vfr.mp4") << QByteArray("libx264") << 0 << -1;
+    QTest::newRow("matroska keeps the times") << QStringLiteral("vfr.mkv") << QByteArray("libx264") << 0 << -1;
+    QTest::newRow("webm keeps the times") << QStringLiteral("vfr.webm") << QByteArray("libvpx") << 0 << -1;
+    QTest::newRow("avi at the fastest rate") << QStringLiteral("vfr.avi") << QByteArray("mpeg4") << 0 << 180;
+    QTest::newRow("a set rate of 30 fps") << QStringLiteral("cfr.mp4") << QByteArray("libx264") << 30000 << 180;
+}
+
+void TestConvert::keepsEveryPictureOfAVariableRate()
+{
+    QFETCH(QString, target);
+    QFETCH(QByteArray, video);
+    QFETCH(int, rate);
+    QFETCH(int, frames);
+    const QByteArray format = target.endsWith(QLatin1String(".mkv")) ? "matroska" : target.section('.', -1).toLatin1();
+    COOutput o = outputFor(out(target), format, video, "aac");
+    if (rate > 0)
+        o.frameRate = rate;
+    mgSetText(o.extraParams, video == "libx264" ? QByteArray("-preset ultrafast -qp 10") : QByteArray("-q:v 2"));
+    const Run r = convert(o, {inputFor(fixture(QStringLiteral("vfr_numbered.mp4")))}, threads());
+    QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
+    const QList<int> numbers = frameNumbers(out(target));
+    QList<int> seen;   // each number once, in the order shown
+    for (int n : numbers)
+        if (seen.isEmpty() || seen.last() != n)
+            seen << n;
+    QList<int> all;
+    for (int n = 0; n < 120; ++n)
+        all << n;
+    QString shown;
+    for (int n : numbers)
+        shown += QString::number(n) + QLatin1Char(' ');
+    QVERIFY2(seen == all, qPrintable(shown));
+    if (frames < 0)
+        QCOMPARE(numbers, all);
+    else
+        QVERIFY2(std::abs(numbers.size() - frames) <= 1, qPrintable(QString::number(numbers.size())));
+    QVERIFY2(std::abs(ffprobe(out(target)).duration - 6.0) < 0.1, qPrintable(QString::number(ffprobe(out(target)).duration)));
 }
 
 void TestConvert::choosesTheStreams_data()
@@ -763,6 +873,49 @@ void TestConvert::finishesDamagedInputsWithTheErrorsLogged()
     QVERIFY2(p.duration > 1.5, qPrintable(QString::number(p.duration)));
 }
 
+void TestConvert::sourceThatEndsEarlyIsAnError_data()
+{
+    QTest::addColumn<int>("kept");      // bytes of the 3-second file left
+    QTest::addColumn<bool>("error");
+    QTest::newRow("half the file") << 90000 << true;
+    QTest::newRow("the last frames missing") << 185000 << false;
+}
+
+void TestConvert::sourceThatEndsEarlyIsAnError()
+{
+    QFETCH(int, kept);
+    QFETCH(bool, error);
+    const QString whole = media(QStringLiteral("three.mkv"));
+    if (!QFile::exists(whole))
+        QVERIFY(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                        QStringLiteral("testsrc2=size=320x240:rate=25"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                        QStringLiteral("-i"), QStringLiteral("sine=sample_rate=44100"), QStringLiteral("-t"),
+                        QStringLiteral("3"), QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                        QStringLiteral("ultrafast"), QStringLiteral("-crf"), QStringLiteral("30"), QStringLiteral("-c:a"),
+                        QStringLiteral("aac"), whole}));
+    QFile file(whole);
+    QVERIFY(file.open(QIODevice::ReadOnly) && file.size() > kept + 5000);
+    const QString cut = out(QStringLiteral("cut.mkv"));
+    QVERIFY(writeFile(cut, file.read(kept)));
+    const CIInput in = inputFor(cut);
+    QVERIFY2(std::abs(in.mediaInfo.duration - 3.0) < 0.1, qPrintable(QString::number(in.mediaInfo.duration)));
+
+    const QString target = out(QStringLiteral("partial.mp4"));
+    const Run r = convert(outputFor(target), {in}, threads());
+    QCOMPARE(r.stops, 1);
+    QCOMPARE(r.error, error);
+    // What could be read is kept under the output's own name either way.
+    const Probe p = ffprobe(target);
+    QVERIFY(p.hasVideo && p.hasAudio);
+    if (error) {
+        QVERIFY2(p.duration > 0.5 && p.duration < 2.0, qPrintable(QString::number(p.duration)));
+        const QString text = QStringLiteral("The source file ends at 00:00:0%1 of 00:00:03; it may be damaged or "
+                                            "incomplete.").arg(std::lround(p.duration));
+        QVERIFY2(r.log.contains(text), qPrintable(r.log));
+    }
+    QCOMPARE(filesIn(m_out.path()), (QStringList{QStringLiteral("cut.mkv"), QStringLiteral("partial.mp4")}));
+}
+
 void TestConvert::failuresLeaveNothingBehind_data()
 {
     QTest::addColumn<QString>("failure");
@@ -775,6 +928,11 @@ void TestConvert::failuresLeaveNothingBehind_data()
     QTest::newRow("output is the input") << QStringLiteral("same") << QStringLiteral("is one of the inputs");
     QTest::newRow("disk full") << QStringLiteral("full") << QStringLiteral("File too large");
     QTest::newRow("no stream to write") << QStringLiteral("nostream") << QStringLiteral("no stream");
+    // Values no encoder takes end the task at once instead of converting for ever.
+    QTest::newRow("frame rate of 2147483647") << QStringLiteral("rate") << QStringLiteral("frame rate of 2147483.647 fps is out of range");
+    QTest::newRow("-r 5000") << QStringLiteral("extrarate") << QStringLiteral("frame rate of 5000.000 fps is out of range");
+    QTest::newRow("picture too large") << QStringLiteral("size") << QStringLiteral("picture size 100000x80000 is out of range");
+    QTest::newRow("sample rate too high") << QStringLiteral("samplerate") << QStringLiteral("sample rate of 2000000 Hz is out of range");
 }
 
 void TestConvert::failuresLeaveNothingBehind()
@@ -812,6 +970,15 @@ void TestConvert::failuresLeaveNothingBehind()
         in = inputFor(target);
     } else if (failure == QLatin1String("full")) {
         mgSetText(o.extraParams, QByteArray("-preset ultrafast -crf 0"));
+    } else if (failure == QLatin1String("rate")) {
+        o.frameRate = 2147483647;
+    } else if (failure == QLatin1String("extrarate")) {
+        mgSetText(o.extraParams, QByteArray("-r 5000"));
+    } else if (failure == QLatin1String("size")) {
+        o.width = 100000;
+        o.height = 80000;
+    } else if (failure == QLatin1String("samplerate")) {
+        o.sampleRate = 2000000;
     } else if (failure == QLatin1String("nostream")) {
         in = inputFor(fixture(QStringLiteral("tone.mp3")));
         o.audioFormat = 2;
@@ -848,6 +1015,34 @@ void TestConvert::failuresLeaveNothingBehind()
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
     }
+}
+
+void TestConvert::temporaryOutputFitsAndLeftoversGo()
+{
+    // Unfinished files of killed runs, files that only look alike, a live
+    // writer's file (its lock held) and a link in the temporary form.
+    const QStringList stale{QStringLiteral(".mg0a1b2c3d.part"), QStringLiteral(".mgzzzzzzzz.part")};
+    const QStringList kept{QStringLiteral(".mg0a1b2c3d.part.mp4"), QStringLiteral(".mgABCDEFGH.part"),
+                           QStringLiteral("clip.mp4.part"), QStringLiteral(".mg0a1b2c3.part"),
+                           QStringLiteral(".mglive0000.part"), QStringLiteral(".mglink0000.part")};
+    for (const QString& name : stale + kept)
+        if (name != QLatin1String(".mglink0000.part"))
+            QVERIFY(writeFile(out(name), "x"));
+    QVERIFY(QFile::link(out(QStringLiteral("clip.mp4.part")), out(QStringLiteral(".mglink0000.part"))));
+    const int live = ::open(QFile::encodeName(out(QStringLiteral(".mglive0000.part"))).constData(), O_RDONLY);
+    QVERIFY(live >= 0 && ::flock(live, LOCK_EX | LOCK_NB) == 0);
+
+    // The longest name the file system takes (255 bytes) still converts.
+    const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".mp4");
+    const QString target = out(name);
+    const Run r = convert(outputFor(target), {inputFor(fixture(QStringLiteral("h264_aac.mp4")))}, threads());
+    ::close(live);
+    QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
+    QCOMPARE(ffprobe(target).frames, 50);
+    QStringList expected = kept;
+    expected << name;
+    expected.sort();
+    QCOMPARE(filesIn(m_out.path()), expected);
 }
 
 void TestConvert::startWithoutATaskStillReportsAStop()
@@ -986,6 +1181,46 @@ void TestConvert::pauseHoldsProgressUntilContinue()
     QVERIFY(monotonic(rec.run.progress));
     QCOMPARE(rec.run.progress.last(), 2);
     QCOMPARE(converter.cxConverterState(), 3);
+}
+
+void TestConvert::progressRisesWithLookAheadEncoders_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("video");
+    QTest::addColumn<QByteArray>("audio");
+    QTest::addColumn<QByteArray>("extra");
+    QTest::newRow("VP9") << QStringLiteral("vp9.webm") << QByteArray("libvpx-vp9") << QByteArray("libopus")
+                         << QByteArray("-cpu-used 4 -lag-in-frames 25");
+    QTest::newRow("H.265") << QStringLiteral("hevc.mp4") << QByteArray("libx265") << QByteArray("aac")
+                           << QByteArray("-preset medium");
+}
+
+void TestConvert::progressRisesWithLookAheadEncoders()
+{
+    QFETCH(QString, target);
+    QFETCH(QByteArray, video);
+    QFETCH(QByteArray, audio);
+    QFETCH(QByteArray, extra);
+    COOutput o = outputFor(out(target), target.endsWith(QLatin1String(".webm")) ? "webm" : "mp4", video, audio);
+    mgSetText(o.extraParams, extra);
+    o.width = 320;
+    o.height = 240;
+    const Run r = convert(o, {inputFor(fixture(QStringLiteral("long_small.mp4")))}, threads());
+    QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
+    QVERIFY(monotonic(r.progress));
+    // Every second of the clip, and the converted length at the end is the whole clip.
+    QCOMPARE(r.progress.last(), 10);
+    QVERIFY2(r.progress.size() >= 8, qPrintable(QString::number(r.progress.size())));
+    QList<qint64> times = r.progressAt;
+    times << r.stoppedAt;
+    QString gaps;
+    for (int i = 1; i < times.size(); ++i)
+        gaps += QStringLiteral(" %1").arg(times[i] - times[i - 1]);
+    // Steady: no wait between reports is longer than a second or a quarter of
+    // the whole run (a slow machine takes longer for every second alike).
+    const qint64 allowed = std::max<qint64>(1000, r.stoppedAt / 4);
+    for (int i = 1; i < times.size(); ++i)
+        QVERIFY2(times[i] - times[i - 1] <= allowed, qPrintable(gaps));
 }
 
 void TestConvert::deliversPicturesWhenAskedTo()

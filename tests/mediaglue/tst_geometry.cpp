@@ -37,6 +37,8 @@ private slots:
     void outputAspects();
     void frameRates_data();
     void frameRates();
+    void valuesNoEncoderTakes_data();
+    void valuesNoEncoderTakes();
     void effectValues();
 };
 
@@ -208,6 +210,39 @@ void TestGeometry::frameRates()
     QFETCH(Ratio, source);
     QFETCH(Ratio, rate);
     QCOMPARE(outputFrameRate(perMille, source), rate);
+}
+
+void TestGeometry::valuesNoEncoderTakes_data()
+{
+    QTest::addColumn<Ratio>("rate");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<QString>("error");   // empty: taken
+    QTest::newRow("usual") << Ratio{30000, 1001} << 1920 << 1080 << 48000 << QString();
+    QTest::newRow("1000 fps") << Ratio{1000, 1} << 320 << 240 << 48000 << QString();
+    QTest::newRow("above 1000 fps") << Ratio{1001, 1} << 320 << 240 << 48000 << "frame rate of 1001.000 fps";
+    QTest::newRow("2147483647 per mille") << outputFrameRate(2147483647, Ratio{25, 1}) << 320 << 240 << 48000
+                                          << "frame rate of 2147483.647 fps";
+    QTest::newRow("no rate") << Ratio{} << 320 << 240 << 48000 << "frame rate of 0.000 fps";
+    QTest::newRow("16384 wide") << Ratio{25, 1} << 16384 << 16 << 48000 << QString();
+    QTest::newRow("wider") << Ratio{25, 1} << 16385 << 16 << 48000 << "picture size 16385x16";
+    QTest::newRow("384 kHz") << Ratio{25, 1} << 320 << 240 << 384000 << QString();
+    QTest::newRow("above 384 kHz") << Ratio{25, 1} << 320 << 240 << 384001 << "sample rate of 384001 Hz";
+}
+
+void TestGeometry::valuesNoEncoderTakes()
+{
+    QFETCH(Ratio, rate);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, sampleRate);
+    QFETCH(QString, error);
+    const QString reason = videoRangeError(rate, width, height) + audioRangeError(sampleRate);
+    if (error.isEmpty())
+        QVERIFY2(reason.isEmpty(), qPrintable(reason));
+    else
+        QVERIFY2(reason.contains(error) && reason.contains(QLatin1String("out of range")), qPrintable(reason));
 }
 
 void TestGeometry::effectValues()

@@ -4,10 +4,13 @@
 // pictures.
 
 #include "mgwatermarkpaths.h"
+#include "convertfixture.h"
+#include "markedcorner.h"
 #include "previewfixture.h"
 
 #include <QColor>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +158,10 @@ private slots:
     void recordIsReadDuringTheCallOnly();
     void soundClockPacesThePictures();
     void soundFromASeparateFile();
+    void showsRotatedSourcesUpright_data();
+    void showsRotatedSourcesUpright();
+    void takesTheStreamsTheConversionTakes_data();
+    void takesTheStreamsTheConversionTakes();
 };
 
 void TestPreview::playsItsSectionToTheEnd_data()
@@ -632,6 +639,112 @@ void TestPreview::soundFromASeparateFile()
     QVERIFY(!r.pictures.isEmpty() && r.pictures.last().t >= 1.0);
     QVERIFY(r.pictures.last().t <= heard + 0.25);
     QVERIFY(preview.Stop());
+}
+
+void TestPreview::showsRotatedSourcesUpright_data()
+{
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<QRect>("area");       // of the picture in the 160x120 render
+    QTest::addColumn<QString>("corner");   // where the coded top left is shown
+    QTest::newRow("90") << 90 << QRect(46, 0, 68, 120) << "top right";
+    QTest::newRow("180") << 180 << QRect(0, 15, 160, 90) << "bottom right";
+    QTest::newRow("270") << 270 << QRect(46, 0, 68, 120) << "bottom left";
+}
+
+void TestPreview::showsRotatedSourcesUpright()
+{
+    QFETCH(int, angle);
+    QFETCH(QRect, area);
+    QFETCH(QString, corner);
+    StandInAudio standIn;
+    auto input = loadedInput(fixture(QStringLiteral("rotate_%1.mp4").arg(angle).toUtf8().constData()));
+    QFFPreviewWrapper preview;
+    Recorder r(&preview);
+    QVERIFY(initPreview(preview, *input, true));
+    QVERIFY(preview.Play());
+    QVERIFY(r.waitForPictures(1));
+    preview.Stop();
+    const QImage picture = r.pictures.first().image;
+    QCOMPARE(picture.size(), RenderHint);
+    QCOMPARE(markedCorner(picture, area), corner);
+    // The source pictures are upright too.
+    QVERIFY(!r.originals.isEmpty());
+    QCOMPARE(markedCorner(r.originals.first().image.convertToFormat(QImage::Format_RGB32)), corner);
+}
+
+void TestPreview::takesTheStreamsTheConversionTakes_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("video");
+    QTest::addColumn<QString>("audio");
+    // multi.mkv: #0 h264, #1 aac, #2 ac3, #3 subtitles.
+    QTest::newRow("first audio") << "multi.mkv" << "" << "video stream #0" << "audio stream #1";
+    QTest::newRow("second audio") << "multi.mkv" << "audio 2" << "video stream #0" << "audio stream #2";
+    QTest::newRow("chosen stream missing") << "multi.mkv" << "audio 7" << "video stream #0" << "no audio";
+    QTest::newRow("No Audio") << "multi.mkv" << "audio -1" << "video stream #0" << "no audio";
+    QTest::newRow("a subtitle stream is no audio") << "multi.mkv" << "audio 3" << "video stream #0" << "no audio";
+    QTest::newRow("cover art named as the video") << "tone_cover.mp3" << "cover" << "no video" << "audio stream #0";
+    QTest::newRow("title track") << "video_only.avi" << "title" << "video stream #0" << "audio stream #0 from";
+    QTest::newRow("title track missing") << "video_only.avi" << "title 3" << "video stream #0" << "no audio";
+}
+
+void TestPreview::takesTheStreamsTheConversionTakes()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, change);
+    QFETCH(QString, video);
+    QFETCH(QString, audio);
+    StandInAudio standIn;
+    auto input = loadedInput(fixture(file.toUtf8().constData()));
+    if (change.startsWith("audio "))
+        input->audioStream = change.mid(6).toInt();
+    if (change == "cover") {
+        input->videoStream = 1;
+        input->mediaInfo.video_count = 1;
+        input->mediaInfo.width = 64;
+        input->mediaInfo.height = 64;
+    }
+    if (change.startsWith("title")) {
+        auto sound = loadedInput(fixture("tone.mp3"));
+        input->hasTitleTracks = 1;
+        input->titleTrackCount = 1;
+        input->audioStream = change == "title" ? 0 : 3;
+        std::memcpy(input->titleTracks[0].path, sound->path, sizeof sound->path);
+        std::memcpy(static_cast<void*>(&input->titleTracks[0].mediaInfo), &sound->mediaInfo, sizeof sound->mediaInfo);
+    }
+
+    QString previewed;
+    {
+        QFFPreviewWrapper preview;
+        Recorder r(&preview);
+        QVERIFY(initPreview(preview, *input));
+        QVERIFY(preview.Play());
+        QElapsedTimer timer;
+        timer.start();
+        while (!r.log.contains("preview: ") && timer.elapsed() < 10000)
+            QTest::qWait(10);
+        preview.Stop();   // it may have played to its end already
+        previewed = r.log;
+    }
+    QTemporaryDir folder;
+    const QString target = folder.filePath("streams.mkv");
+    const convtest::Run run = convtest::convert(convtest::outputFor(target, "matroska"), {*input}, 2);
+    QVERIFY2(!run.error && run.stops == 1, qPrintable(run.log));
+
+    // The streams each one names on its line about the source.
+    auto streams = [](const QString& log, const QString& lineStart) {
+        const QRegularExpression lineRe(lineStart + "[^\\n]*");
+        const QString line = lineRe.match(log).captured(0);
+        const QRegularExpressionMatch v = QRegularExpression("video stream #\\d+").match(line);
+        const QRegularExpressionMatch a = QRegularExpression("audio stream #\\d+( [^;\\n]*from)?").match(line);
+        QString audio = a.hasMatch() ? a.captured(0) : QString("no audio");
+        if (audio.contains(" from"))
+            audio = audio.section(' ', 0, 2) + " from";
+        return (v.hasMatch() ? v.captured(0) : QString("no video")) + "; " + audio;
+    };
+    QCOMPARE(streams(previewed, "preview: (?:video stream|no video)"), video + "; " + audio);
+    QCOMPARE(streams(run.log, "input 1: "), video + "; " + audio);
 }
 
 QTEST_GUILESS_MAIN(TestPreview)

@@ -5,6 +5,8 @@
 #include "mediaglue.h"
 #include "mgtext.h"
 
+#include "markedcorner.h"
+
 #include <QtTest>
 
 #include <QCoreApplication>
@@ -283,6 +285,8 @@ private slots:
 
     void thumbnail_data();
     void thumbnail();
+    void rotatedClipsAreUpright_data();
+    void rotatedClipsAreUpright();
     void pictureFiles_data();
     void pictureFiles();
 
@@ -490,6 +494,37 @@ void TestProbe::thumbnail()
     const QImage turned = inside.transformed(QTransform().rotate(90));
     QVERIFY(!rowIsBlack(turned, 0));
     QVERIFY(!rowIsBlack(turned, turned.height() - 1));
+}
+
+void TestProbe::rotatedClipsAreUpright_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("aspect");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QString>("corner");   // where the coded top left is shown
+    // Coded 320x180; the thumbnail box is 160x120.
+    QTest::newRow("90") << "rotate_90.mp4" << QSize(180, 320) << "9:16" << QRect(46, 0, 68, 120) << "top right";
+    QTest::newRow("180") << "rotate_180.mp4" << QSize(320, 180) << "16:9" << QRect(0, 15, 160, 90) << "bottom right";
+    QTest::newRow("270") << "rotate_270.mp4" << QSize(180, 320) << "9:16" << QRect(46, 0, 68, 120) << "bottom left";
+}
+
+void TestProbe::rotatedClipsAreUpright()
+{
+    QFETCH(QString, row);
+    QFETCH(QSize, size);
+    QFETCH(QString, aspect);
+    QFETCH(QRect, area);
+    QFETCH(QString, corner);
+    const ProbeResult r = probeWithThumbnail(addressOf(row));
+    QVERIFY(r.ok && r.taken);
+    QCOMPARE(QSize(r.info.width, r.info.height), size);
+    QCOMPARE(QStringLiteral("%1:%2").arg(r.info.display_aspect_num).arg(r.info.display_aspect_den), aspect);
+    QCOMPARE(r.picture.size(), ThumbnailSize);
+    QCOMPARE(markedCorner(r.picture, area), corner);
+    // Black bars beside an upright picture.
+    if (area.x() > 0)
+        QCOMPARE(r.picture.pixel(area.x() / 2, 60) & 0xffffff, 0u);
 }
 
 // Still pictures are one-frame videos: the file named is read, whatever its

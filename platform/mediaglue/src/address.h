@@ -19,6 +19,9 @@ public:
     static Address parse(const QString& address);
 
     bool isValid() const { return kind != Invalid; }
+    // The one local file the address names (a file or a disc's stream file);
+    // empty for titles and playlists, which are read through their disc.
+    QString localFile() const { return kind == File || kind == BdFile ? file : QString(); }
 
     Kind kind = Invalid;
     QString root;

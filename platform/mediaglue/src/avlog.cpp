@@ -230,4 +230,11 @@ const dvdnav_logger_cb* dvdnavLogger()
     return &s_dvdnavLogger;
 }
 
+QString avError(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
 } // namespace mg

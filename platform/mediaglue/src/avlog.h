@@ -3,6 +3,8 @@
 #include <dvdnav/dvdnav.h>
 #include <dvdread/dvd_reader.h>
 
+#include <QString>
+
 struct AVCodecContext;
 
 namespace mg {
@@ -20,6 +22,9 @@ void logLine(int level, const char* format, ...)
     __attribute__((format(printf, 2, 3)))
 #endif
     ;
+
+// FFmpeg's text for an error code.
+QString avError(int code);
 
 // Sends what a codec context logs to the sink from every thread, also from the
 // codec's own frame and slice threads, which have no sink of their own. Uses

@@ -7,6 +7,7 @@
 #include "encoders.h"
 #include "mgtext.h"
 #include "probe.h"
+#include "streams.h"
 #include "thumbnail.h"
 #include "vgraph.h"
 
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -38,18 +40,6 @@ constexpr qint64 LogEveryMs = 100;
 // Samples taken from the queue at once for encoders that take any number.
 constexpr int VariableAudioChunk = 4096;
 
-QString avError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
-Ratio ratioOf(AVRational r)
-{
-    return r.num > 0 && r.den > 0 ? reduced(r.num, r.den) : Ratio{};
-}
-
 Ratio streamRate(const AVStream* st)
 {
     const Ratio avg = ratioOf(st->avg_frame_rate);
@@ -58,21 +48,19 @@ Ratio streamRate(const AVStream* st)
 
 bool hasChosenAudio(const CIInput& in)
 {
-    return in.audioStream >= 0 || in.hasTitleTracks;
+    return chosenAudio(in).from != TrackChoice::None;
 }
 
 // The probe record of the chosen audio stream, or null.
-const AVAudioStreamInfo* chosenAudio(const CIInput& in)
+const AVAudioStreamInfo* chosenAudioInfo(const CIInput& in)
 {
-    if (in.hasTitleTracks) {
-        const int track = in.audioStream < 0 ? 0 : in.audioStream;
-        if (track >= std::clamp(in.titleTrackCount, 0, 8))
-            return nullptr;
-        const AVFileMediaInfo& m = in.titleTracks[track].mediaInfo;
+    const TrackChoice c = chosenAudio(in);
+    if (c.from == TrackChoice::TitleTrack) {
+        const AVFileMediaInfo& m = in.titleTracks[c.index].mediaInfo;
         return m.audio_count > 0 ? &m.audios[0] : nullptr;
     }
-    for (int i = 0; i < std::clamp(in.mediaInfo.audio_count, 0, 64); ++i)
-        if (in.mediaInfo.audios[i].stream_index == in.audioStream)
+    for (int i = 0; c.from == TrackChoice::Source && i < std::clamp(in.mediaInfo.audio_count, 0, 64); ++i)
+        if (in.mediaInfo.audios[i].stream_index == c.index)
             return &in.mediaInfo.audios[i];
     return nullptr;
 }
@@ -84,11 +72,25 @@ QByteArray layoutName(const AVChannelLayout& layout)
     return QByteArray(text);
 }
 
-// The local file of an engine address, for comparing an output with its inputs.
-QString localFile(const QString& address)
+// Muxers that write each picture's own time.
+bool keepsVariableRate(const QByteArray& muxer)
 {
-    const Address a = Address::parse(address);
-    return a.kind == Address::File || a.kind == Address::BdFile ? a.file : QString();
+    static const char* const Muxers[] = {"mp4", "mov", "matroska", "webm", "mpegts", "flv"};
+    return std::any_of(std::begin(Muxers), std::end(Muxers), [&](const char* m) { return muxer == m; });
+}
+
+// Encoders that know a fixed list of rates only (MPEG-1 and -2).
+bool fixedRatesOnly(const QByteArray& encoder)
+{
+    const AVCodec* codec = avcodec_find_encoder_by_name(encoder.constData());
+    return codec && codec->supported_framerates;
+}
+
+QString clockText(double seconds)
+{
+    const long long s = std::llround(std::max(seconds, 0.0));
+    return QStringLiteral("%1:%2:%3").arg(s / 3600, 2, 10, QLatin1Char('0')).arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -107,13 +109,13 @@ struct Conversion::Input
     QString address;
     InputReader reader;
     Section section;
-    AVFrame* decoded = nullptr;
-    AVFrame* filtered = nullptr;
+    FramePtr decoded;
+    FramePtr filtered;
 
     FilterGraph video;
     int videoWidth = 0, videoHeight = 0, videoFormat = -1;
     AVRational videoSar{0, 1};
-    AVFrame* watermark = nullptr;
+    FramePtr watermark;
     int watermarkX = 0, watermarkY = 0;
     bool videoEnded = false;      // the graph's section is over
     long long nextVideoTime = AV_NOPTS_VALUE;
@@ -132,13 +134,7 @@ struct Conversion::Input
     bool gotVideo = false;
     bool gotAudio = false;
 
-    ~Input()
-    {
-        av_frame_free(&decoded);
-        av_frame_free(&filtered);
-        av_frame_free(&watermark);
-        av_channel_layout_uninit(&audioLayout);
-    }
+    ~Input() { av_channel_layout_uninit(&audioLayout); }
 };
 
 Conversion::Conversion(ConvertJob& job)
@@ -150,11 +146,6 @@ Conversion::Conversion(ConvertJob& job)
 Conversion::~Conversion()
 {
     m_input.reset();
-    av_frame_free(&m_lastVideo);
-    av_frame_free(&m_black);
-    av_frame_free(&m_audioFrame);
-    if (m_fifo)
-        av_audio_fifo_free(m_fifo);
 }
 
 void Conversion::log(const QString& line)
@@ -206,9 +197,9 @@ bool Conversion::prepare(QString* error)
             probe(mgPathText(in.path), &in.mediaInfo);
 
     for (const CIInput& in : task.inputs) {
-        QStringList files{localFile(mgPathText(in.path))};
+        QStringList files{Address::parse(mgPathText(in.path)).localFile()};
         for (int t = 0; in.hasTitleTracks && t < std::clamp(in.titleTrackCount, 0, 8); ++t)
-            files << localFile(mgPathText(in.titleTracks[t].path));
+            files << Address::parse(mgPathText(in.titleTracks[t].path)).localFile();
         for (const QString& f : files)
             if (!f.isEmpty() && sameFile(f, m_target)) {
                 *error = QStringLiteral("the output %1 is one of the inputs").arg(m_target);
@@ -278,9 +269,31 @@ bool Conversion::setUpVideo(QString* error)
         m_aspect = keepSizeDisplayAspect(src.width, src.height, sourceAspect);
     if (!m_aspect.isValid())
         m_aspect = reduced(width, height);
-    m_rate = m_extra.frameRate.isValid()
-        ? m_extra.frameRate
-        : outputFrameRate(out.frameRate, reduced(src.frame_rate_num, src.frame_rate_den));
+    const bool keepRate = !m_extra.frameRate.isValid() && out.frameRate <= 0;
+    Ratio sourceRate = reduced(src.frame_rate_num, src.frame_rate_den);
+    AVRational sourceTick{0, 1};
+    if (keepRate && m_input && m_input->record == first && m_input->reader.has(InputReader::Video)) {
+        // The probe's rate is the average; a variable rate needs the fastest.
+        const AVStream* st = m_input->reader.stream(InputReader::Video);
+        const Ratio fastest = ratioOf(st->r_frame_rate);
+        if (fastest.isValid() && fastest.value() <= MaxFrameRate && fastest.value() > sourceRate.value() * 1.001)
+            sourceRate = fastest;
+        sourceTick = st->time_base;
+    }
+    if (sourceRate.value() > MaxFrameRate) {
+        // A source that claims more than any encoder takes is damaged: its rate is not kept.
+        logLine(AV_LOG_WARNING, "the source's frame rate of %.3f fps is out of range; 25 fps is written",
+                sourceRate.value());
+        sourceRate = Ratio{25, 1};
+    }
+    m_rate = m_extra.frameRate.isValid() ? m_extra.frameRate : outputFrameRate(out.frameRate, sourceRate);
+    // What the profile or the extra parameters ask for must be something an encoder takes.
+    const QString range = videoRangeError(m_extra.frameRate.isValid() || out.frameRate > 0 ? m_rate : Ratio{1, 1},
+                                          width, height);
+    if (!range.isEmpty()) {
+        *error = range;
+        return false;
+    }
 
     // The task's 3D layout is the first video input's; every input is built the same way.
     if ((first->editFlags & Edit3D) && first->video3D.outputType != 0) {
@@ -301,6 +314,15 @@ bool Conversion::setUpVideo(QString* error)
     v.height = layout.frameHeight;
     v.pixelFormat = pixelFormat;
     v.frameRate = m_rate;
+    // Formats that take a variable rate keep the source's own times; others
+    // get the least constant rate that holds every source picture.
+    m_keepTimes = keepRate && keepsVariableRate(m_writer.muxerName()) && !fixedRatesOnly(choice.encoder);
+    if (m_keepTimes) {
+        // The source's own ticks when they are fine enough for whatever else
+        // is merged in; MPEG-4 part 2 takes none finer than 1/65535.
+        const bool fine = sourceTick.num == 1 && sourceTick.den >= 1000 && sourceTick.den <= 65535;
+        v.timeBase = fine ? Ratio{1, sourceTick.den} : Ratio{1, 60000};
+    }
     v.sampleAspect = outputSampleAspect(m_aspect, layout.displayWidth, layout.displayHeight);
     v.bitRate = m_extra.videoBitRate >= 0 ? m_extra.videoBitRate : std::max(out.videoBitrate, 0);
     if (v.bitRate <= 0)
@@ -327,7 +349,10 @@ bool Conversion::setUpVideo(QString* error)
         logLine(AV_LOG_WARNING, "%s", note.toUtf8().constData());
     if (!ok)
         return false;
-    m_rate = reduced(m_writer.videoEncoder()->framerate.num, m_writer.videoEncoder()->framerate.den);
+    const AVCodecContext* enc = m_writer.videoEncoder();
+    m_rate = reduced(enc->framerate.num, enc->framerate.den);
+    m_tick = enc->time_base;
+    m_frameTicks = std::max<long long>(1, videoTicks(1.0 / m_rate.value()));
     m_videoLeft = left;
     return true;
 }
@@ -339,7 +364,7 @@ bool Conversion::setUpAudio(QString* error)
     const AVAudioStreamInfo* source = nullptr;
     for (const CIInput& in : task.inputs)
         if (!source && hasChosenAudio(in))
-            source = chosenAudio(in);
+            source = chosenAudioInfo(in);
 
     const int channels = m_extra.channels > 0 ? m_extra.channels
         : out.channels > 0                  ? out.channels
@@ -361,6 +386,11 @@ bool Conversion::setUpAudio(QString* error)
         : out.sampleRate > 0             ? out.sampleRate
         : source && source->sample_rate > 0 ? source->sample_rate
                                             : 44100;
+    const QString range = audioRangeError(a.sampleRate);
+    if (!range.isEmpty()) {
+        *error = range;
+        return false;
+    }
     a.bitRate = m_extra.audioBitRate >= 0 ? m_extra.audioBitRate : std::max(out.audioBitrate, 0);
     a.quality = m_extra.audioQuality;
     a.tag = m_extra.audioTag;
@@ -387,8 +417,8 @@ bool Conversion::setUpAudio(QString* error)
     AVCodecContext* enc = m_writer.audioEncoder();
     m_sampleRate = enc->sample_rate;
     m_audioFrameSize = m_writer.audioFrameSize();
-    m_fifo = av_audio_fifo_alloc(enc->sample_fmt, enc->ch_layout.nb_channels, 4 * VariableAudioChunk);
-    m_audioFrame = av_frame_alloc();
+    m_fifo.reset(av_audio_fifo_alloc(enc->sample_fmt, enc->ch_layout.nb_channels, 4 * VariableAudioChunk));
+    m_audioFrame = makeFrame();
     if (!m_fifo || !m_audioFrame) {
         *error = QStringLiteral("out of memory");
         return false;
@@ -401,6 +431,9 @@ bool Conversion::run(QString* error, bool* canceled)
     *canceled = false;
     ConvertJob::Task& task = m_job.m_task;
     if (!prepare(error))
+        return false;
+    // The first input is opened before the encoders: its video says what rate they need.
+    if (!openInput(0, error))
         return false;
     if (m_hasVideo && !setUpVideo(error))
         return false;
@@ -434,7 +467,7 @@ bool Conversion::run(QString* error, bool* canceled)
     log(QStringLiteral("output: %1 (%2)%3").arg(m_target, QString::fromUtf8(m_writer.muxerName()), streams));
 
     const int count = int(task.inputs.size());
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && m_endedEarly.isEmpty(); ++i) {
         if (!convertInput(i, i == count - 1, error)) {
             *canceled = m_job.m_cancel.load();
             return false;
@@ -467,30 +500,27 @@ bool Conversion::run(QString* error, bool* canceled)
             .arg((m_writer.audioBytes() + 512) / 1024)
             .arg(m_offset, 0, 'f', 2)
             .arg(m_clock.elapsed() / 1000.0, 0, 'f', 2));
+    if (!m_endedEarly.isEmpty()) {
+        *error = m_endedEarly;
+        return false;
+    }
     return true;
 }
 
-bool Conversion::convertInput(int index, bool last, QString* error)
+bool Conversion::openInput(int index, QString* error)
 {
     const ConvertJob::Task& task = m_job.m_task;
     m_input = std::make_unique<Input>();
+    m_inputIndex = index;
     Input& in = *m_input;
     in.record = &task.inputs[std::size_t(index)];
     in.address = mgPathText(in.record->path);
-    in.decoded = av_frame_alloc();
-    in.filtered = av_frame_alloc();
-    AVPacket* packet = av_packet_alloc();
-    if (!in.decoded || !in.filtered || !packet) {
-        av_packet_free(&packet);
+    in.decoded = makeFrame();
+    in.filtered = makeFrame();
+    if (!in.decoded || !in.filtered) {
         *error = QStringLiteral("out of memory");
         return false;
     }
-    struct PacketGuard
-    {
-        AVPacket** p;
-        ~PacketGuard() { av_packet_free(p); }
-    } guard{&packet};
-
     InputReader::Options options;
     options.video = m_hasVideo;
     options.audio = m_hasAudio;
@@ -498,8 +528,21 @@ bool Conversion::convertInput(int index, bool last, QString* error)
     options.threads = m_job.m_settings.threads;
     options.cancel = &m_job.m_cancel;
     options.log = &m_job.m_log;
-    if (!in.reader.open(*in.record, options, error))
+    return in.reader.open(*in.record, options, error);
+}
+
+bool Conversion::convertInput(int index, bool last, QString* error)
+{
+    const ConvertJob::Task& task = m_job.m_task;
+    if ((!m_input || m_inputIndex != index) && !openInput(index, error))
         return false;
+    Input& in = *m_input;
+    const PacketPtr packet = makePacket();
+    if (!packet) {
+        *error = QStringLiteral("out of memory");
+        return false;
+    }
+
     const double start = in.reader.sectionStart();
     const double length = in.reader.sectionLength();
     in.section.start = start;
@@ -522,8 +565,8 @@ bool Conversion::convertInput(int index, bool last, QString* error)
     if (m_hasVideo && in.reader.has(InputReader::Video) && !watermark.isEmpty()) {
         const AVWaterMark& w = in.record->watermark;
         QString reason;
-        in.watermark = loadWatermarkFrame(watermark, QSize(std::max(w.width, 0), std::max(w.height, 0)),
-                                          w.transparency, &reason);
+        in.watermark.reset(loadWatermarkFrame(watermark, QSize(std::max(w.width, 0), std::max(w.height, 0)),
+                                          w.transparency, &reason));
         if (!in.watermark)
             logLine(AV_LOG_WARNING, "%s; the output has no watermark", reason.toUtf8().constData());
         in.watermarkX = w.x;
@@ -534,7 +577,7 @@ bool Conversion::convertInput(int index, bool last, QString* error)
         if (!checkpoint())
             return false;
         InputReader::Kind kind = InputReader::Video;
-        const int ret = in.reader.read(packet, &kind);
+        const int ret = in.reader.read(packet.get(), &kind);
         if (ret == AVERROR_EOF)
             break;
         if (ret < 0) {
@@ -542,8 +585,8 @@ bool Conversion::convertInput(int index, bool last, QString* error)
                 *error = QStringLiteral("%1: %2").arg(in.address, avError(ret));
             return false;
         }
-        const bool ok = decode(in, kind, packet, error);
-        av_packet_unref(packet);
+        const bool ok = decode(in, kind, packet.get(), error);
+        av_packet_unref(packet.get());
         if (!ok)
             return false;
         if ((!in.reader.has(InputReader::Video) || in.videoEnded)
@@ -562,20 +605,26 @@ bool Conversion::convertInput(int index, bool last, QString* error)
         taken = std::min(taken, length);
     if (!in.gotVideo && !in.gotAudio)
         logLine(AV_LOG_WARNING, "%s: nothing could be decoded", in.address.toUtf8().constData());
+    // A source that ends well before the length it was listed with is damaged
+    // or incomplete: what it held is written, and the task says so.
+    const double expected = length >= 0 ? length : in.record->mediaInfo.duration - start;
+    if (std::isfinite(expected) && expected > 0 && taken < expected - std::max(1.0, 0.05 * expected))
+        m_endedEarly = QStringLiteral("The source file ends at %1 of %2; it may be damaged or incomplete.")
+                           .arg(clockText(taken), clockText(expected));
     const double end = m_offset + std::max(taken, 0.0);
 
     if (!fillMissing(in, end, error))
         return false;
     // A stream that gave nothing at all is filled like a missing one.
     if (m_hasVideo && !in.gotVideo && in.reader.has(InputReader::Video)
-        && !repeatVideoTo(std::llround(end * m_rate.value()), nullptr, error))
+        && !repeatVideoTo(videoTicks(end), nullptr, error))
         return false;
     if (m_hasAudio && !in.gotAudio && in.reader.has(InputReader::Audio)
         && !silenceTo(std::llround(end * m_sampleRate), error))
         return false;
     if (!last) {
         // The next input starts where this one ends, in both streams.
-        if (m_hasVideo && !repeatVideoTo(std::llround(end * m_rate.value()), m_lastVideo, error))
+        if (m_hasVideo && !repeatVideoTo(videoTicks(end), m_lastVideo.get(), error))
             return false;
         if (m_hasAudio && !silenceTo(std::llround(end * m_sampleRate), error))
             return false;
@@ -583,6 +632,7 @@ bool Conversion::convertInput(int index, bool last, QString* error)
     m_offset = end;
     progress(m_offset);
     m_input.reset();
+    m_inputIndex = -1;
     return true;
 }
 
@@ -602,13 +652,13 @@ bool Conversion::decode(Input& in, InputReader::Kind kind, const AVPacket* packe
         return true;
     }
     for (;;) {
-        ret = avcodec_receive_frame(decoder, in.decoded);
+        ret = avcodec_receive_frame(decoder, in.decoded.get());
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
             return true;
         if (ret < 0)
             return true;
-        const bool ok = kind == InputReader::Video ? takeVideo(in, in.decoded, error) : takeAudio(in, in.decoded, error);
-        av_frame_unref(in.decoded);
+        const bool ok = kind == InputReader::Video ? takeVideo(in, in.decoded.get(), error) : takeAudio(in, in.decoded.get(), error);
+        av_frame_unref(in.decoded.get());
         if (!ok)
             return false;
     }
@@ -622,11 +672,14 @@ bool Conversion::takeVideo(Input& in, AVFrame* frame, QString* error)
     long long t = frame->best_effort_timestamp;
     if (t == AV_NOPTS_VALUE)
         t = in.nextVideoTime != AV_NOPTS_VALUE ? in.nextVideoTime : in.reader.zeroTime(InputReader::Video);
-    const Ratio rate = streamRate(st);
-    const long long step = rate.isValid()
-        ? std::max<long long>(1, av_rescale_q(1, AVRational{rate.den, rate.num}, st->time_base))
-        : 1;
-    in.nextVideoTime = t + step;
+    // Where this picture ends: its own duration, else a frame of the fastest rate.
+    Ratio rate = ratioOf(st->r_frame_rate);
+    if (!rate.isValid())
+        rate = streamRate(st);
+    long long step = frame->pkt_duration > 0 ? frame->pkt_duration
+        : rate.isValid()                   ? av_rescale_q(1, AVRational{rate.den, rate.num}, st->time_base)
+                                           : 1;
+    in.nextVideoTime = t + std::max<long long>(step, 1);
     frame->pts = t - in.reader.zeroTime(InputReader::Video);
 
     if (in.hasSubtitles)
@@ -646,7 +699,7 @@ bool Conversion::takeVideo(Input& in, AVFrame* frame, QString* error)
         // A new picture shape: what the old graph holds goes out first.
         logLine(AV_LOG_WARNING, "%s: the pictures change to %dx%d", in.address.toUtf8().constData(), frame->width,
                 frame->height);
-        if (in.video.push(0, nullptr) < 0 || !drainVideo(in, true, error))
+        if (in.video.push(0, nullptr) < 0 || !drain(in, InputReader::Video, true, error))
             return false;
         in.video.reset();
     }
@@ -657,7 +710,7 @@ bool Conversion::takeVideo(Input& in, AVFrame* frame, QString* error)
         *error = QStringLiteral("%1: the video filters refused a picture: %2").arg(in.address, avError(ret));
         return false;
     }
-    return drainVideo(in, false, error);
+    return drain(in, InputReader::Video, false, error);
 }
 
 bool Conversion::buildVideoGraph(Input& in, const AVFrame* frame, QString* error)
@@ -671,6 +724,7 @@ bool Conversion::buildVideoGraph(Input& in, const AVFrame* frame, QString* error
     source.timeBase = ratioOf(st->time_base);
     source.sampleAspect = ratioOf(frame->sample_aspect_ratio);
     source.frameRate = streamRate(st);
+    source.rotation = displayRotation(st);
 
     VideoEdits edits;
     if (r.editFlags & EditEffect) {
@@ -696,7 +750,7 @@ bool Conversion::buildVideoGraph(Input& in, const AVFrame* frame, QString* error
     target.displayAspect = m_aspect;
     target.pixelFormat = m_writer.videoPixelFormat();
     // Frames keep their own times when the source has the output's rate.
-    if (!(source.frameRate == m_rate))
+    if (!(source.frameRate == m_rate) && !m_keepTimes)
         target.frameRate = m_rate;
 
     const VideoChain chain = buildVideoChain(source, edits, target, in.section);
@@ -726,14 +780,13 @@ bool Conversion::buildVideoGraph(Input& in, const AVFrame* frame, QString* error
     in.videoSar = frame->sample_aspect_ratio;
     if (in.watermark) {
         // One picture, shown from the first frame on and kept after its end.
-        AVFrame* mark = av_frame_clone(in.watermark);
+        const FramePtr mark(av_frame_clone(in.watermark.get()));
         if (!mark) {
             *error = QStringLiteral("out of memory");
             return false;
         }
         mark->pts = frame->pts;
-        const int ret = in.video.push(1, mark);
-        av_frame_free(&mark);
+        const int ret = in.video.push(1, mark.get());
         if (ret < 0 || in.video.push(1, nullptr) < 0) {
             *error = QStringLiteral("%1: the watermark cannot be placed: %2").arg(in.address, avError(ret));
             return false;
@@ -742,55 +795,73 @@ bool Conversion::buildVideoGraph(Input& in, const AVFrame* frame, QString* error
     return true;
 }
 
-bool Conversion::drainVideo(Input& in, bool flushing, QString* error)
+bool Conversion::drain(Input& in, InputReader::Kind kind, bool flushing, QString* error)
 {
+    const bool video = kind == InputReader::Video;
+    FilterGraph& graph = video ? in.video : in.audio;
     for (;;) {
-        const int ret = in.video.pull(in.filtered);
+        const int ret = graph.pull(in.filtered.get());
         if (ret == AVERROR(EAGAIN))
             return true;
         if (ret == AVERROR_EOF) {
             // Unless it was told to end, only the trim at the section's end closes the graph.
             if (!flushing) {
-                in.videoEnded = true;
-                in.reader.finish(InputReader::Video);
+                (video ? in.videoEnded : in.audioEnded) = true;
+                in.reader.finish(kind);
             }
             return true;
         }
         if (ret < 0) {
-            *error = QStringLiteral("%1: the video filters failed: %2").arg(in.address, avError(ret));
+            *error = QStringLiteral("%1: the %2 filters failed: %3")
+                         .arg(in.address, QLatin1String(video ? "video" : "audio"), avError(ret));
             return false;
         }
-        const bool ok = writeVideoFrame(in, in.filtered, error);
-        av_frame_unref(in.filtered);
+        const bool ok = video ? writeVideoFrame(in, in.filtered.get(), error) : writeAudioFrame(in, in.filtered.get(), error);
+        av_frame_unref(in.filtered.get());
         if (!ok)
             return false;
     }
+}
+
+long long Conversion::videoTicks(double seconds) const
+{
+    return std::llround(seconds * m_tick.den / m_tick.num);
 }
 
 bool Conversion::writeVideoFrame(Input& in, AVFrame* frame, QString* error)
 {
     const double t = frame->pts * av_q2d(av_buffersink_get_time_base(in.video.sink()));
     const double taskTime = m_offset + std::max(t, 0.0);
-    const long long pts = std::llround(taskTime * m_rate.value());
+    long long pts = videoTicks(taskTime);
     const bool first = !in.gotVideo;
     in.gotVideo = true;
     in.videoEnd = std::max(in.videoEnd, t + 1.0 / m_rate.value());
-    if (pts < m_nextVideoPts)
-        return true;   // a second picture for the same output frame
-    // A gap is filled with the picture before it; one before an input's first
-    // picture with that picture, not with the end of the input before.
-    if (!repeatVideoTo(pts, first || !m_lastVideo ? frame : m_lastVideo, error))
-        return false;
+    if (m_keepTimes) {
+        // Every picture is written: one that rounds onto the one before goes just after it.
+        pts = std::max(pts, m_lastVideoPts + 1);
+        if (first && !repeatVideoTo(pts, frame, error))
+            return false;
+    } else {
+        if (pts < m_nextVideoPts)
+            return true;   // a second picture for the same output frame
+        // A gap is filled with the picture before it; one before an input's first
+        // picture with that picture, not with the end of the input before.
+        if (!repeatVideoTo(pts, first || !m_lastVideo ? frame : m_lastVideo.get(), error))
+            return false;
+    }
     if (!encodeVideo(frame, pts, error))
         return false;
     if (!m_lastVideo)
-        m_lastVideo = av_frame_alloc();
-    av_frame_unref(m_lastVideo);
-    if (!m_lastVideo || av_frame_ref(m_lastVideo, frame) < 0) {
+        m_lastVideo = makeFrame();
+    if (!m_lastVideo) {
         *error = QStringLiteral("out of memory");
         return false;
     }
-    progress(taskTime);
+    av_frame_unref(m_lastVideo.get());
+    if (av_frame_ref(m_lastVideo.get(), frame) < 0) {
+        *error = QStringLiteral("out of memory");
+        return false;
+    }
     return fillMissing(in, taskTime, error);
 }
 
@@ -809,7 +880,11 @@ bool Conversion::encodeVideo(AVFrame* frame, long long pts, QString* error)
     }
     if (!m_writer.writeVideo(frame, error))
         return false;
-    m_nextVideoPts = pts + 1;
+    m_lastVideoPts = pts;
+    m_nextVideoPts = pts + m_frameTicks;
+    // Progress is what the encoder was given: encoders that look ahead hold
+    // back their packets, and the bar would wait for them.
+    progress(double(m_nextVideoPts) * m_tick.num / m_tick.den);
     return true;
 }
 
@@ -817,7 +892,7 @@ bool Conversion::repeatVideoTo(long long pts, const AVFrame* picture, QString* e
 {
     if (pts <= m_nextVideoPts)
         return true;
-    AVFrame* copy = av_frame_alloc();
+    const FramePtr copy = makeFrame();
     if (!copy) {
         *error = QStringLiteral("out of memory");
         return false;
@@ -826,43 +901,42 @@ bool Conversion::repeatVideoTo(long long pts, const AVFrame* picture, QString* e
         // Black, in the encoder's format; made once.
         if (!m_black) {
             AVCodecContext* enc = m_writer.videoEncoder();
-            m_black = av_frame_alloc();
-            if (!m_black) {
-                av_frame_free(&copy);
+            FramePtr black = makeFrame();
+            if (!black) {
                 *error = QStringLiteral("out of memory");
                 return false;
             }
-            m_black->format = enc->pix_fmt;
-            m_black->width = enc->width;
-            m_black->height = enc->height;
-            m_black->sample_aspect_ratio = enc->sample_aspect_ratio;
+            black->format = enc->pix_fmt;
+            black->width = enc->width;
+            black->height = enc->height;
+            black->sample_aspect_ratio = enc->sample_aspect_ratio;
+            if (av_frame_get_buffer(black.get(), 0) < 0) {
+                *error = QStringLiteral("out of memory");
+                return false;
+            }
             ptrdiff_t lines[4];
-            if (av_frame_get_buffer(m_black, 0) < 0) {
-                av_frame_free(&copy);
-                *error = QStringLiteral("out of memory");
-                return false;
-            }
             for (int i = 0; i < 4; ++i)
-                lines[i] = m_black->linesize[i];
-            av_image_fill_black(m_black->data, lines, enc->pix_fmt, enc->color_range, enc->width, enc->height);
+                lines[i] = black->linesize[i];
+            av_image_fill_black(black->data, lines, enc->pix_fmt, enc->color_range, enc->width, enc->height);
+            m_black = std::move(black);
         }
-        picture = m_black;
+        picture = m_black.get();
     }
-    bool ok = true;
-    while (ok && m_nextVideoPts < pts) {
-        ok = av_frame_ref(copy, picture) >= 0;
-        if (!ok)
+    while (m_nextVideoPts < pts) {
+        if (av_frame_ref(copy.get(), picture) < 0) {
             *error = QStringLiteral("out of memory");
-        else
-            ok = encodeVideo(copy, m_nextVideoPts, error);
-        av_frame_unref(copy);
-        if (ok && !checkpoint()) {
-            ok = false;
+            return false;
+        }
+        const bool ok = encodeVideo(copy.get(), m_nextVideoPts, error);
+        av_frame_unref(copy.get());
+        if (!ok)
+            return false;
+        if (!checkpoint()) {
             error->clear();
+            return false;
         }
     }
-    av_frame_free(&copy);
-    return ok;
+    return true;
 }
 
 bool Conversion::takeAudio(Input& in, AVFrame* frame, QString* error)
@@ -887,7 +961,7 @@ bool Conversion::takeAudio(Input& in, AVFrame* frame, QString* error)
         && (frame->sample_rate != in.audioRate || frame->format != in.audioFormat
             || av_channel_layout_compare(&frame->ch_layout, &in.audioLayout) != 0);
     if (changed) {
-        if (in.audio.push(0, nullptr) < 0 || !drainAudio(in, true, error))
+        if (in.audio.push(0, nullptr) < 0 || !drain(in, InputReader::Audio, true, error))
             return false;
         in.audio.reset();
     }
@@ -898,7 +972,7 @@ bool Conversion::takeAudio(Input& in, AVFrame* frame, QString* error)
         *error = QStringLiteral("%1: the audio filters refused samples: %2").arg(in.address, avError(ret));
         return false;
     }
-    return drainAudio(in, false, error);
+    return drain(in, InputReader::Audio, false, error);
 }
 
 bool Conversion::buildAudioGraph(Input& in, const AVFrame* frame, QString* error)
@@ -928,30 +1002,6 @@ bool Conversion::buildAudioGraph(Input& in, const AVFrame* frame, QString* error
     return true;
 }
 
-bool Conversion::drainAudio(Input& in, bool flushing, QString* error)
-{
-    for (;;) {
-        const int ret = in.audio.pull(in.filtered);
-        if (ret == AVERROR(EAGAIN))
-            return true;
-        if (ret == AVERROR_EOF) {
-            if (!flushing) {
-                in.audioEnded = true;
-                in.reader.finish(InputReader::Audio);
-            }
-            return true;
-        }
-        if (ret < 0) {
-            *error = QStringLiteral("%1: the audio filters failed: %2").arg(in.address, avError(ret));
-            return false;
-        }
-        const bool ok = writeAudioFrame(in, in.filtered, error);
-        av_frame_unref(in.filtered);
-        if (!ok)
-            return false;
-    }
-}
-
 bool Conversion::writeAudioFrame(Input& in, AVFrame* frame, QString* error)
 {
     if (!in.gotAudio) {
@@ -960,7 +1010,7 @@ bool Conversion::writeAudioFrame(Input& in, AVFrame* frame, QString* error)
         if (!silenceTo(std::llround(m_offset * m_sampleRate), error))
             return false;
     }
-    if (av_audio_fifo_write(m_fifo, reinterpret_cast<void**>(frame->extended_data), frame->nb_samples)
+    if (av_audio_fifo_write(m_fifo.get(), reinterpret_cast<void**>(frame->extended_data), frame->nb_samples)
         < frame->nb_samples) {
         *error = QStringLiteral("out of memory");
         return false;
@@ -970,8 +1020,6 @@ bool Conversion::writeAudioFrame(Input& in, AVFrame* frame, QString* error)
     in.audioEnd = std::max(in.audioEnd, taskTime - m_offset);
     if (!pumpAudio(false, error))
         return false;
-    if (!m_hasVideo)
-        progress(taskTime);
     return fillMissing(in, taskTime, error);
 }
 
@@ -986,7 +1034,7 @@ bool Conversion::silenceTo(long long samples, QString* error)
             return false;
         }
         av_samples_set_silence(data, 0, n, enc->ch_layout.nb_channels, enc->sample_fmt);
-        const int written = av_audio_fifo_write(m_fifo, reinterpret_cast<void**>(data), n);
+        const int written = av_audio_fifo_write(m_fifo.get(), reinterpret_cast<void**>(data), n);
         av_freep(&data[0]);
         av_freep(&data);
         if (written < n) {
@@ -1005,24 +1053,26 @@ bool Conversion::pumpAudio(bool last, QString* error)
     AVCodecContext* enc = m_writer.audioEncoder();
     const int size = m_audioFrameSize > 0 ? m_audioFrameSize : VariableAudioChunk;
     for (;;) {
-        const int queued = av_audio_fifo_size(m_fifo);
+        const int queued = av_audio_fifo_size(m_fifo.get());
         if (queued <= 0 || (queued < size && !(last || m_audioFrameSize == 0)))
             return true;
         const int n = std::min(queued, size);
-        av_frame_unref(m_audioFrame);
+        av_frame_unref(m_audioFrame.get());
         m_audioFrame->nb_samples = n;
         m_audioFrame->format = enc->sample_fmt;
         m_audioFrame->sample_rate = enc->sample_rate;
         if (av_channel_layout_copy(&m_audioFrame->ch_layout, &enc->ch_layout) < 0
-            || av_frame_get_buffer(m_audioFrame, 0) < 0) {
+            || av_frame_get_buffer(m_audioFrame.get(), 0) < 0) {
             *error = QStringLiteral("out of memory");
             return false;
         }
-        av_audio_fifo_read(m_fifo, reinterpret_cast<void**>(m_audioFrame->extended_data), n);
+        av_audio_fifo_read(m_fifo.get(), reinterpret_cast<void**>(m_audioFrame->extended_data), n);
         m_audioFrame->pts = m_samplesOut;
         m_samplesOut += n;
-        if (!m_writer.writeAudio(m_audioFrame, error))
+        if (!m_writer.writeAudio(m_audioFrame.get(), error))
             return false;
+        if (!m_hasVideo)
+            progress(double(m_samplesOut) / m_sampleRate);
     }
 }
 
@@ -1030,7 +1080,7 @@ bool Conversion::fillMissing(Input& in, double taskTime, QString* error)
 {
     // A stream the output has and this input lacks is filled as the other one advances.
     if (m_hasVideo && !in.reader.has(InputReader::Video))
-        if (!repeatVideoTo(std::llround(taskTime * m_rate.value()), nullptr, error))
+        if (!repeatVideoTo(videoTicks(taskTime), nullptr, error))
             return false;
     if (m_hasAudio && !in.reader.has(InputReader::Audio))
         if (!silenceTo(std::llround(taskTime * m_sampleRate), error))
@@ -1041,11 +1091,15 @@ bool Conversion::fillMissing(Input& in, double taskTime, QString* error)
 bool Conversion::endGraphs(Input& in, QString* error)
 {
     if (in.video.isValid() && !in.videoEnded) {
-        if (in.video.push(0, nullptr) < 0 || !drainVideo(in, true, error))
+        const long long end = in.nextVideoTime != AV_NOPTS_VALUE
+            ? in.nextVideoTime - in.reader.zeroTime(InputReader::Video)
+            : AV_NOPTS_VALUE;
+        const int ret = end != AV_NOPTS_VALUE ? in.video.close(0, end) : in.video.push(0, nullptr);
+        if (ret < 0 || !drain(in, InputReader::Video, true, error))
             return false;
     }
     if (in.audio.isValid() && !in.audioEnded) {
-        if (in.audio.push(0, nullptr) < 0 || !drainAudio(in, true, error))
+        if (in.audio.push(0, nullptr) < 0 || !drain(in, InputReader::Audio, true, error))
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "avpointers.h"
 #include "extraparams.h"
 #include "filtergraph.h"
 #include "geometry.h"
@@ -13,9 +14,6 @@
 
 #include <memory>
 
-struct AVAudioFifo;
-struct AVFrame;
-struct AVPacket;
 
 namespace mg {
 
@@ -42,15 +40,17 @@ private:
     bool prepare(QString* error);
     bool setUpVideo(QString* error);
     bool setUpAudio(QString* error);
+    bool openInput(int index, QString* error);
     bool convertInput(int index, bool last, QString* error);
+    long long videoTicks(double seconds) const;
 
     bool decode(Input& in, InputReader::Kind kind, const AVPacket* packet, QString* error);
     bool takeVideo(Input& in, AVFrame* frame, QString* error);
     bool takeAudio(Input& in, AVFrame* frame, QString* error);
     bool buildVideoGraph(Input& in, const AVFrame* frame, QString* error);
     bool buildAudioGraph(Input& in, const AVFrame* frame, QString* error);
-    bool drainVideo(Input& in, bool flushing, QString* error);
-    bool drainAudio(Input& in, bool flushing, QString* error);
+    // Hands what the stream's graph gives to the output.
+    bool drain(Input& in, InputReader::Kind kind, bool flushing, QString* error);
     bool endGraphs(Input& in, QString* error);
 
     bool writeVideoFrame(Input& in, AVFrame* frame, QString* error);
@@ -72,6 +72,7 @@ private:
     QString m_target;
     OutputWriter m_writer;
     std::unique_ptr<Input> m_input;
+    int m_inputIndex = -1;
 
     bool m_hasVideo = false;
     bool m_hasAudio = false;
@@ -81,17 +82,24 @@ private:
     Ratio m_rate;
     int m_stereoType = 0;
     AVVideo3D m_stereo{};
-    long long m_nextVideoPts = 0;    // in frames of the output rate
-    AVFrame* m_lastVideo = nullptr;  // the last picture written, for repeats
-    AVFrame* m_black = nullptr;
+    // Video times count ticks of the encoder's time base: a frame of the
+    // output rate each, or finer when the source's own times are kept.
+    AVRational m_tick{1, 25};
+    long long m_frameTicks = 1;
+    bool m_keepTimes = false;        // variable rate: every picture at its own time
+    long long m_nextVideoPts = 0;    // the earliest tick for the next repeat
+    long long m_lastVideoPts = -1;
+    FramePtr m_lastVideo;            // the last picture written, for repeats
+    FramePtr m_black;
 
     int m_sampleRate = 0;
     int m_audioFrameSize = 0;
-    AVAudioFifo* m_fifo = nullptr;
-    AVFrame* m_audioFrame = nullptr;
+    AudioFifoPtr m_fifo;
+    FramePtr m_audioFrame;
     long long m_samplesIn = 0;       // samples on the timeline so far
     long long m_samplesOut = 0;      // samples encoded so far
 
+    QString m_endedEarly;            // why the task ends after the input that ended early
     double m_offset = 0.0;           // where the current input starts on the timeline
     int m_reported = -1;
     QElapsedTimer m_clock;

@@ -1,4 +1,5 @@
 #include "filtergraph.h"
+#include "avlog.h"
 
 extern "C" {
 #include <libavfilter/avfilter.h>
@@ -12,13 +13,6 @@ namespace mg {
 
 namespace {
 
-QString avError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
 } // namespace
 
 FilterGraph::~FilterGraph()
@@ -28,7 +22,7 @@ FilterGraph::~FilterGraph()
 
 void FilterGraph::reset()
 {
-    avfilter_graph_free(&m_graph);
+    m_graph.reset();
     m_sources.clear();
     m_sink = nullptr;
 }
@@ -44,7 +38,7 @@ bool FilterGraph::build(bool audio, const QByteArray& description, const std::ve
         return false;
     };
 
-    m_graph = avfilter_graph_alloc();
+    m_graph.reset(avfilter_graph_alloc());
     if (!m_graph)
         return fail(QStringLiteral("out of memory"), 0);
     m_graph->nb_threads = threads > 0 ? threads : 1;
@@ -59,7 +53,7 @@ bool FilterGraph::build(bool audio, const QByteArray& description, const std::ve
         AVFilterContext* ctx = nullptr;
         const QByteArray name = "src_" + s.label;
         int ret = avfilter_graph_create_filter(&ctx, bufferFilter, name.constData(), s.args.constData(), nullptr,
-                                               m_graph);
+                                               m_graph.get());
         if (ret < 0) {
             avfilter_inout_free(&outputs);
             return fail(QStringLiteral("filter source %1 (%2)").arg(QString::fromUtf8(s.label),
@@ -78,7 +72,7 @@ bool FilterGraph::build(bool audio, const QByteArray& description, const std::ve
         outputs = io;
     }
 
-    int ret = avfilter_graph_create_filter(&m_sink, sinkFilter, "sink_out", nullptr, nullptr, m_graph);
+    int ret = avfilter_graph_create_filter(&m_sink, sinkFilter, "sink_out", nullptr, nullptr, m_graph.get());
     if (ret < 0) {
         avfilter_inout_free(&outputs);
         return fail(QStringLiteral("filter sink"), ret);
@@ -93,12 +87,12 @@ bool FilterGraph::build(bool audio, const QByteArray& description, const std::ve
     inputs->pad_idx = 0;
     inputs->next = nullptr;
 
-    ret = avfilter_graph_parse_ptr(m_graph, description.constData(), &inputs, &outputs, nullptr);
+    ret = avfilter_graph_parse_ptr(m_graph.get(), description.constData(), &inputs, &outputs, nullptr);
     avfilter_inout_free(&inputs);
     avfilter_inout_free(&outputs);
     if (ret < 0)
         return fail(QStringLiteral("filter graph \"%1\"").arg(QString::fromUtf8(description)), ret);
-    ret = avfilter_graph_config(m_graph, nullptr);
+    ret = avfilter_graph_config(m_graph.get(), nullptr);
     if (ret < 0)
         return fail(QStringLiteral("filter graph \"%1\"").arg(QString::fromUtf8(description)), ret);
     if (audio && audioFrameSize > 0)
@@ -111,6 +105,13 @@ int FilterGraph::push(int source, AVFrame* frame)
     if (!m_graph || source < 0 || source >= int(m_sources.size()))
         return AVERROR(EINVAL);
     return av_buffersrc_add_frame_flags(m_sources[std::size_t(source)], frame, 0);
+}
+
+int FilterGraph::close(int source, long long pts)
+{
+    if (!m_graph || source < 0 || source >= int(m_sources.size()))
+        return AVERROR(EINVAL);
+    return av_buffersrc_close(m_sources[std::size_t(source)], pts, 0);
 }
 
 int FilterGraph::pull(AVFrame* frame)

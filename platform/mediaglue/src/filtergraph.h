@@ -1,5 +1,7 @@
 #pragma once
 
+#include "avpointers.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -37,13 +39,16 @@ public:
 
     // Takes the frame's reference (the frame is left empty); null ends the source.
     int push(int source, AVFrame* frame);
+    // Ends the source at that time (in its time base): the time the last
+    // frame lasts to, so that a rate filter keeps it.
+    int close(int source, long long pts);
     // 0 with a frame, AVERROR(EAGAIN) when more input is needed, AVERROR_EOF at the end.
     int pull(AVFrame* frame);
 
     AVFilterContext* sink() const { return m_sink; }
 
 private:
-    AVFilterGraph* m_graph = nullptr;
+    FilterGraphPtr m_graph;
     std::vector<AVFilterContext*> m_sources;
     AVFilterContext* m_sink = nullptr;
 };

@@ -16,12 +16,7 @@ constexpr int MaxPackets = 600;
 
 } // namespace
 
-FrameGrabber::~FrameGrabber()
-{
-    avcodec_free_context(&m_decoder);
-    av_packet_free(&m_packet);
-    av_frame_free(&m_frame);
-}
+FrameGrabber::~FrameGrabber() = default;
 
 bool FrameGrabber::open(AVFormatContext* format, int streamIndex)
 {
@@ -31,18 +26,18 @@ bool FrameGrabber::open(AVFormatContext* format, int streamIndex)
     const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
     if (!codec)
         return false;
-    m_decoder = avcodec_alloc_context3(codec);
-    m_packet = av_packet_alloc();
-    m_frame = av_frame_alloc();
+    m_decoder.reset(avcodec_alloc_context3(codec));
+    m_packet = makePacket();
+    m_frame = makeFrame();
     if (!m_decoder || !m_packet || !m_frame)
         return false;
-    if (avcodec_parameters_to_context(m_decoder, st->codecpar) < 0)
+    if (avcodec_parameters_to_context(m_decoder.get(), st->codecpar) < 0)
         return false;
     m_decoder->pkt_timebase = st->time_base;
     // One picture: frame threads would only add their start-up delay.
     m_decoder->thread_count = 1;
     m_decoder->thread_type = FF_THREAD_SLICE;
-    if (avcodec_open2(m_decoder, codec, nullptr) < 0)
+    if (avcodec_open2(m_decoder.get(), codec, nullptr) < 0)
         return false;
     m_format = format;
     m_stream = streamIndex;
@@ -62,12 +57,12 @@ bool FrameGrabber::seek(double seconds)
 
 bool FrameGrabber::receive(long long notBefore)
 {
-    while (avcodec_receive_frame(m_decoder, m_frame) >= 0) {
+    while (avcodec_receive_frame(m_decoder.get(), m_frame.get()) >= 0) {
         const int64_t t = m_frame->best_effort_timestamp;
         // Pictures that display before the key frame depend on what the seek skipped.
         if (notBefore == AV_NOPTS_VALUE || t == AV_NOPTS_VALUE || t >= notBefore)
             return true;
-        av_frame_unref(m_frame);
+        av_frame_unref(m_frame.get());
     }
     return false;
 }
@@ -76,34 +71,34 @@ const AVFrame* FrameGrabber::grab(double seconds)
 {
     if (!m_decoder)
         return nullptr;
-    av_frame_unref(m_frame);
-    avcodec_flush_buffers(m_decoder);
+    av_frame_unref(m_frame.get());
+    avcodec_flush_buffers(m_decoder.get());
     if (seconds >= 0)
         seek(seconds);
 
     int64_t keyTime = AV_NOPTS_VALUE;
     int videoPackets = 0;
     for (int packets = 0; packets < MaxPackets && videoPackets < MaxVideoPackets; ++packets) {
-        if (av_read_frame(m_format, m_packet) < 0)
+        if (av_read_frame(m_format, m_packet.get()) < 0)
             break;
         if (m_packet->stream_index != m_stream) {
-            av_packet_unref(m_packet);
+            av_packet_unref(m_packet.get());
             continue;
         }
         ++videoPackets;
         if (keyTime == AV_NOPTS_VALUE && (m_packet->flags & AV_PKT_FLAG_KEY))
             keyTime = m_packet->pts != AV_NOPTS_VALUE ? m_packet->pts : m_packet->dts;
-        const int sent = avcodec_send_packet(m_decoder, m_packet);
-        av_packet_unref(m_packet);
+        const int sent = avcodec_send_packet(m_decoder.get(), m_packet.get());
+        av_packet_unref(m_packet.get());
         if (sent < 0 && sent != AVERROR(EAGAIN))
             continue;   // a damaged packet; the next one may decode
         if (receive(keyTime))
-            return m_frame;
+            return m_frame.get();
     }
     // Short files and reorder delays: what the decoder still holds.
-    avcodec_send_packet(m_decoder, nullptr);
+    avcodec_send_packet(m_decoder.get(), nullptr);
     if (receive(keyTime))
-        return m_frame;
+        return m_frame.get();
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "avpointers.h"
+
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
@@ -30,9 +32,9 @@ private:
     bool receive(long long notBefore);
 
     AVFormatContext* m_format = nullptr;
-    AVCodecContext* m_decoder = nullptr;
-    AVPacket* m_packet = nullptr;
-    AVFrame* m_frame = nullptr;
+    CodecContextPtr m_decoder;
+    PacketPtr m_packet;
+    FramePtr m_frame;
     int m_stream = -1;
 };
 

@@ -1,5 +1,7 @@
 #include "frameimage.h"
 
+#include "avpointers.h"
+
 extern "C" {
 #include <libavutil/frame.h>
 #include <libavutil/pixfmt.h>
@@ -11,8 +13,7 @@ namespace {
 
 void freeFrame(void* opaque)
 {
-    auto* frame = static_cast<AVFrame*>(opaque);
-    av_frame_free(&frame);
+    FramePtr(static_cast<AVFrame*>(opaque));
 }
 
 } // namespace
@@ -23,7 +24,7 @@ QImage imageFromFrame(AVFrame* frame)
         return QImage();
     if ((frame->format != AV_PIX_FMT_BGR0 && frame->format != AV_PIX_FMT_BGRA) || !frame->data[0]
         || frame->linesize[0] < frame->width * 4) {
-        av_frame_free(&frame);
+        FramePtr(frame);
         return QImage();
     }
     return QImage(static_cast<const uchar*>(frame->data[0]), frame->width, frame->height, frame->linesize[0],

@@ -186,6 +186,25 @@ Ratio outputFrameRate(int ratePerMille, Ratio sourceRate)
     return Ratio{25, 1};
 }
 
+QString videoRangeError(Ratio rate, int width, int height)
+{
+    if (!rate.isValid() || rate.value() > MaxFrameRate)
+        return QStringLiteral("the frame rate of %1 fps is out of range: encoders take more than 0 and up to %2 fps")
+            .arg(rate.isValid() ? rate.value() : 0.0, 0, 'f', 3).arg(MaxFrameRate);
+    if (width > MaxPictureSide || height > MaxPictureSide)
+        return QStringLiteral("the picture size %1x%2 is out of range: encoders take up to %3 pixels a side")
+            .arg(width).arg(height).arg(MaxPictureSide);
+    return QString();
+}
+
+QString audioRangeError(int sampleRate)
+{
+    if (sampleRate > MaxSampleRate)
+        return QStringLiteral("the sample rate of %1 Hz is out of range: encoders take up to %2 Hz")
+            .arg(sampleRate).arg(MaxSampleRate);
+    return QString();
+}
+
 EqValues effectValues(double brightness, double contrast, double hue, double saturation)
 {
     auto clampSetting = [](double v) { return std::isfinite(v) ? std::clamp(v, -100.0, 100.0) : 0.0; };

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QString>
+
+extern "C" {
+#include <libavutil/rational.h>
+}
+
 // Picture geometry of the engine's edits: crop, the zoom modes, split-screen
 // 3D sizes, display aspects, frame rates and the effect values. Pure functions
 // of plain numbers, shared by the conversion and the preview.
@@ -17,6 +23,12 @@ struct Ratio
 
 // Reduced num:den; an invalid ratio when either number is not positive.
 Ratio reduced(long long num, long long den);
+
+// A libav rational, reduced; invalid when either part is not positive.
+inline Ratio ratioOf(AVRational r)
+{
+    return reduced(r.num, r.den);
+}
 
 struct Rect
 {
@@ -100,6 +112,15 @@ Ratio keepSizeDisplayAspect(int sourceW, int sourceH, Ratio sourceAspect);
 // NTSC rates become their exact /1001 forms; 0 or less keeps the source's rate,
 // and a source rate that is unknown (or has a zero denominator) gives 25.
 Ratio outputFrameRate(int ratePerMille, Ratio sourceRate);
+
+// What no encoder takes: frame rates above 1000 fps or not above zero,
+// pictures wider or taller than 16384 pixels, sample rates above 384 kHz.
+// Why the values are refused, or empty when they are in range.
+constexpr double MaxFrameRate = 1000.0;
+constexpr int MaxPictureSide = 16384;
+constexpr int MaxSampleRate = 384000;
+QString videoRangeError(Ratio rate, int width, int height);
+QString audioRangeError(int sampleRate);
 
 // The values of the effect filters for the record's -100..100 settings.
 struct EqValues

@@ -3,6 +3,7 @@
 #include "avlog.h"
 #include "mediaglue_records.h"
 #include "mgtext.h"
+#include "streams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,66 +22,6 @@ namespace mg {
 namespace {
 
 constexpr std::chrono::seconds OpenTimeout(60);
-
-QString avError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
-bool isCoverArt(const AVStream* st)
-{
-    return st->disposition & AV_DISPOSITION_ATTACHED_PIC;
-}
-
-bool isType(const AVStream* st, AVMediaType type)
-{
-    return st->codecpar->codec_type == type && !(type == AVMEDIA_TYPE_VIDEO && isCoverArt(st));
-}
-
-// The stream the probe listed under `index`, found again by its container id:
-// demuxers do not promise the same order when a source is opened again. The
-// index itself is used when the id does not single one stream out.
-int streamById(AVFormatContext* format, AVMediaType type, int index, int id, bool idKnown)
-{
-    if (idKnown && id != 0) {
-        int found = -1, matches = 0;
-        for (unsigned i = 0; i < format->nb_streams; ++i)
-            if (isType(format->streams[i], type) && format->streams[i]->id == id) {
-                found = int(i);
-                ++matches;
-            }
-        if (matches == 1)
-            return found;
-    }
-    if (index >= 0 && index < int(format->nb_streams) && isType(format->streams[index], type))
-        return index;
-    return -1;
-}
-
-int chooseVideo(AVFormatContext* format, int wanted)
-{
-    if (wanted >= 0 && wanted < int(format->nb_streams) && isType(format->streams[wanted], AVMEDIA_TYPE_VIDEO))
-        return wanted;
-    const int best = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (best >= 0 && !isCoverArt(format->streams[best]))
-        return best;
-    for (unsigned i = 0; i < format->nb_streams; ++i)
-        if (isType(format->streams[i], AVMEDIA_TYPE_VIDEO))
-            return int(i);
-    return -1;
-}
-
-int containerId(const AVAudioStreamInfo& s)
-{
-    return s.audio_id;
-}
-
-int containerId(const AVSubtitleStreamInfo& s)
-{
-    return s.subtitle_id;
-}
 
 const char* kindName(int kind)
 {
@@ -101,11 +42,7 @@ struct InputReader::Source
 
 InputReader::InputReader() = default;
 
-InputReader::~InputReader()
-{
-    for (Stream& s : m_streams)
-        avcodec_free_context(&s.decoder);
-}
+InputReader::~InputReader() = default;
 
 bool InputReader::openSource(Source* source, const QString& address, QString* error)
 {
@@ -133,15 +70,15 @@ bool InputReader::openDecoder(Kind kind, QString* error)
                      .arg(QLatin1String(kindName(kind)), QString::fromUtf8(avcodec_get_name(par->codec_id)));
         return false;
     }
-    s.decoder = avcodec_alloc_context3(codec);
-    if (!s.decoder || avcodec_parameters_to_context(s.decoder, par) < 0) {
+    s.decoder.reset(avcodec_alloc_context3(codec));
+    if (!s.decoder || avcodec_parameters_to_context(s.decoder.get(), par) < 0) {
         *error = QStringLiteral("out of memory");
         return false;
     }
     s.decoder->pkt_timebase = s.stream->time_base;
     s.decoder->thread_count = kind == Subtitle ? 1 : std::max(m_options.threads, 1);
-    routeCodecLogs(s.decoder, m_options.log);
-    const int ret = avcodec_open2(s.decoder, codec, nullptr);
+    routeCodecLogs(s.decoder.get(), m_options.log);
+    const int ret = avcodec_open2(s.decoder.get(), codec, nullptr);
     if (ret < 0) {
         *error = QStringLiteral("cannot open the %1 decoder %2: %3")
                      .arg(QLatin1String(kindName(kind)), QString::fromUtf8(codec->name), avError(ret));
@@ -163,36 +100,37 @@ bool InputReader::open(const CIInput& input, const Options& options, QString* er
     AVFormatContext* f = m_main->input.format();
 
     if (options.video && info.video_count != 0) {
-        const int v = chooseVideo(f, input.videoStream);
+        const int v = chooseVideoStream(f, input.videoStream);
         if (v >= 0)
-            m_streams[Video] = Stream{f->streams[v], nullptr, m_main.get()};
+            m_streams[Video] = Stream{f->streams[v], {}, m_main.get()};
     }
 
-    if (options.audio && input.hasTitleTracks) {
-        const int track = input.audioStream < 0 ? 0 : input.audioStream;
-        const int count = std::clamp(input.titleTrackCount, 0, int(std::size(input.titleTracks)));
-        if (track >= count) {
-            logLine(AV_LOG_WARNING, "%s: audio track %d is not one of its %d tracks; no audio is taken",
-                    address.toUtf8().constData(), track + 1, count);
-        } else {
-            m_track = std::make_unique<Source>();
-            if (!openSource(m_track.get(), mgPathText(input.titleTracks[track].path), error))
-                return false;
-            AVFormatContext* t = m_track->input.format();
-            const int a = av_find_best_stream(t, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-            if (a >= 0)
-                m_streams[Audio] = Stream{t->streams[a], nullptr, m_track.get()};
-        }
-    } else if (options.audio && input.audioStream >= 0) {
-        if (!chooseListed(Audio, f, info.audios, info.audio_count, input.audioStream))
-            logLine(AV_LOG_WARNING, "%s: the chosen audio stream %d is not there; no audio is taken",
-                    address.toUtf8().constData(), input.audioStream);
+    const TrackChoice audio = options.audio ? chosenAudio(input) : TrackChoice{};
+    if (audio.from == TrackChoice::TitleTrack) {
+        m_track = std::make_unique<Source>();
+        if (!openSource(m_track.get(), audio.file, error))
+            return false;
+        AVFormatContext* t = m_track->input.format();
+        const int a = titleTrackAudioStream(t);
+        if (a >= 0)
+            m_streams[Audio] = Stream{t->streams[a], {}, m_track.get()};
+    } else if (audio.from == TrackChoice::Source) {
+        const int a = findListedStream(f, AVMEDIA_TYPE_AUDIO, audio.index, audio.id, audio.idKnown);
+        if (a >= 0)
+            m_streams[Audio] = Stream{f->streams[a], {}, m_main.get()};
     }
+    if (options.audio && !m_streams[Audio].stream && !audio.missing.isEmpty())
+        logLine(AV_LOG_WARNING, "%s: %s; no audio is taken", address.toUtf8().constData(),
+                audio.missing.toUtf8().constData());
 
-    if (options.subtitles && options.video && input.subtitleStream >= 0) {
-        if (!chooseListed(Subtitle, f, info.subtitles, info.subtitle_count, input.subtitleStream))
-            logLine(AV_LOG_WARNING, "%s: the chosen subtitle stream %d is not there; no subtitles are shown",
-                    address.toUtf8().constData(), input.subtitleStream);
+    const TrackChoice subtitle = options.subtitles && options.video ? chosenSubtitle(input) : TrackChoice{};
+    if (subtitle.from == TrackChoice::Source) {
+        const int t = findListedStream(f, AVMEDIA_TYPE_SUBTITLE, subtitle.index, subtitle.id, subtitle.idKnown);
+        if (t >= 0)
+            m_streams[Subtitle] = Stream{f->streams[t], {}, m_main.get()};
+        else
+            logLine(AV_LOG_WARNING, "%s: %s; no subtitles are shown", address.toUtf8().constData(),
+                    subtitle.missing.toUtf8().constData());
     }
 
     for (int k = 0; k < KindCount; ++k) {
@@ -206,7 +144,6 @@ bool InputReader::open(const CIInput& input, const Options& options, QString* er
             }
             logLine(AV_LOG_WARNING, "%s: %s; no subtitles are shown", address.toUtf8().constData(),
                     reason.toUtf8().constData());
-            avcodec_free_context(&m_streams[k].decoder);
             m_streams[k] = Stream{};
         }
     }
@@ -222,23 +159,6 @@ bool InputReader::open(const CIInput& input, const Options& options, QString* er
     else
         m_length = -1.0;   // to the end: a duration from the probe may be an estimate
     seekAll();
-    return true;
-}
-
-template <typename Record>
-bool InputReader::chooseListed(Kind kind, AVFormatContext* format, const Record* records, int count, int index)
-{
-    int id = 0;
-    bool known = false;
-    for (int i = 0; i < std::clamp(count, 0, 64); ++i)
-        if (records[i].stream_index == index) {
-            id = containerId(records[i]);
-            known = true;
-        }
-    const int s = streamById(format, kind == Audio ? AVMEDIA_TYPE_AUDIO : AVMEDIA_TYPE_SUBTITLE, index, id, known);
-    if (s < 0)
-        return false;
-    m_streams[kind] = Stream{format->streams[s], nullptr, m_main.get()};
     return true;
 }
 

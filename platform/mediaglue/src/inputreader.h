@@ -1,5 +1,6 @@
 #pragma once
 
+#include "avpointers.h"
 #include "inputsource.h"
 
 #include <QString>
@@ -45,7 +46,7 @@ public:
 
     bool has(Kind kind) const { return m_streams[kind].stream != nullptr; }
     AVStream* stream(Kind kind) const { return m_streams[kind].stream; }
-    AVCodecContext* decoder(Kind kind) const { return m_streams[kind].decoder; }
+    AVCodecContext* decoder(Kind kind) const { return m_streams[kind].decoder.get(); }
     // The time the stream's source counts from, in the stream's time base:
     // frame times minus this are seconds into the source.
     long long zeroTime(Kind kind) const { return m_streams[kind].zero; }
@@ -69,7 +70,7 @@ private:
     struct Stream
     {
         AVStream* stream = nullptr;
-        AVCodecContext* decoder = nullptr;
+        CodecContextPtr decoder;
         Source* source = nullptr;
         long long zero = 0;
         bool done = false;
@@ -77,9 +78,6 @@ private:
 
     bool openSource(Source* source, const QString& address, QString* error);
     bool openDecoder(Kind kind, QString* error);
-    // The stream a probe record lists under index, by its container id.
-    template <typename Record>
-    bool chooseListed(Kind kind, AVFormatContext* format, const Record* records, int count, int index);
     void seekAll();
 
     std::unique_ptr<Source> m_main;

@@ -28,13 +28,6 @@ bool isRefused(const AVInputFormat* format)
     return false;
 }
 
-QString avError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
 AVDictionary* localOnly()
 {
     AVDictionary* options = nullptr;
@@ -93,7 +86,7 @@ bool InputSource::open(const Address& address, std::chrono::milliseconds timeout
     switch (address.kind) {
     case Address::File:
     case Address::BdFile:
-        return openFile(address.file);
+        return openFile(address.localFile());
     case Address::Dvd:
     case Address::BdPlaylist:
         return fail(QStringLiteral("disc titles and playlists have no reader in this engine yet"));

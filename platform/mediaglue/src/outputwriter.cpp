@@ -33,60 +33,10 @@ const char* const RefusedMuxers[] = {"tee", "segment", "stream_segment", "ssegme
                                      "rtp_mpegts", "rtsp", "sap", "fifo", "fifo_test", "webm_chunk",
                                      "webm_dash_manifest", "smoothstreaming", "null"};
 
-QString avError(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
-QString systemError(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
 int interrupted(void* opaque)
 {
     const auto* flag = static_cast<const std::atomic<bool>*>(opaque);
     return flag && flag->load(std::memory_order_relaxed);
-}
-
-AVDictionary* localOnly()
-{
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    return options;
-}
-
-// A new, empty file next to the target that nobody else uses, created with the
-// permissions a new file normally gets.
-QString createTemporary(const QString& target, QString* error)
-{
-    const QFileInfo info(target);
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.isDir()) {
-        *error = QStringLiteral("the output folder %1 does not exist").arg(info.absolutePath());
-        return QString();
-    }
-    static const char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 32; ++attempt) {
-        QString suffix;
-        for (int i = 0; i < 6; ++i)
-            suffix += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
-        const QString name = target + QLatin1Char('.') + suffix + QStringLiteral(".part");
-        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return name;
-        }
-        if (errno != EEXIST) {
-            *error = QStringLiteral("cannot write in the output folder %1: %2")
-                         .arg(info.absolutePath(), systemError(errno));
-            return QString();
-        }
-    }
-    *error = QStringLiteral("cannot find a free temporary name in %1").arg(info.absolutePath());
-    return QString();
 }
 
 // x265 writes its own log to the terminal, not through FFmpeg's; only its
@@ -120,7 +70,7 @@ bool OutputWriter::fail(QString* error, const QString& what, int code)
     return false;
 }
 
-int OutputWriter::openOwn(AVFormatContext* s, AVIOContext** pb, const char* url, int flags, AVDictionary** options)
+int OutputWriter::openOwn(AVFormatContext* s, AVIOContext** pb, const char* url, int flags, AVDictionary**)
 {
     auto* self = static_cast<OutputWriter*>(s->opaque);
     // A muxer may reopen its own file (to move the index to the front), nothing else.
@@ -128,7 +78,15 @@ int OutputWriter::openOwn(AVFormatContext* s, AVIOContext** pb, const char* url,
         logLine(AV_LOG_ERROR, "refused to open \"%s\" for the output", url ? url : "");
         return AVERROR(EPERM);
     }
-    return self->m_defaultOpen(s, pb, url, flags, options);
+    *pb = self->m_file.openContext(flags & AVIO_FLAG_WRITE);
+    return *pb ? 0 : AVERROR(ENOMEM);
+}
+
+int OutputWriter::closeOwn(AVFormatContext*, AVIOContext* pb)
+{
+    const int error = pb ? pb->error : 0;
+    OutputFile::closeContext(&pb);
+    return error;
 }
 
 namespace {
@@ -164,29 +122,32 @@ bool OutputWriter::open(const QString& target, const QByteArray& formatName, con
             return fail(error, QStringLiteral("the %1 format does not write one file and is not used")
                                    .arg(QString::fromUtf8(format->name)), 0);
 
-    m_temporary = createTemporary(target, error);
-    if (m_temporary.isEmpty())
+    // Files a killed run left behind go before a new one is made beside them.
+    const int stale = OutputFile::removeStale(QFileInfo(target).absolutePath());
+    if (stale > 0)
+        logLine(AV_LOG_INFO, "removed %d unfinished output file(s) of an earlier run", stale);
+    if (!m_file.create(target, error))
         return false;
+    m_temporary = m_file.path();
     // The file protocol by name, so that nothing in the path reads as another protocol.
     m_url = QByteArray("file:") + QFile::encodeName(m_temporary);
     int ret = avformat_alloc_output_context2(&m_format, format, nullptr, m_url.constData());
     if (ret < 0 || !m_format)
         return fail(error, QStringLiteral("cannot set up the %1 format").arg(QString::fromUtf8(format->name)), ret);
     m_format->opaque = this;
-    m_defaultOpen = m_format->io_open;
     m_format->io_open = &OutputWriter::openOwn;
+    m_format->io_close2 = &OutputWriter::closeOwn;
     m_format->interrupt_callback.callback = &interrupted;
     m_format->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(cancel);
     av_opt_set(m_format, "protocol_whitelist", "file", 0);
 
+    // The open file itself, so that no name is opened twice and no link followed.
     if (!(format->flags & AVFMT_NOFILE)) {
-        AVDictionary* options = localOnly();
-        ret = avio_open2(&m_format->pb, m_url.constData(), AVIO_FLAG_WRITE, &m_format->interrupt_callback, &options);
-        av_dict_free(&options);
-        if (ret < 0)
-            return fail(error, QStringLiteral("cannot write %1").arg(m_temporary), ret);
+        m_format->pb = m_file.openContext(true);
+        if (!m_format->pb)
+            return fail(error, QStringLiteral("cannot write %1").arg(m_temporary), AVERROR(ENOMEM));
     }
-    m_packet = av_packet_alloc();
+    m_packet = makePacket();
     if (!m_packet)
         return fail(error, QStringLiteral("out of memory"), 0);
     return true;
@@ -254,7 +215,7 @@ bool OutputWriter::addVideo(VideoSettings v, const QList<ExtraOption>& options, 
         c->width = v.width;
         c->height = v.height;
         c->pix_fmt = av_get_pix_fmt(v.pixelFormat.constData());
-        c->time_base = AVRational{rate.den, rate.num};
+        c->time_base = v.timeBase.isValid() ? AVRational{v.timeBase.num, v.timeBase.den} : AVRational{rate.den, rate.num};
         c->framerate = AVRational{rate.num, rate.den};
         c->sample_aspect_ratio = AVRational{sar.num, sar.den};
         if (v.bitRate > 0)
@@ -275,7 +236,7 @@ bool OutputWriter::addVideo(VideoSettings v, const QList<ExtraOption>& options, 
         return false;
 
     m_videoStream = avformat_new_stream(m_format, nullptr);
-    if (!m_videoStream || avcodec_parameters_from_context(m_videoStream->codecpar, m_video) < 0)
+    if (!m_videoStream || avcodec_parameters_from_context(m_videoStream->codecpar, m_video.get()) < 0)
         return fail(error, QStringLiteral("out of memory"), 0);
     m_videoStream->time_base = m_video->time_base;
     m_videoStream->avg_frame_rate = m_video->framerate;
@@ -284,26 +245,26 @@ bool OutputWriter::addVideo(VideoSettings v, const QList<ExtraOption>& options, 
     return true;
 }
 
-bool OutputWriter::openEncoder(AVCodecContext** context, const AVCodec* codec,
+bool OutputWriter::openEncoder(CodecContextPtr* context, const AVCodec* codec,
                                const std::function<void(AVCodecContext*)>& setUp, const QList<ExtraOption>& options,
                                QList<ExtraOption>* left, QStringList* notes, QString* error)
 {
     const bool video = codec->type == AVMEDIA_TYPE_VIDEO;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        *context = avcodec_alloc_context3(codec);
+        context->reset(avcodec_alloc_context3(codec));
         if (!*context)
             return fail(error, QStringLiteral("out of memory"), 0);
-        setUp(*context);
+        setUp(context->get());
         if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
             (*context)->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         if (attempt == 0)
-            *left = applyEncoderOptions(*context, video, options, notes);
-        quietX265(*context);
-        routeCodecLogs(*context, m_log);
-        const int ret = avcodec_open2(*context, codec, nullptr);
+            *left = applyEncoderOptions(context->get(), video, options, notes);
+        quietX265(context->get());
+        routeCodecLogs(context->get(), m_log);
+        const int ret = avcodec_open2(context->get(), codec, nullptr);
         if (ret >= 0)
             return true;
-        avcodec_free_context(context);
+        context->reset();
         // An encoder may refuse a value of the extra parameters only when it
         // opens; the parameters must not cost the conversion.
         if (attempt == 0 && !options.isEmpty()) {
@@ -377,7 +338,7 @@ bool OutputWriter::addAudio(const AudioSettings& a, const QList<ExtraOption>& op
         return false;
 
     m_audioStream = avformat_new_stream(m_format, nullptr);
-    if (!m_audioStream || avcodec_parameters_from_context(m_audioStream->codecpar, m_audio) < 0)
+    if (!m_audioStream || avcodec_parameters_from_context(m_audioStream->codecpar, m_audio.get()) < 0)
         return fail(error, QStringLiteral("out of memory"), 0);
     m_audioStream->time_base = m_audio->time_base;
     setTag(m_audioStream, a.tag, notes);
@@ -437,19 +398,19 @@ bool OutputWriter::encode(AVCodecContext* encoder, AVStream* stream, const AVFra
     if (ret < 0 && !(ret == AVERROR_EOF && !frame))
         return fail(error, QStringLiteral("the %1 encoder failed").arg(QString::fromUtf8(encoder->codec->name)), ret);
     for (;;) {
-        ret = avcodec_receive_packet(encoder, m_packet);
+        ret = avcodec_receive_packet(encoder, m_packet.get());
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
             return true;
         if (ret < 0)
             return fail(error, QStringLiteral("the %1 encoder failed").arg(QString::fromUtf8(encoder->codec->name)),
                         ret);
-        av_packet_rescale_ts(m_packet, encoder->time_base, stream->time_base);
+        av_packet_rescale_ts(m_packet.get(), encoder->time_base, stream->time_base);
         m_packet->stream_index = stream->index;
         if (stream == m_videoStream)
             ++m_videoFrames;
         else
             m_audioBytes += m_packet->size;
-        ret = av_interleaved_write_frame(m_format, m_packet);
+        ret = av_interleaved_write_frame(m_format, m_packet.get());
         if (ret < 0)
             return fail(error, QStringLiteral("cannot write the output file %1").arg(m_temporary), ret);
     }
@@ -457,12 +418,12 @@ bool OutputWriter::encode(AVCodecContext* encoder, AVStream* stream, const AVFra
 
 bool OutputWriter::writeVideo(const AVFrame* frame, QString* error)
 {
-    return m_video && encode(m_video, m_videoStream, frame, error);
+    return m_video && encode(m_video.get(), m_videoStream, frame, error);
 }
 
 bool OutputWriter::writeAudio(const AVFrame* frame, QString* error)
 {
-    return m_audio && encode(m_audio, m_audioStream, frame, error);
+    return m_audio && encode(m_audio.get(), m_audioStream, frame, error);
 }
 
 bool OutputWriter::finish(QString* error)
@@ -477,19 +438,19 @@ bool OutputWriter::finish(QString* error)
         return fail(error, QStringLiteral("cannot finish the output file %1").arg(m_temporary), ret);
     }
     if (m_format->pb) {
+        avio_flush(m_format->pb);
         const int pending = m_format->pb->error;
-        ret = avio_closep(&m_format->pb);
-        if (pending < 0 || ret < 0) {
+        OutputFile::closeContext(&m_format->pb);
+        if (pending < 0) {
             abandon();
             return fail(error, QStringLiteral("cannot finish the output file %1").arg(m_temporary),
-                        pending < 0 ? pending : ret);
+                        pending);
         }
     }
-    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
-        const int code = errno;
+    QString reason;
+    if (!m_file.commit(&reason)) {
         abandon();
-        return fail(error, QStringLiteral("cannot rename the finished file to %1: %2").arg(m_target, systemError(code)),
-                    0);
+        return fail(error, QStringLiteral("cannot rename the finished file to %1: %2").arg(m_target, reason), 0);
     }
     m_temporary.clear();
     abandon();
@@ -498,21 +459,19 @@ bool OutputWriter::finish(QString* error)
 
 void OutputWriter::abandon()
 {
-    avcodec_free_context(&m_video);
-    avcodec_free_context(&m_audio);
+    m_video.reset();
+    m_audio.reset();
     m_videoStream = m_audioStream = nullptr;
     if (m_format) {
         if (m_format->pb && !(m_format->oformat->flags & AVFMT_NOFILE))
-            avio_closep(&m_format->pb);
+            OutputFile::closeContext(&m_format->pb);
         avformat_free_context(m_format);
         m_format = nullptr;
     }
-    av_packet_free(&m_packet);
+    m_packet.reset();
     m_headerWritten = false;
-    if (!m_temporary.isEmpty()) {
-        ::unlink(QFile::encodeName(m_temporary).constData());
-        m_temporary.clear();
-    }
+    m_file.remove();
+    m_temporary.clear();
 }
 
 } // namespace mg

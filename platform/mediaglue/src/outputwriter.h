@@ -1,7 +1,9 @@
 #pragma once
 
+#include "avpointers.h"
 #include "extraparams.h"
 #include "geometry.h"
+#include "outputfile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,6 +40,7 @@ public:
         int height = 0;
         QByteArray pixelFormat;        // wanted; empty: the encoder's usual one
         Ratio frameRate;
+        Ratio timeBase;                // invalid: a frame of the rate
         Ratio sampleAspect;
         long long bitRate = 0;
         int gop = -1;
@@ -84,8 +87,8 @@ public:
     bool writeHeader(const QList<ExtraOption>& muxerOptions, bool hasGifLoop, int gifLoop, QStringList* notes,
                      QString* error);
 
-    AVCodecContext* videoEncoder() const { return m_video; }
-    AVCodecContext* audioEncoder() const { return m_audio; }
+    AVCodecContext* videoEncoder() const { return m_video.get(); }
+    AVCodecContext* audioEncoder() const { return m_audio.get(); }
     QByteArray videoPixelFormat() const;
     QByteArray audioSampleFormat() const;
     QByteArray audioChannelLayout() const;
@@ -106,28 +109,29 @@ public:
     long long audioBytes() const { return m_audioBytes; }
 
 private:
-    bool openEncoder(AVCodecContext** context, const AVCodec* codec, const std::function<void(AVCodecContext*)>& setUp,
+    bool openEncoder(CodecContextPtr* context, const AVCodec* codec, const std::function<void(AVCodecContext*)>& setUp,
                      const QList<ExtraOption>& options, QList<ExtraOption>* left, QStringList* notes, QString* error);
     bool encode(AVCodecContext* encoder, AVStream* stream, const AVFrame* frame, QString* error);
     bool fail(QString* error, const QString& what, int code);
     bool setTag(AVStream* stream, const QByteArray& tag, QStringList* notes);
     static int openOwn(AVFormatContext* s, AVIOContext** pb, const char* url, int flags, AVDictionary** options);
+    static int closeOwn(AVFormatContext* s, AVIOContext* pb);
 
     AVFormatContext* m_format = nullptr;
-    AVCodecContext* m_video = nullptr;
-    AVCodecContext* m_audio = nullptr;
+    CodecContextPtr m_video;
+    CodecContextPtr m_audio;
     AVStream* m_videoStream = nullptr;
     AVStream* m_audioStream = nullptr;
-    AVPacket* m_packet = nullptr;
+    PacketPtr m_packet;
     LogSink* m_log = nullptr;
     const std::atomic<bool>* m_cancel = nullptr;
     QString m_target;
+    OutputFile m_file;
     QString m_temporary;
     QByteArray m_url;
     bool m_headerWritten = false;
     long long m_videoFrames = 0;
     long long m_audioBytes = 0;
-    int (*m_defaultOpen)(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) = nullptr;
 };
 
 } // namespace mg

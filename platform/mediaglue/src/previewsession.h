@@ -3,6 +3,7 @@
 #include "audiofeed.h"
 #include "audioring.h"
 #include "filtergraph.h"
+#include "framequeue.h"
 #include "inputsource.h"
 #include "playbackclock.h"
 #include "previewlog.h"
@@ -89,17 +90,9 @@ public:
     void audioFailed() override;
 
 private:
-    struct Queued
-    {
-        AVFrame* frame = nullptr;   // the decoded picture, owned
-        double t = 0.0;
-        int serial = 0;
-        bool end = false;
-        bool error = false;
-    };
     struct Prepared
     {
-        Queued item;
+        FrameQueue::Item item;
         QImage render;
         QImage original;
         int version = -1;
@@ -117,7 +110,7 @@ private:
         bool failed = false;
     };
 
-    bool openDecoder(AVStream* stream, AVCodecContext** decoder, int threads, QString* error);
+    bool openDecoder(AVStream* stream, CodecContextPtr* decoder, int threads, QString* error);
     double frameTime(const AVFrame* frame, AVRational timeBase) const;
     // What the filters are told of pictures like this one.
     VideoSource pictureSource(const AVFrame* frame) const;
@@ -129,9 +122,9 @@ private:
     void beginSerial(int serial, double target);
     bool readPacket(AVPacket* packet);
     void decodeVideo(const AVPacket* packet);
-    void decodePicture(AVFrame* frame);
+    void decodePicture(FramePtr frame);
     void pullDeinterlaced();
-    void queuePicture(AVFrame* frame);
+    void queuePicture(FramePtr frame);
     void decodeSound(const AVPacket* packet);
     void filterSound(AVFrame* frame);
     void writeSound(const AVFrame* frame);
@@ -163,8 +156,8 @@ private:
     InputSource m_source;
     std::unique_ptr<InputSource> m_soundSource;   // a separate sound file
     AVFormatContext* m_soundFormat = nullptr;     // the format the sound comes from
-    AVCodecContext* m_videoDecoder = nullptr;
-    AVCodecContext* m_audioDecoder = nullptr;
+    CodecContextPtr m_videoDecoder;
+    CodecContextPtr m_audioDecoder;
     int m_videoIndex = -1;
     int m_audioIndex = -1;
     double m_fileStart = 0.0;
@@ -183,7 +176,9 @@ private:
     // Shared between the threads, under m_mutex.
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<Queued> m_queue;
+    // Pictures decoded ahead of the one on show: enough to ride out a slow
+    // picture, few enough that seeks and edits answer at once.
+    FrameQueue m_queue{4};
     int m_serial = 0;
     bool m_seekPending = false;
     double m_seekTarget = 0.0;
@@ -237,12 +232,12 @@ private:
     int m_originalWidth = 0;
     int m_originalHeight = 0;
     int m_originalFormat = -1;
-    AVFrame* m_reference = nullptr;   // the source of the picture on show
+    FramePtr m_reference;             // the source of the picture on show
     int m_referenceVersion = -1;
     int m_reportedSecond = -1;
     int m_progressSerial = 0;
     bool m_ended = false;
-    AVFrame* m_watermark = nullptr;   // the loaded picture, reused while its settings stay
+    FramePtr m_watermark;             // the loaded picture, reused while its settings stay
     QByteArray m_watermarkKey;
 
     std::thread m_reader;

@@ -23,7 +23,8 @@ struct PreviewSetup
     bool wantVideo = true;
     int videoStream = -1;
     int audioStream = -1;          // -1: no sound
-    int audioId = 0;               // the container's id of that stream, 0 when unknown
+    int audioId = 0;               // the container's id of that stream
+    bool audioIdKnown = false;     // the probe listed the stream
     double duration = 0.0;
     PreviewEdits edits;
 };

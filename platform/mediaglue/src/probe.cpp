@@ -8,6 +8,7 @@
 
 #include "mediaglue_records.h"
 #include "mgtext.h"
+#include "streams.h"
 
 #include <QImage>
 
@@ -33,16 +34,6 @@ constexpr double MaxThumbnailTime = 30.0;
 int clampToInt(int64_t v)
 {
     return int(std::clamp<int64_t>(v, 0, INT_MAX));
-}
-
-bool isCoverArt(const AVStream* st)
-{
-    return st->disposition & AV_DISPOSITION_ATTACHED_PIC;
-}
-
-bool isVideo(const AVStream* st)
-{
-    return st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !isCoverArt(st);
 }
 
 QByteArray language(const AVStream* st)
@@ -81,17 +72,6 @@ double sourceDuration(const AVFormatContext* format)
     return longest;
 }
 
-int chooseVideoStream(AVFormatContext* format)
-{
-    const int best = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (best >= 0 && isVideo(format->streams[best]))
-        return best;
-    for (unsigned i = 0; i < format->nb_streams; ++i)
-        if (isVideo(format->streams[i]))
-            return int(i);
-    return -1;
-}
-
 AVRational frameRate(const AVStream* st)
 {
     if (st->avg_frame_rate.num > 0 && st->avg_frame_rate.den > 0)
@@ -124,17 +104,21 @@ void describeVideo(AVFormatContext* format, AVStream* st, int64_t audioBitRate, 
 {
     const AVCodecParameters* par = st->codecpar;
     info->video_index = st->index;
-    info->width = par->width;
-    info->height = par->height;
+    // Everything as displayed: a quarter turn swaps the sides and the pixel shape.
+    const bool quarter = displayRotation(st) % 180 != 0;
+    info->width = quarter ? par->height : par->width;
+    info->height = quarter ? par->width : par->height;
 
     AVRational sar = av_guess_sample_aspect_ratio(format, st, nullptr);
     if (sar.num <= 0 || sar.den <= 0)
         sar = AVRational{1, 1};
+    if (quarter)
+        std::swap(sar.num, sar.den);
     info->pixel_aspect_num = sar.num;
     info->pixel_aspect_den = sar.den;
-    if (par->width > 0 && par->height > 0)
-        av_reduce(&info->display_aspect_num, &info->display_aspect_den, int64_t(par->width) * sar.num,
-                  int64_t(par->height) * sar.den, INT_MAX);
+    if (info->width > 0 && info->height > 0)
+        av_reduce(&info->display_aspect_num, &info->display_aspect_den, int64_t(info->width) * sar.num,
+                  int64_t(info->height) * sar.den, INT_MAX);
 
     const AVRational rate = frameRate(st);
     info->frame_rate_num = rate.num;
@@ -160,7 +144,7 @@ int describeSource(AVFormatContext* format, AVFileMediaInfo* info)
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         const AVStream* st = format->streams[i];
         const AVCodecParameters* par = st->codecpar;
-        if (isVideo(st)) {
+        if (isStreamOf(st, AVMEDIA_TYPE_VIDEO)) {
             ++info->video_count;
         } else if (par->codec_type == AVMEDIA_TYPE_AUDIO) {
             audioBitRate += std::max<int64_t>(par->bit_rate, 0);
@@ -243,7 +227,7 @@ bool probe(const QString& address, AVFileMediaInfo* info, const QSize& pictureSi
             sar = AVRational{1, 1};
         int num = 0, den = 0;
         av_reduce(&num, &den, int64_t(frame->width) * sar.num, int64_t(frame->height) * sar.den, INT_MAX);
-        const bool taken = renderThumbnail(frame, num, den, pictureSize, picture);
+        const bool taken = renderUprightThumbnail(frame, num, den, displayRotation(st), pictureSize, picture);
         if (pictureTaken)
             *pictureTaken = taken;
     }

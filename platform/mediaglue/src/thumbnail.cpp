@@ -1,6 +1,9 @@
 #include "thumbnail.h"
 
+#include "avpointers.h"
+
 #include <QImage>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -81,22 +84,19 @@ bool renderThumbnail(const AVFrame* frame, int aspectNum, int aspectDen, const Q
     const QRect area = fitDisplayAspect(aspectNum, aspectDen, size);
     bool fullRange = false;
     const AVPixelFormat format = withoutFullRangeAlias(AVPixelFormat(frame->format), &fullRange);
-    SwsContext* sws = sws_getContext(frame->width, frame->height, format, area.width(), area.height(),
-                                     AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    const ScalerPtr sws(sws_getContext(frame->width, frame->height, format, area.width(), area.height(),
+                                       AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!sws)
         return false;
-    setColours(sws, frame, fullRange);
+    setColours(sws.get(), frame, fullRange);
     const qsizetype stride = qsizetype(size.width()) * 4;
     auto* buffer = static_cast<uchar*>(std::malloc(std::size_t(stride * size.height() + RowOverrunSlack)));
-    if (!buffer) {
-        sws_freeContext(sws);
+    if (!buffer)
         return false;
-    }
     QImage image(buffer, size.width(), size.height(), stride, QImage::Format_RGB32, freeBuffer, buffer);
     uint8_t* target[4] = {buffer + area.y() * stride + area.x() * 4, nullptr, nullptr, nullptr};
     const int targetStride[4] = {int(stride), 0, 0, 0};
-    const int rows = sws_scale(sws, frame->data, frame->linesize, 0, frame->height, target, targetStride);
-    sws_freeContext(sws);
+    const int rows = sws_scale(sws.get(), frame->data, frame->linesize, 0, frame->height, target, targetStride);
     if (rows <= 0)
         return false;
     // The bars are painted after the scale, which may have run into them.
@@ -111,6 +111,19 @@ bool renderThumbnail(const AVFrame* frame, int aspectNum, int aspectDen, const Q
         }
     }
     *picture = image;
+    return true;
+}
+
+bool renderUprightThumbnail(const AVFrame* frame, int aspectNum, int aspectDen, int rotation, const QSize& size,
+                            QImage* picture)
+{
+    if (rotation == 0)
+        return renderThumbnail(frame, aspectNum, aspectDen, size, picture);
+    const bool quarter = rotation % 180 != 0;
+    QImage coded;
+    if (!renderThumbnail(frame, aspectNum, aspectDen, quarter ? size.transposed() : size, &coded))
+        return false;
+    *picture = coded.transformed(QTransform().rotate(rotation));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "vgraph.h"
 
+#include "avpointers.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -106,7 +108,19 @@ QByteArray videoBufferArgs(const VideoSource& s)
     return args;
 }
 
-VideoChain buildVideoChain(const VideoSource& source, const VideoEdits& edits, const VideoTarget& target,
+VideoSource displayedSource(const VideoSource& source)
+{
+    VideoSource shown = source;
+    shown.rotation = 0;
+    if (source.rotation == 90 || source.rotation == 270) {
+        std::swap(shown.width, shown.height);
+        if (source.sampleAspect.isValid())
+            shown.sampleAspect = Ratio{source.sampleAspect.den, source.sampleAspect.num};
+    }
+    return shown;
+}
+
+VideoChain buildVideoChain(const VideoSource& coded, const VideoEdits& edits, const VideoTarget& target,
                            const Section& section)
 {
     VideoChain chain;
@@ -122,6 +136,15 @@ VideoChain buildVideoChain(const VideoSource& source, const VideoEdits& edits, c
         w.add("setpts=PTS-" + seconds(section.start) + "/TB");
     if (edits.deinterlace)
         w.add("yadif=mode=send_frame:parity=auto:deint=all");
+    // The picture is turned upright before anything else: every rectangle of
+    // the edits is in displayed pixels.
+    if (coded.rotation == 90)
+        w.add("transpose=clock");
+    else if (coded.rotation == 270)
+        w.add("transpose=cclock");
+    else if (coded.rotation == 180)
+        w.add("hflip,vflip");
+    const VideoSource source = displayedSource(coded);
 
     int sx = 1, sy = 1;
     chromaSteps(source.pixelFormat, &sx, &sy);
@@ -207,14 +230,13 @@ AVFrame* loadWatermarkFrame(const QString& path, const QSize& size, int transpar
     picture = picture.convertToFormat(QImage::Format_RGBA8888);
     const double opacity = watermarkOpacity(transparency);
 
-    AVFrame* frame = av_frame_alloc();
+    FramePtr frame = makeFrame();
     if (!frame)
         return nullptr;
     frame->format = AV_PIX_FMT_RGBA;
     frame->width = picture.width();
     frame->height = picture.height();
-    if (av_frame_get_buffer(frame, 0) < 0) {
-        av_frame_free(&frame);
+    if (av_frame_get_buffer(frame.get(), 0) < 0) {
         if (error)
             *error = QStringLiteral("out of memory for the watermark picture");
         return nullptr;
@@ -228,7 +250,7 @@ AVFrame* loadWatermarkFrame(const QString& path, const QSize& size, int transpar
                 out[4 * x + 3] = uint8_t(out[4 * x + 3] * opacity + 0.5);
     }
     frame->sample_aspect_ratio = AVRational{1, 1};
-    return frame;
+    return frame.release();
 }
 
 } // namespace mg

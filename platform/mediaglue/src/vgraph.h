@@ -24,12 +24,16 @@ struct VideoSource
     Ratio timeBase;
     Ratio sampleAspect;       // invalid: square pixels
     Ratio frameRate;          // invalid: unknown
+    int rotation = 0;         // clockwise turn for display: 0, 90, 180 or 270
 };
+
+// The source as it is displayed: a quarter turn swaps its sides and pixel shape.
+VideoSource displayedSource(const VideoSource& source);
 
 struct VideoEdits
 {
     bool deinterlace = false;
-    Rect crop;                     // source pixels; no width or height: the whole frame
+    Rect crop;                     // displayed source pixels; no width or height: the whole frame
     int zoomMode = ZoomLetterbox;
     bool effects = false;
     EqValues eq;
