@@ -7,12 +7,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 
 struct AVFormatContext;
 struct AVIOContext;
 struct AVDictionary;
 
 namespace mg {
+
+class DvdStream;
 
 // An opened source: the demuxer over the local file an address names.
 //
@@ -25,7 +28,7 @@ namespace mg {
 class InputSource
 {
 public:
-    InputSource() = default;
+    InputSource();
     ~InputSource();
     InputSource(const InputSource&) = delete;
     InputSource& operator=(const InputSource&) = delete;
@@ -47,6 +50,9 @@ public:
 
 private:
     bool openFile(const QString& path);
+    // A DVD title or chapter: our own byte stream over its cells, read by the
+    // programme-stream demuxer; the length is the IFO's.
+    bool openDvd(const Address& address);
     bool fail(const QString& reason);
 
     static int interruptCallback(void* opaque);
@@ -55,6 +61,7 @@ private:
 
     AVFormatContext* m_format = nullptr;
     AVIOContext* m_io = nullptr;
+    std::unique_ptr<DvdStream> m_dvd;
     QByteArray m_url;
     QString m_error;
     std::atomic<bool> m_cancelled{false};

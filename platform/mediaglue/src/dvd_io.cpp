@@ -1,0 +1,146 @@
+#include "dvd_io.h"
+
+#include <algorithm>
+#include <cstring>
+
+extern "C" {
+#include <libavformat/avio.h>
+#include <libavutil/error.h>
+#include <libavutil/mem.h>
+}
+
+namespace mg {
+
+namespace {
+
+constexpr int SectorSize = 2048;
+constexpr int SectorsPerRead = 64;
+
+} // namespace
+
+DvdStream::~DvdStream()
+{
+    if (m_io) {
+        av_freep(&m_io->buffer);
+        avio_context_free(&m_io);
+    }
+    if (m_file)
+        DVDCloseFile(m_file);
+}
+
+bool DvdStream::open(const QString& root, int titleId, int chapter, QString* error)
+{
+    if (!m_disc.open(root)) {
+        *error = QStringLiteral("%1: not a readable DVD").arg(root);
+        return false;
+    }
+    if (!m_disc.findTitle(titleId, &m_title)) {
+        *error = QStringLiteral("%1: the DVD has no title %2").arg(root).arg(titleId);
+        return false;
+    }
+    int first = 0, count = int(m_title.cells.size());
+    m_seconds = m_title.seconds;
+    if (chapter > 0) {
+        if (chapter > int(m_title.parts.size()) || m_title.parts[chapter - 1].cellCount == 0) {
+            *error = QStringLiteral("%1: title %2 has no chapter %3").arg(root).arg(titleId).arg(chapter);
+            return false;
+        }
+        const DvdPart& part = m_title.parts[chapter - 1];
+        first = part.firstCell;
+        count = part.cellCount;
+        m_seconds = part.seconds;
+    }
+    m_cells.assign(m_title.cells.begin() + first, m_title.cells.begin() + first + count);
+    for (const DvdCell& cell : m_cells) {
+        m_cellStart.push_back(m_totalSectors);
+        m_totalSectors += int64_t(cell.lastSector) - cell.firstSector + 1;
+    }
+    m_file = DVDOpenFile(m_disc.reader(), m_title.titleSet, DVD_READ_TITLE_VOBS);
+    if (!m_file) {
+        *error = QStringLiteral("%1: the video files of title set %2 do not open").arg(root).arg(m_title.titleSet);
+        return false;
+    }
+    auto* buffer = static_cast<unsigned char*>(av_malloc(SectorsPerRead * SectorSize));
+    if (buffer)
+        m_io = avio_alloc_context(buffer, SectorsPerRead * SectorSize, 0, this, &DvdStream::readPacket, nullptr,
+                                  &DvdStream::seekStream);
+    if (!m_io) {
+        av_free(buffer);
+        *error = QStringLiteral("out of memory");
+        return false;
+    }
+    return true;
+}
+
+bool DvdStream::locate(int64_t streamSector, uint32_t* fileSector, int64_t* sectorsLeftInCell) const
+{
+    if (streamSector < 0 || streamSector >= m_totalSectors)
+        return false;
+    const auto it = std::upper_bound(m_cellStart.begin(), m_cellStart.end(), streamSector);
+    const size_t cell = size_t(it - m_cellStart.begin()) - 1;
+    const int64_t inCell = streamSector - m_cellStart[cell];
+    *fileSector = uint32_t(m_cells[cell].firstSector + inCell);
+    *sectorsLeftInCell = int64_t(m_cells[cell].lastSector) - m_cells[cell].firstSector + 1 - inCell;
+    return true;
+}
+
+int DvdStream::read(uint8_t* buffer, int size)
+{
+    if (m_cancelled && m_cancelled())
+        return AVERROR_EXIT;
+    const int64_t sector = m_position / SectorSize;
+    const int offset = int(m_position % SectorSize);
+    uint32_t fileSector = 0;
+    int64_t left = 0;
+    if (!locate(sector, &fileSector, &left))
+        return AVERROR_EOF;
+    if (offset == 0 && size >= SectorSize) {
+        const int n = int(std::min<int64_t>({left, size / SectorSize, SectorsPerRead}));
+        const ssize_t got = DVDReadBlocks(m_file, int(fileSector), size_t(n), buffer);
+        if (got <= 0)
+            return AVERROR(EIO);
+        m_position += int64_t(got) * SectorSize;
+        return int(got) * SectorSize;
+    }
+    // A read that does not start or end on a sector goes through one sector.
+    unsigned char block[SectorSize];
+    if (DVDReadBlocks(m_file, int(fileSector), 1, block) != 1)
+        return AVERROR(EIO);
+    const int n = std::min(size, SectorSize - offset);
+    std::memcpy(buffer, block + offset, size_t(n));
+    m_position += n;
+    return n;
+}
+
+int DvdStream::readPacket(void* opaque, uint8_t* buffer, int size)
+{
+    return static_cast<DvdStream*>(opaque)->read(buffer, size);
+}
+
+int64_t DvdStream::seekStream(void* opaque, int64_t offset, int whence)
+{
+    auto* self = static_cast<DvdStream*>(opaque);
+    const int64_t total = self->m_totalSectors * SectorSize;
+    int64_t target = 0;
+    switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE:
+        return total;
+    case SEEK_SET:
+        target = offset;
+        break;
+    case SEEK_CUR:
+        target = self->m_position + offset;
+        break;
+    case SEEK_END:
+        target = total + offset;
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    if (target < 0 || target > total)
+        return AVERROR(EINVAL);
+    self->m_position = target;
+    return target;
+}
+
+} // namespace mg
