@@ -37,14 +37,6 @@ QStringList codecValues(const QString& list)
     return values;
 }
 
-std::unique_ptr<CxProfileItem> profileCopy(const CxProfileItem* source)
-{
-    auto copy = std::make_unique<CxProfileItem>(source);
-    copy->setProfileID(source->profileID());
-    copy->setNativeName(source->name());
-    return copy;
-}
-
 } // namespace
 
 // The engine's answer for a file, taken ahead of its turn.
@@ -94,6 +86,14 @@ CxLoadFilesThread::CxLoadFilesThread(QObject* parent)
 }
 
 CxLoadFilesThread::~CxLoadFilesThread() = default;
+
+std::unique_ptr<CxProfileItem> CxLoadFilesThread::profileCopy(const CxProfileItem* source)
+{
+    auto copy = std::make_unique<CxProfileItem>(source);
+    copy->setProfileID(source->profileID());
+    copy->setNativeName(source->name());
+    return copy;
+}
 
 void CxLoadFilesThread::setParams(const QStringList& paths, bool audioRequired, const QSize& thumbnailSize,
                                   CxFileInputFilter* filter, CxVideoModel* model,

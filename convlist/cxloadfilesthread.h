@@ -51,6 +51,9 @@ public:
 
     // The suffixes of the files an add of paths will meet.
     static QSet<QString> collectSuffixes(const QStringList& paths);
+    // A copy of a catalogue profile that a worker may read while the
+    // catalogue lives on.
+    static std::unique_ptr<CxProfileItem> profileCopy(const CxProfileItem* source);
 
 signals:
     void startLoadSingleFile(QString strFilePath);

@@ -113,6 +113,7 @@ CxVideoModel::~CxVideoModel()
     m_parkedItems.clear();
     delete m_pRoot;
     m_pRoot = nullptr;
+    releaseDVDReader();
 }
 
 void CxVideoModel::setProfileModel(CxProfileModel* catalogue)

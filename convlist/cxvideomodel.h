@@ -13,6 +13,8 @@
 
 class CxAddFileProcessingDlg;
 class CxCUEItem;
+class CxDVDItem;
+class QFFDVDInfoWrapper;
 class CxFileInputFilter;
 class CxFolderWalk;
 class CxLoadFilesThread;
@@ -131,6 +133,23 @@ public:
     // batch when several entries come together.
     void adoptLoadedItem(CxVideoModelItem* entry);
 
+    // Adding a DVD from a drive or a folder holding VIDEO_TS (a path that
+    // ends with "/"), or from chosen IFO files, behind the mode question and
+    // a modal progress dialog; the listed DVD is replaced after the user
+    // agrees. True only when a DVD entry was listed; a cancelled load is
+    // false, with no message.
+    bool appendDVD(const QString& path, bool unused, const QModelIndex& profileIndex, QWidget* parent,
+                   bool showModeSelection, int dvdMode);
+    bool appendDVDFolder(const QString& folder, bool unused, const QModelIndex& profileIndex, QWidget* parent,
+                         bool showModeSelection, int dvdMode);
+    bool appendDVDIfos(const QStringList& ifoPaths, bool unused, const QModelIndex& profileIndex, QWidget* parent,
+                       bool showModeSelection, int dvdMode);
+    // Removes the DVD entries and names the entry to focus next (null for
+    // none); the DVD reader goes once no DVD-made entry is left. Always true.
+    bool removeDVDItem(CxVideoModelItem*& nextFocus);
+    int dvdParseMode() const { return m_nDVDParseMode; }
+    QFFDVDInfoWrapper* dvdReader() const { return m_pDVDReader; }
+
     // Before a conversion: whether some row is to be converted, whether all
     // of them can be (else the failures are listed in a dialog), and the rows
     // to convert with their total length in seconds, appended to list and
@@ -193,6 +212,7 @@ public slots:
     void onLoadedCUEFile(CxCUEItem* entry, const QString& sheetPath);
     void onLoadFileThreadFinished();
     void onUserCancelAddFileProcess();
+    void onLoadDVDFinished(CxDVDItem* entry, const QString& dvdPath);
 
 signals:
     void filesAppended();
@@ -253,6 +273,7 @@ private:
     void finishAbandonedLoad();
     void showLoadFailures();
     void nameOutputsOf(CxVideoModelItem* entry);
+    void releaseDVDReader();
 
     CxVideoModelItemContainer* m_pRoot = nullptr;
     QMap<int, const char*> m_shownColumns;
@@ -278,4 +299,9 @@ private:
     QList<CxVideoModelItem*> m_parkedItems;
     QPointer<CxAddFileProcessingDlg> m_pAddDialog;
     CxLoadFilesThread* m_pFileLoader = nullptr;
+
+    // Discs.
+    QPointer<QWidget> m_pDialogParent;
+    QFFDVDInfoWrapper* m_pDVDReader = nullptr;
+    int m_nDVDParseMode = 1;
 };

@@ -108,6 +108,19 @@ bool InputSource::open(const Address& address, std::chrono::milliseconds timeout
     return fail(QStringLiteral("not an engine address"));
 }
 
+bool InputSource::allocateFormat()
+{
+    m_format = avformat_alloc_context();
+    if (!m_format)
+        return false;
+    m_format->interrupt_callback.callback = &InputSource::interruptCallback;
+    m_format->interrupt_callback.opaque = this;
+    m_format->opaque = this;
+    m_defaultOpen = m_format->io_open;
+    m_format->io_open = &InputSource::openNested;
+    return true;
+}
+
 bool InputSource::openFile(const QString& path)
 {
     const QByteArray local = QFile::encodeName(path);
@@ -119,14 +132,8 @@ bool InputSource::openFile(const QString& path)
 
     // The file protocol by name, so that nothing in the path reads as another protocol.
     m_url = QByteArray("file:") + local;
-    m_format = avformat_alloc_context();
-    if (!m_format)
+    if (!allocateFormat())
         return fail(QStringLiteral("out of memory"));
-    m_format->interrupt_callback.callback = &InputSource::interruptCallback;
-    m_format->interrupt_callback.opaque = this;
-    m_format->opaque = this;
-    m_defaultOpen = m_format->io_open;
-    m_format->io_open = &InputSource::openNested;
 
     AVDictionary* ioOptions = localOnly();
     int ret = avio_open2(&m_io, m_url.constData(), AVIO_FLAG_READ, &m_format->interrupt_callback, &ioOptions);
@@ -174,17 +181,11 @@ bool InputSource::openDvd(const Address& address)
     if (!m_dvd->open(address.root, address.title, address.chapter, &error))
         return fail(error);
     m_dvd->setCancelCheck([this] { return interruptCallback(this) != 0; });
-    m_format = avformat_alloc_context();
-    if (!m_format)
-        return fail(QStringLiteral("out of memory"));
-    m_format->interrupt_callback.callback = &InputSource::interruptCallback;
-    m_format->interrupt_callback.opaque = this;
-    m_format->opaque = this;
-    m_format->pb = m_dvd->io();
     // Nothing but the stream itself is ever opened.
     m_url = QByteArrayLiteral("disc:");
-    m_defaultOpen = m_format->io_open;
-    m_format->io_open = &InputSource::openNested;
+    if (!allocateFormat())
+        return fail(QStringLiteral("out of memory"));
+    m_format->pb = m_dvd->io();
 
     const QString name = QStringLiteral("%1 title %2").arg(address.root).arg(address.title);
     AVDictionary* options = localOnly();

@@ -49,6 +49,8 @@ public:
     void clearDeadline() { m_deadline = std::chrono::steady_clock::time_point::max(); }
 
 private:
+    // A format context whose blocking calls and nested opens go through this source.
+    bool allocateFormat();
     bool openFile(const QString& path);
     // A DVD title or chapter: our own byte stream over its cells, read by the
     // programme-stream demuxer; the length is the IFO's.
