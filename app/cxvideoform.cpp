@@ -567,9 +567,6 @@ void CxVideoForm::onCxVideoViewSelectedItemsChanged(const QModelIndexList& rows)
 
 // Discs, the list commands and editing come later; until then the controls
 // that reach them do nothing.
-void CxVideoForm::onBtnLoadDisc() {}
-void CxVideoForm::onActLoadDVDFolder() {}
-void CxVideoForm::onActLoadDVDIfos() {}
 void CxVideoForm::onActLoadBDFolder() {}
 void CxVideoForm::onActRemove() {}
 void CxVideoForm::onActRemoveAll() {}

@@ -69,6 +69,18 @@ public:
     bool addVideoFiles(const QList<QModelIndex>& profileIndexes, bool nameAfterProfile, bool codecPairs);
     void updateButtons();
 
+    // Discs. A root is the folder holding VIDEO_TS (or BDMV, BDAV), with "/"
+    // separators and a trailing "/"; empty when no folder up from start holds one.
+    static QString findDVDRoot(const QString& start);
+    static QString findBDRoot(const QString& start);
+    bool findDVDDrive(QString& root) const;
+    bool findBDDrive(QString& drive) const;
+    bool loadDVD(const QString& drive);
+    // Takes the entries of a disc out of the list when its drive is one of
+    // roots (the mount roots whose discs left).
+    void removeDiscItem(const QStringList& roots);
+    QString dvdDrive() const { return m_strDVDDrive; }
+
 signals:
     void currentItemChanged(CxVideoModelItem* pItem, bool bDataChanged);
     void currentItemProfileChanged(CxVideoModelItem* pItem);
@@ -93,6 +105,7 @@ public slots:
     void onBtnLoadDisc();
     void onActLoadDVDFolder();
     void onActLoadDVDIfos();
+    void onActLoadDVDDisc();
     void onActLoadBDFolder();
     void onActRemove();
     void onActRemoveAll();
@@ -124,6 +137,9 @@ private:
     void chooseViewMode();
     QModelIndex currentProfile() const;
     QString gettingStartedStyleSheet() const;
+    // The product's rule for the stored DVD loading mode: mode and whether to ask.
+    static void dvdLoadingMode(int& mode, bool& showModes);
+    void showLoadedDVD();
 
     QStackedWidget* m_pStack = nullptr;
     GettingStartedFrm* m_pGettingStarted = nullptr;
@@ -146,4 +162,7 @@ private:
     MainWindow* m_pMainWindow = nullptr;
     bool m_bMoving = false;
     int m_nLastEditPage = 1;
+    // The mount roots of the loaded discs' drives, empty when not on a drive.
+    QString m_strDVDDrive;
+    QString m_strBDDrive;
 };

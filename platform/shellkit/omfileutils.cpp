@@ -82,11 +82,17 @@ QString OmFileUtils::getCDVolumeName(const QString& path)
     return volume.label;
 }
 
-QStringList OmFileUtils::opticalDiscRoots()
+QStringList OmFileUtils::getCDDrivers()
 {
     QStringList roots;
     for (const OmDriveTable::Volume& v : OmDriveTable::current()->volumes())
-        if (v.optical && v.discReady)
+        if (v.optical)
             roots << (v.root.endsWith(QLatin1Char('/')) ? v.root : v.root + QLatin1Char('/'));
     return roots;
+}
+
+QString OmFileUtils::driveOf(const QString& path)
+{
+    OmDriveTable::Volume volume;
+    return OmDriveTable::current()->volumeOf(path, &volume) ? volume.root : QString();
 }

@@ -28,6 +28,9 @@ public:
     // The volume's label when path is the root of a mounted volume; else
     // empty, so that a folder on a disk is named after itself.
     static QString getCDVolumeName(const QString& path);
-    // The mount roots of the optical drives that hold a disc, with a trailing "/".
-    static QStringList opticalDiscRoots();
+    // The optical drives: the mount roots of their volumes, with a trailing "/".
+    static QStringList getCDDrivers();
+    // The mount root of the volume holding path, empty when none does: what
+    // identifies a disc's drive when it leaves.
+    static QString driveOf(const QString& path);
 };

@@ -369,7 +369,8 @@ void TestCxAddDVD::discLeavingTheDrive()
     QVERIFY(!OmFileUtils::isBDDiscInDriver(m_disc + "/"));
     QCOMPARE(OmFileUtils::getCDVolumeName(m_disc + "/"), QStringLiteral("MOVIE_2024"));
     QCOMPARE(OmFileUtils::getCDVolumeName(m_disc + "/VIDEO_TS"), QString());
-    QCOMPARE(OmFileUtils::opticalDiscRoots(), QStringList{m_disc + "/"});
+    QCOMPARE(OmFileUtils::getCDDrivers(), QStringList{m_disc + "/"});
+    QCOMPARE(OmFileUtils::driveOf(m_disc + "/VIDEO_TS"), m_disc);
 
     // The drive's label names the entry.
     QVERIFY(load(m_disc, 1));
@@ -382,7 +383,7 @@ void TestCxAddDVD::discLeavingTheDrive()
     QVERIFY(!load(m_disc, 1));
     QCOMPARE(m_model->rowCount(), 0);
     QVERIFY(!OmFileUtils::isDVDDiscInDriver(m_disc + "/"));
-    QVERIFY(OmFileUtils::opticalDiscRoots().isEmpty());
+
 }
 
 QTEST_MAIN(TestCxAddDVD)

@@ -1,0 +1,212 @@
+// Optical drives through the whole program, over a mount table of the test's
+// own: the DVD drive submenu, loading a DVD from it, and the disc's entries
+// leaving the list when the disc leaves its drive: at once while idle, after
+// the dialog while a modal dialog is open, and after the run while converting.
+#include "cxprofilebox.h"
+#include "cxvideomodel.h"
+#include "cxvideomodelitemcontainer.h"
+#include "loadfixture.h"
+#include "ommodalscript.h"
+#include "omdrivetable.h"
+#include "omdrivewatcher.h"
+#include "programharness.h"
+#include "testhome.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+class FakeDriveTable : public OmDriveTable
+{
+public:
+    QList<Volume> volumes() const override { return list; }
+    QList<Volume> list;
+};
+
+bool copyTree(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir() ? !copyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TstMainDiscs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void driveSubmenuLoadsTheDisc();
+    void removalWhileIdleAndUnderADialog();
+    void removalDuringAConversion();
+
+private:
+    // Loads the DVD through the submenu's action of the first drive.
+    bool loadFromMenu(QWidget* frame);
+    void setDisc(bool inDrive, QWidget* frame);
+
+    TestHome m_home;
+    QString m_disc;
+    FakeDriveTable m_drives;
+};
+
+void TstMainDiscs::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(ProgramHarness::prepare(m_home.path("data")));
+    m_disc = m_home.path("media/MYDISC");
+    QDir(m_disc).removeRecursively();
+    QVERIFY(copyTree(QStringLiteral(TRANSCODER_FIXTURE_DIR "/dvd"), m_disc));
+}
+
+void TstMainDiscs::init()
+{
+    OmModalScript::clear();
+    QVERIFY(ProgramHarness::setProduct(ProgramHarness::defaultParams()));
+    m_drives.list = {{m_disc, QStringLiteral("/dev/sr0"), QStringLiteral("MOVIE"), true, true},
+                     {m_home.path("media/empty"), QStringLiteral("/dev/sr1"), QString(), true, false},
+                     {QStringLiteral("/"), QStringLiteral("/dev/sda1"), QStringLiteral("system"), false, false}};
+    OmDriveTable::setCurrent(&m_drives);
+}
+
+void TstMainDiscs::cleanup()
+{
+    OmDriveTable::setCurrent(nullptr);
+}
+
+void TstMainDiscs::setDisc(bool inDrive, QWidget* frame)
+{
+    m_drives.list[0].discReady = inDrive;
+    frame->findChild<OmDriveWatcher*>()->check();
+}
+
+bool TstMainDiscs::loadFromMenu(QWidget* frame)
+{
+    auto* menu = frame->findChild<QMenu*>(QStringLiteral("menuLoadDVD"));
+    if (!menu)
+        return false;
+    emit menu->aboutToShow();
+    const QList<QAction*> actions = menu->actions();
+    if (actions.isEmpty())
+        return false;
+    // The mode question, then the load's own progress.
+    OmModalScript::pushDialogAction(OmModalScript::accept());
+    OmModalScript::pushDialogAction(runUntilClosed());
+    actions.first()->trigger();
+    auto* model = frame->findChild<CxVideoModel*>();
+    return model->getDVDItem() != nullptr;
+}
+
+void TstMainDiscs::driveSubmenuLoadsTheDisc()
+{
+    QStringList texts;
+    QList<bool> enabled;
+    QString listed;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        auto* menu = frame->findChild<QMenu*>(QStringLiteral("menuLoadDVD"));
+        QVERIFY(menu);
+        // Listed afresh at each opening.
+        for (int i = 0; i < 2; ++i)
+            emit menu->aboutToShow();
+        for (QAction* action : menu->actions()) {
+            texts << action->text();
+            enabled << action->isEnabled();
+        }
+        QVERIFY(loadFromMenu(frame));
+        auto* model = frame->findChild<CxVideoModel*>();
+        listed = model->data(model->index(0, 0)).toString();
+        CxVideoModelItem* next = nullptr;
+        model->removeDVDItem(next);
+    }), 0);
+    QCOMPARE(texts, (QStringList{m_disc + "/ (MOVIE)", m_home.path("media/empty") + "/"}));
+    QCOMPARE(enabled, (QList<bool>{true, false}));
+    QCOMPARE(listed, QStringLiteral("MOVIE"));
+}
+
+void TstMainDiscs::removalWhileIdleAndUnderADialog()
+{
+    int rowsAfterEject = -1, rowsUnderDialog = -1, rowsAfterDialog = -1, rowsAfterOtherDrive = -1;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        auto* model = frame->findChild<CxVideoModel*>();
+        QVERIFY(loadFromMenu(frame));
+        // Another drive emptied: nothing of this disc goes.
+        m_drives.list[1].discReady = true;
+        frame->findChild<OmDriveWatcher*>()->check();
+        m_drives.list[1].discReady = false;
+        frame->findChild<OmDriveWatcher*>()->check();
+        rowsAfterOtherDrive = model->rowCount();
+        setDisc(false, frame);
+        rowsAfterEject = model->rowCount();
+
+        setDisc(true, frame);
+        QVERIFY(loadFromMenu(frame));
+        QDialog dialog(frame);
+        dialog.setModal(true);
+        dialog.show();
+        QTRY_VERIFY(QApplication::activeModalWidget() == &dialog);
+        setDisc(false, frame);
+        QTest::qWait(300);
+        rowsUnderDialog = model->rowCount();
+        dialog.close();
+        QTRY_COMPARE(model->rowCount(), 0);
+        rowsAfterDialog = model->rowCount();
+    }), 0);
+    QCOMPARE(rowsAfterOtherDrive, 1);
+    QCOMPARE(rowsAfterEject, 0);
+    QCOMPARE(rowsUnderDialog, 1);
+    QCOMPARE(rowsAfterDialog, 0);
+}
+
+void TstMainDiscs::removalDuringAConversion()
+{
+    const QString destination = m_home.path("out");
+    QDir(destination).removeRecursively();
+    QDir().mkpath(destination);
+    int rowsDuringRun = -1;
+    bool ranWhileEjected = false;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        auto* model = frame->findChild<CxVideoModel*>();
+        QVERIFY(loadFromMenu(frame));
+        // Only the 4-second title.
+        const QModelIndex disc = model->index(0, 0);
+        model->setData(disc, Qt::Unchecked, Qt::CheckStateRole);
+        model->setData(model->index(1, 0, disc), Qt::Checked, Qt::CheckStateRole);
+        frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
+        OmModalScript::clear();
+        OmModalScript::pushDialogAction([&](QDialog* d) {
+            setDisc(false, frame);
+            rowsDuringRun = model->rowCount();
+            QPointer<QDialog> guard(d);
+            ranWhileEjected = spinUntil([&] { return !guard || !guard->isVisible(); });
+        });
+        OmModalScript::pushButton(QMessageBox::Ok);
+        frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
+        QTRY_COMPARE(model->rowCount(), 0);
+    }), 0);
+    QCOMPARE(rowsDuringRun, 1);
+    QVERIFY(ranWhileEjected);
+    // The test catalogue's extension is "mp4", written without a dot.
+    const QStringList outputs = QDir(destination).entryList(QDir::Files);
+    QCOMPARE(outputs, QStringList{QStringLiteral("MOVIE_Title_2mp4")});
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0",
+                                            QDir(destination).filePath(outputs.first())});
+    QVERIFY(probe.waitForFinished(30000));
+    const double seconds = probe.readAllStandardOutput().trimmed().toDouble();
+    QVERIFY2(qAbs(seconds - 4.0) < 0.15, qPrintable(QString::number(seconds)));
+}
+
+QTEST_MAIN(TstMainDiscs)
+#include "tst_maindiscs.moc"
