@@ -8,6 +8,7 @@
 #include "loadfixture.h"
 #include "ommodalscript.h"
 #include "omdrivetable.h"
+#include "treecopy.h"
 #include "omdrivewatcher.h"
 #include "programharness.h"
 #include "testhome.h"
@@ -28,16 +29,6 @@ public:
     QList<Volume> list;
 };
 
-bool copyTree(const QString& from, const QString& to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir() ? !copyTree(entry.filePath(), target) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "loadfixture.h"
 #include "mgtext.h"
 #include "omdrivetable.h"
+#include "treecopy.h"
 #include "omfileutils.h"
 #include "omresourcemgr.h"
 #include "omsettings.h"
@@ -37,18 +38,6 @@ public:
     QList<Volume> list;
 };
 
-bool copyTree(const QString& from, const QString& to, bool lowerCase = false)
-{
-    QDir().mkpath(to);
-    const QDir source(from);
-    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString name = lowerCase ? entry.fileName().toLower() : entry.fileName();
-        const QString target = to + QLatin1Char('/') + name;
-        if (entry.isDir() ? !copyTree(entry.filePath(), target, lowerCase) : !QFile::copy(entry.filePath(), target))
-            return false;
-    }
-    return true;
-}
 
 } // namespace
 

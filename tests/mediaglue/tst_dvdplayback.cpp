@@ -2,6 +2,7 @@
 // the IFO's lengths that begin where the chapter begins, and a preview that
 // plays, seeks and ends in the section.
 #include "convertfixture.h"
+#include "discpreview.h"
 #include "previewfixture.h"
 
 #include <QTemporaryDir>
@@ -105,37 +106,13 @@ void TestDvdPlayback::previewPlaysAndSeeks()
 {
     QFETCH(QString, numbers);
     const CIInput in = dvdInput(numbers);
-    QFFPreviewWrapper preview;
-    QList<double> pictures;
-    QList<int> seeksAt;
-    bool stopped = false, failed = false;
-    connect(&preview, &QFFPreviewWrapper::gotOutputRender, this, [&](double t) {
-        QImage image;
-        if (preview.retrieveOutputRender(image))
-            pictures << t;
-    });
-    connect(&preview, &QFFPreviewWrapper::seekDone, this, [&](void*) { seeksAt << int(pictures.size()); });
-    connect(&preview, &QFFPreviewWrapper::previewStopped, this, [&](bool error) {
-        stopped = true;
-        failed = error;
-    });
-    QVERIFY(preview.Init(false, QSize(), QSize(320, 180), QSize(720, 576), false, 0, &in));
-    QVERIFY(preview.PauseAfterPlay());
-    QTRY_VERIFY(!pictures.isEmpty());
-    QVERIFY(pictures.first() < 0.1);
-
-    int cookie = 0;
-    QVERIFY(preview.SeekPosWithCookie(1, &cookie));
-    QTRY_COMPARE(seeksAt.size(), 1);
-    QTRY_VERIFY(pictures.size() > seeksAt.first());
-    const double at = pictures[seeksAt.first()];
-    QVERIFY2(at >= 0.8 && at < 1.3, qPrintable(QString::number(at)));
-
-    QVERIFY(preview.Play());
-    QTRY_VERIFY_WITH_TIMEOUT(stopped, 15000);
-    QVERIFY(!failed);
-    QVERIFY2(pictures.last() > in.mediaInfo.duration - 0.3 && pictures.last() <= in.mediaInfo.duration,
-             qPrintable(QString::number(pictures.last())));
+    const DiscPreviewRun run = playAndSeek(in, 1);
+    QVERIFY(run.initialised);
+    QVERIFY(run.first >= 0 && run.first < 0.1);
+    QVERIFY2(run.afterSeek >= 0.8 && run.afterSeek < 1.3, qPrintable(QString::number(run.afterSeek)));
+    QVERIFY(run.stopped && !run.failed);
+    QVERIFY2(run.last > in.mediaInfo.duration - 0.3 && run.last <= in.mediaInfo.duration,
+             qPrintable(QString::number(run.last)));
 }
 
 QTEST_MAIN(TestDvdPlayback)

@@ -5,6 +5,7 @@
 #include "mediaglue.h"
 #include "mgtext.h"
 #include "qffdvdinfowrapper.h"
+#include "treecopy.h"
 
 #include <QtTest>
 
@@ -49,11 +50,7 @@ QString titleText(QFFDVDInfoWrapper& reader, int title)
 QString lowerCaseCopy(const QTemporaryDir& dir)
 {
     const QString root = dir.filePath(QStringLiteral("mydisc"));
-    QDir().mkpath(root + QStringLiteral("/video_ts"));
-    const QDir source(fixture(QStringLiteral("dvd/VIDEO_TS")));
-    for (const QString& name : source.entryList(QDir::Files))
-        QFile::copy(source.filePath(name), root + QStringLiteral("/video_ts/") + name.toLower());
-    return root;
+    return copyTree(fixture(QStringLiteral("dvd")), root, true) ? root : QString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "inputsource.h"
 
 #include "avlog.h"
+#include "bd_io.h"
 #include "dvd_io.h"
 
 #include <QFile>
@@ -57,6 +58,7 @@ void InputSource::close()
     avformat_close_input(&m_format);
     avio_closep(&m_io);
     m_dvd.reset();
+    m_bd.reset();
 }
 
 bool InputSource::fail(const QString& reason)
@@ -101,7 +103,7 @@ bool InputSource::open(const Address& address, std::chrono::milliseconds timeout
     case Address::Dvd:
         return openDvd(address);
     case Address::BdPlaylist:
-        return fail(QStringLiteral("disc titles and playlists have no reader in this engine yet"));
+        return openBdPlaylist(address);
     case Address::Invalid:
         break;
     }
@@ -181,18 +183,34 @@ bool InputSource::openDvd(const Address& address)
     if (!m_dvd->open(address.root, address.title, address.chapter, &error))
         return fail(error);
     m_dvd->setCancelCheck([this] { return interruptCallback(this) != 0; });
+    return openDiscDemuxer(m_dvd->io(), "mpeg", m_dvd->seconds(),
+                           QStringLiteral("%1 title %2").arg(address.root).arg(address.title));
+}
+
+bool InputSource::openBdPlaylist(const Address& address)
+{
+    m_bd = std::make_unique<BdStream>();
+    QString error;
+    if (!m_bd->open(address.root, address.playlist, &error))
+        return fail(error);
+    m_bd->setCancelCheck([this] { return interruptCallback(this) != 0; });
+    return openDiscDemuxer(m_bd->io(), "mpegts", m_bd->seconds(),
+                           QStringLiteral("%1 playlist %2").arg(address.root).arg(address.playlist));
+}
+
+bool InputSource::openDiscDemuxer(AVIOContext* io, const char* demuxer, double seconds, const QString& name)
+{
     // Nothing but the stream itself is ever opened.
     m_url = QByteArrayLiteral("disc:");
     if (!allocateFormat())
         return fail(QStringLiteral("out of memory"));
-    m_format->pb = m_dvd->io();
+    m_format->pb = io;
 
-    const QString name = QStringLiteral("%1 title %2").arg(address.root).arg(address.title);
     AVDictionary* options = localOnly();
     // Sub-picture streams show up late in a DVD's programme stream.
     av_dict_set(&options, "probesize", "10000000", 0);
     av_dict_set(&options, "analyzeduration", "10000000", 0);
-    int ret = avformat_open_input(&m_format, nullptr, av_find_input_format("mpeg"), &options);
+    int ret = avformat_open_input(&m_format, nullptr, av_find_input_format(demuxer), &options);
     av_dict_free(&options);
     if (ret < 0)
         return fail(QStringLiteral("%1: %2").arg(name, avError(ret)));
@@ -201,9 +219,9 @@ bool InputSource::openDvd(const Address& address)
         return fail(QStringLiteral("%1: %2").arg(name, avError(ret)));
     if (interruptCallback(this))
         return fail(QStringLiteral("%1: gave up reading").arg(name));
-    // Titles made of several VOBs restart their clocks, so the demuxer's
-    // estimate is no length: the IFO knows it.
-    m_format->duration = int64_t(m_dvd->seconds() * AV_TIME_BASE);
+    // Titles made of several VOBs or clips restart their clocks, so the
+    // demuxer's estimate is no length: the disc's tables know it.
+    m_format->duration = int64_t(seconds * AV_TIME_BASE);
     // A chapter starts with its first picture; the sound interleaved before
     // it belongs to the chapter before.
     const int video = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
