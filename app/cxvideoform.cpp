@@ -90,6 +90,8 @@ CxVideoForm::CxVideoForm(QWidget* parent)
     connect(m_pBtnProperties, &QToolButton::clicked, this, &CxVideoForm::onActProperty);
     connect(m_pBtnMoveUp, &QToolButton::clicked, this, &CxVideoForm::onActMoveUp);
     connect(m_pBtnMoveDown, &QToolButton::clicked, this, &CxVideoForm::onActMoveDown);
+    connect(m_pBtnBDPlaylistMode, &QToolButton::clicked, this, &CxVideoForm::onBtnBDPlaylistModeClicked);
+    connect(m_pBtnBDFileMode, &QToolButton::clicked, this, &CxVideoForm::onBtnBDFileModeClicked);
 
     m_pModel = new CxVideoModel(this);
     m_pView->setModel(m_pModel);
@@ -567,7 +569,6 @@ void CxVideoForm::onCxVideoViewSelectedItemsChanged(const QModelIndexList& rows)
 
 // Discs, the list commands and editing come later; until then the controls
 // that reach them do nothing.
-void CxVideoForm::onActLoadBDFolder() {}
 void CxVideoForm::onActRemove() {}
 void CxVideoForm::onActRemoveAll() {}
 void CxVideoForm::onActMerge() {}

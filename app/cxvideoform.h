@@ -76,10 +76,13 @@ public:
     bool findDVDDrive(QString& root) const;
     bool findBDDrive(QString& drive) const;
     bool loadDVD(const QString& drive);
+    // mode 1 reads the playlists, 0 the stream files.
+    bool loadBD(const QString& drive, int mode);
     // Takes the entries of a disc out of the list when its drive is one of
     // roots (the mount roots whose discs left).
     void removeDiscItem(const QStringList& roots);
     QString dvdDrive() const { return m_strDVDDrive; }
+    QString bdDrive() const { return m_strBDDrive; }
 
 signals:
     void currentItemChanged(CxVideoModelItem* pItem, bool bDataChanged);
@@ -106,6 +109,9 @@ public slots:
     void onActLoadDVDFolder();
     void onActLoadDVDIfos();
     void onActLoadDVDDisc();
+    void onActLoadBDDisc();
+    void onBtnBDPlaylistModeClicked();
+    void onBtnBDFileModeClicked();
     void onActLoadBDFolder();
     void onActRemove();
     void onActRemoveAll();
@@ -139,7 +145,8 @@ private:
     QString gettingStartedStyleSheet() const;
     // The product's rule for the stored DVD loading mode: mode and whether to ask.
     static void dvdLoadingMode(int& mode, bool& showModes);
-    void showLoadedDVD();
+    // Expands a loaded disc's row and makes its first child current.
+    void showLoadedDisc(CxVideoModelItem* disc);
 
     QStackedWidget* m_pStack = nullptr;
     GettingStartedFrm* m_pGettingStarted = nullptr;

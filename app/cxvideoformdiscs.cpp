@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QToolButton>
 
 namespace {
 
@@ -105,9 +106,8 @@ void CxVideoForm::dvdLoadingMode(int& mode, bool& showModes)
     }
 }
 
-void CxVideoForm::showLoadedDVD()
+void CxVideoForm::showLoadedDisc(CxVideoModelItem* disc)
 {
-    CxVideoModelItem* disc = m_pModel->getDVDItem();
     if (!disc)
         return;
     const QModelIndex row = m_pModel->itemIndex(disc, 0);
@@ -136,7 +136,7 @@ void CxVideoForm::onActLoadDVDFolder()
     bool showModes = true;
     dvdLoadingMode(mode, showModes);
     if (m_pModel->appendDVDFolder(root, false, currentProfile(), this, showModes, mode)) {
-        showLoadedDVD();
+        showLoadedDisc(m_pModel->getDVDItem());
         m_strDVDDrive = OmFileUtils::isCDDriver(root) ? OmFileUtils::driveOf(root) : QString();
     }
     AppSettings::setLastDVDFolder(root);
@@ -156,7 +156,7 @@ bool CxVideoForm::loadDVD(const QString& drive)
     dvdLoadingMode(mode, showModes);
     if (!m_pModel->appendDVD(root, false, currentProfile(), this, showModes, mode))
         return false;
-    showLoadedDVD();
+    showLoadedDisc(m_pModel->getDVDItem());
     m_strDVDDrive = OmFileUtils::driveOf(root);
     return true;
 }
@@ -175,7 +175,7 @@ void CxVideoForm::onActLoadDVDIfos()
     bool showModes = true;
     dvdLoadingMode(mode, showModes);
     if (m_pModel->appendDVDIfos(files, false, currentProfile(), this, showModes, mode)) {
-        showLoadedDVD();
+        showLoadedDisc(m_pModel->getDVDItem());
         m_strDVDDrive = OmFileUtils::isCDDriver(files.first()) ? OmFileUtils::driveOf(files.first()) : QString();
     }
     AppSettings::setLastDVDIfoPath(files.first());
@@ -193,7 +193,7 @@ void CxVideoForm::onBtnLoadDisc()
     const bool dvdInput = OmProductInfo::instance()->extendSwitch(QStringLiteral("enableDVDInput"));
     QString found;
     if (bdInput && findBDDrive(found)) {
-        onActLoadBDFolder();   // Blu-ray discs are read from their folder for now
+        loadBD(found, 1);
         return;
     }
     if (!dvdInput)
@@ -206,16 +206,86 @@ void CxVideoForm::onBtnLoadDisc()
         onActLoadDVDFolder();
 }
 
+bool CxVideoForm::loadBD(const QString& drive, int mode)
+{
+    const QString root = findBDRoot(drive);
+    if (root.isEmpty()) {
+        OmMessageBox::information(nullptr, tr("Warning"),
+                                  tr("The selected Blu-ray folder is invalid. Please choose another one."),
+                                  QMessageBox::Ok);
+        return false;
+    }
+    stopPreview();
+    if (!m_pModel->appendBD(root, false, currentProfile(), this, mode, true))
+        return false;
+    showLoadedDisc(m_pModel->getBDItem());
+    m_pBtnBDPlaylistMode->hide();
+    m_pBtnBDFileMode->hide();
+    const bool optical = OmFileUtils::isCDDriver(root);
+    if (!optical) {
+        if (mode == 1)
+            AppSettings::setLastBDPlaylist(root);
+        else
+            AppSettings::setLastBDFolder(root);
+    }
+    m_pBtnBDPlaylistMode->setEnabled(true);
+    m_pBtnBDFileMode->setEnabled(true);
+    m_strBDDrive = optical ? OmFileUtils::driveOf(root) : QString();
+    return true;
+}
+
+void CxVideoForm::onActLoadBDFolder()
+{
+    QString start;
+    if (!findBDDrive(start))
+        start = AppSettings::lastBDFolder();
+    QFileDialog dialog(this, tr("Select Blu-ray Folder"), start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const QStringList chosen = chooseFrom(dialog);
+    if (!chosen.isEmpty() && !chosen.first().isEmpty())
+        loadBD(chosen.first(), 1);
+}
+
+void CxVideoForm::onActLoadBDDisc()
+{
+    const auto* action = qobject_cast<const QAction*>(sender());
+    const QString drive = action ? action->data().toString() : QString();
+    if (!drive.isEmpty())
+        loadBD(drive, 1);
+}
+
+void CxVideoForm::onBtnBDPlaylistModeClicked()
+{
+    if (!m_pModel->changeLoadBDMode(1))
+        return;
+    m_pBtnBDPlaylistMode->hide();
+    m_pBtnBDFileMode->hide();
+    showLoadedDisc(m_pModel->getBDItem());
+}
+
+void CxVideoForm::onBtnBDFileModeClicked()
+{
+    if (!m_pModel->changeLoadBDMode(0))
+        return;
+    m_pBtnBDPlaylistMode->hide();
+    m_pBtnBDFileMode->hide();
+    showLoadedDisc(m_pModel->getBDItem());
+}
+
 void CxVideoForm::removeDiscItem(const QStringList& roots)
 {
-    CxVideoModelItem* next = nullptr;
     // Several discs can leave at once: each drive is looked for in the notice.
-    if (!m_strDVDDrive.isEmpty() && roots.contains(m_strDVDDrive)) {
-        stopPreview();
-        m_pModel->removeDVDItem(next);
-    } else {
+    const bool dvd = !m_strDVDDrive.isEmpty() && roots.contains(m_strDVDDrive);
+    const bool bd = !m_strBDDrive.isEmpty() && roots.contains(m_strBDDrive);
+    if (!dvd && !bd)
         return;
-    }
-    if (next)
+    stopPreview();
+    CxVideoModelItem* next = nullptr;
+    if (dvd)
+        m_pModel->removeDVDItem(next);
+    if (bd)
+        m_pModel->clearBDModel(next);
+    if (next && m_pModel->isItemValid(next))
         m_pView->setCurrentItem(m_pModel->itemIndex(next, 0));
 }

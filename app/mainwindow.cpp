@@ -881,11 +881,9 @@ void MainWindow::onSubtitleSelectChanged(int position)
 
 // Reached only through list entries, discs, the conversion road and the
 // preferences, which arrive with their own handling.
-void MainWindow::onActLoadBDDisc() {}
 void MainWindow::onBtnProfileSettingClicked() {}
 void MainWindow::onBtnProfileApplyToAllClicked() {}
 void MainWindow::onActionOptionsClicked() {}
-void MainWindow::onLoadBDMenuAboutToShow() {}
 void MainWindow::onReplyFinished() {}
 
 bool MainWindow::checkDiskSpace(const QString& folder, const QList<QModelIndex>& list)

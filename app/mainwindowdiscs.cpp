@@ -12,24 +12,50 @@
 #include <QMenu>
 #include <QTimer>
 
-void MainWindow::onLoadDVDMenuAboutToShow()
+namespace {
+
+// One action per optical drive, disabled without a disc of the menu's kind.
+void fillDriveMenu(QMenu* menu, QList<QAction*>& actions, bool (*hasDisc)(const QString&), QObject* receiver,
+                   void (MainWindow::*slot)())
 {
-    if (!m_pMenuLoadDVD)
-        return;
-    qDeleteAll(m_dvdDriveActions);
-    m_dvdDriveActions.clear();
+    qDeleteAll(actions);
+    actions.clear();
     for (const QString& drive : OmFileUtils::getCDDrivers()) {
         QString text = QDir::toNativeSeparators(drive);
         const QString volume = OmFileUtils::getCDVolumeName(drive);
         if (!volume.isEmpty())
             text += QStringLiteral(" (") + volume + QLatin1Char(')');
-        auto* action = new QAction(text, m_pMenuLoadDVD);
+        auto* action = new QAction(text, menu);
         action->setData(drive);
-        action->setEnabled(OmFileUtils::isDVDDiscInDriver(drive));
-        connect(action, &QAction::triggered, this, &MainWindow::onActLoadDVDDisc);
-        m_pMenuLoadDVD->addAction(action);
-        m_dvdDriveActions.append(action);
+        action->setEnabled(hasDisc(drive));
+        QObject::connect(action, &QAction::triggered, static_cast<MainWindow*>(receiver), slot);
+        menu->addAction(action);
+        actions.append(action);
     }
+}
+
+} // namespace
+
+void MainWindow::onLoadDVDMenuAboutToShow()
+{
+    if (m_pMenuLoadDVD)
+        fillDriveMenu(m_pMenuLoadDVD, m_dvdDriveActions, &OmFileUtils::isDVDDiscInDriver, this,
+                      &MainWindow::onActLoadDVDDisc);
+}
+
+void MainWindow::onLoadBDMenuAboutToShow()
+{
+    if (m_pMenuLoadBD)
+        fillDriveMenu(m_pMenuLoadBD, m_bdDriveActions, &OmFileUtils::isBDDiscInDriver, this,
+                      &MainWindow::onActLoadBDDisc);
+}
+
+void MainWindow::onActLoadBDDisc()
+{
+    const auto* action = qobject_cast<const QAction*>(sender());
+    const QString drive = action ? action->data().toString() : QString();
+    if (!drive.isEmpty())
+        ui->cxVideoForm->loadBD(drive, 1);
 }
 
 void MainWindow::onActLoadDVDDisc()

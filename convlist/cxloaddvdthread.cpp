@@ -1,5 +1,6 @@
 #include "cxloaddvdthread.h"
 
+#include "cxdisctracks.h"
 #include "cxdvdchapteritem.h"
 #include "cxdvdchapteritemcontainer.h"
 #include "cxdvditem.h"
@@ -30,19 +31,6 @@ namespace {
 
 const QSize ThumbnailSize(160, 120);
 
-struct DiscAudio
-{
-    int id;
-    QByteArray codec;
-    QByteArray language;
-};
-
-struct DiscSubtitle
-{
-    int id;
-    QByteArray language;
-};
-
 bool switchOn(const char* key)
 {
     return OmProductInfo::instance()->extendParam(QLatin1String(key)).toInt() == 1;
@@ -62,30 +50,6 @@ int titleSetOfIfo(const QString& fileName)
 QString timeOfDay(qint64 ms)
 {
     return QTime(0, 0).addMSecs(ms).toString(QStringLiteral("hh:mm:ss.zzz"));
-}
-
-// The probe's streams the reader knows, in the reader's order, with the
-// reader's languages.
-template <typename Record, typename Disc, typename IdOf>
-int keepMatched(Record* records, int count, const QList<Disc>& disc, IdOf idOf, QList<Disc>* kept)
-{
-    Record matched[64];
-    int n = 0;
-    for (const Disc& d : disc) {
-        for (int i = 0; i < std::clamp(count, 0, 64) && n < 64; ++i) {
-            if (idOf(records[i]) != d.id)
-                continue;
-            matched[n] = records[i];
-            mgSetText(matched[n].language, d.language);
-            ++n;
-            if (kept)
-                kept->append(d);
-            break;
-        }
-    }
-    std::memset(records, 0, sizeof(Record) * 64);
-    std::copy(matched, matched + n, records);
-    return n;
 }
 
 } // namespace
@@ -275,36 +239,21 @@ void CxLoadDVDThread::run()
             }
             info.duration = length;
 
-            QList<DiscAudio> discAudio;
+            QList<CxDiscTrack> discAudio;
             for (int i = 0; i < m_pReader->get_audio_stream_cnt(t); ++i) {
                 dvd_audio_info_s a;
                 if (m_pReader->get_audio_stream_info(t, i, &a))
                     discAudio.append({a.stream_id, audioFormatName(a.format).toLatin1().left(31), mgText(a.lang)});
             }
-            QList<DiscSubtitle> discSubtitles;
+            QList<CxDiscTrack> discSubtitles;
             for (int i = 0; i < m_pReader->get_subp_stream_cnt(t); ++i) {
                 dvd_subtitle_info_s s;
                 if (m_pReader->get_subp_stream_info(t, i, &s))
-                    discSubtitles.append({s.stream_id, mgText(s.lang)});
+                    discSubtitles.append({s.stream_id, QByteArray(), mgText(s.lang)});
             }
-            QList<DiscAudio> keptAudio;
-            QList<DiscSubtitle> keptSubtitles;
-            AVAudioStreamInfo audios[64];
-            AVSubtitleStreamInfo subtitles[64];
-            std::copy(info.audios, info.audios + 64, audios);
-            std::copy(info.subtitles, info.subtitles + 64, subtitles);
-            const int audioCount = info.audio_count, subtitleCount = info.subtitle_count;
-            const auto keepTracks = [&](AVFileMediaInfo& into, bool record) {
-                std::copy(audios, audios + 64, into.audios);
-                std::copy(subtitles, subtitles + 64, into.subtitles);
-                into.audio_count = keepMatched(into.audios, audioCount, discAudio,
-                                               [](const AVAudioStreamInfo& r) { return r.audio_id; },
-                                               record ? &keptAudio : nullptr);
-                into.subtitle_count = keepMatched(into.subtitles, subtitleCount, discSubtitles,
-                                                  [](const AVSubtitleStreamInfo& r) { return r.subtitle_id; },
-                                                  record ? &keptSubtitles : nullptr);
-            };
-            keepTracks(info, true);
+            QList<CxDiscTrack> keptAudio;
+            QList<CxDiscTrack> keptSubtitles;
+            CxDiscTracks::keepMatchedTracks(info, discAudio, discSubtitles, &keptAudio, &keptSubtitles);
 
             auto* title = new CxDVDTitleItem(nullptr, disc);
             title->setParentItem(disc);
@@ -333,9 +282,7 @@ void CxLoadDVDThread::run()
                                                                         chapterPicture, chapterTaken))
                             continue;
                         chapterInfo.duration = partLength;
-                        std::copy(chapterInfo.audios, chapterInfo.audios + 64, audios);
-                        std::copy(chapterInfo.subtitles, chapterInfo.subtitles + 64, subtitles);
-                        keepTracks(chapterInfo, false);
+                        CxDiscTracks::keepMatchedTracks(chapterInfo, discAudio, discSubtitles, nullptr, nullptr);
                     }
                     auto* chapter = new CxDVDChapterItem(nullptr, disc);
                     chapter->setParentItem(disc);
@@ -352,27 +299,7 @@ void CxLoadDVDThread::run()
                 }
             }
 
-            QMap<int, CI_AudioInfo>* audioMap = nullptr;
-            title->getAudioInputsEx(&audioMap);
-            for (const DiscAudio& a : std::as_const(keptAudio)) {
-                CI_AudioInfo record;
-                mgClear(record);
-                record.id = a.id;
-                mgSetText(record.codec, a.codec);
-                mgSetText(record.language, a.language);
-                if (audioMap)
-                    audioMap->insert(a.id, record);
-            }
-            QMap<int, CI_Subtitle>* subtitleMap = nullptr;
-            title->getSubtitleEx(&subtitleMap);
-            for (const DiscSubtitle& s : std::as_const(keptSubtitles)) {
-                CI_Subtitle record;
-                mgClear(record);
-                record.id = s.id;
-                mgSetText(record.language, s.language);
-                if (subtitleMap)
-                    subtitleMap->insert(s.id, record);
-            }
+            CxDiscTracks::fillTrackMaps(title, keptAudio, keptSubtitles);
             disc->appendItem(title);
         }
     }

@@ -111,6 +111,11 @@ CxVideoModel::~CxVideoModel()
     }
     qDeleteAll(m_parkedItems);
     m_parkedItems.clear();
+    // The Blu-ray entry of the mode not shown is outside the tree.
+    if (m_pBDPlaylistItem && !isItemInTree(m_pBDPlaylistItem))
+        delete m_pBDPlaylistItem;
+    if (m_pBDFileItem && !isItemInTree(m_pBDFileItem))
+        delete m_pBDFileItem;
     delete m_pRoot;
     m_pRoot = nullptr;
     releaseDVDReader();

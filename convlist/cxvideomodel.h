@@ -13,6 +13,7 @@
 
 class CxAddFileProcessingDlg;
 class CxCUEItem;
+class CxBDItem;
 class CxDVDItem;
 class QFFDVDInfoWrapper;
 class CxFileInputFilter;
@@ -148,6 +149,16 @@ public:
     // none); the DVD reader goes once no DVD-made entry is left. Always true.
     bool removeDVDItem(CxVideoModelItem*& nextFocus);
     int dvdParseMode() const { return m_nDVDParseMode; }
+
+    // Adding a Blu-ray disc or folder in playlist mode (1) or stream-file
+    // mode (0). The list keeps the entry of each mode it loaded and shows one
+    // of them; switching modes swaps them in place or loads the missing one.
+    bool appendBD(const QString& path, bool unused, const QModelIndex& profileIndex, QWidget* parent, int mode,
+                  bool askBeforeReplacing);
+    bool changeLoadBDMode(int mode);
+    bool removeBDItem(CxVideoModelItem*& nextFocus);
+    void clearBDModel(CxVideoModelItem*& nextFocus);
+    int bdLoadMode() const { return m_nBDMode; }
     QFFDVDInfoWrapper* dvdReader() const { return m_pDVDReader; }
 
     // Before a conversion: whether some row is to be converted, whether all
@@ -213,6 +224,7 @@ public slots:
     void onLoadFileThreadFinished();
     void onUserCancelAddFileProcess();
     void onLoadDVDFinished(CxDVDItem* entry, const QString& dvdPath);
+    void onLoadBDFinished(int mode, CxBDItem* entry, const QString& bdPath);
 
 signals:
     void filesAppended();
@@ -274,6 +286,11 @@ private:
     void showLoadFailures();
     void nameOutputsOf(CxVideoModelItem* entry);
     void releaseDVDReader();
+    // Takes the first-level entries of a type out of the list and deletes them.
+    CxVideoModelItem* removeFirstLevelItems(CxVideoModelItem::ItemType type);
+    CxVideoModelItem*& bdEntryOfMode(int mode);
+    // Shows the kept entry of mode in the row of the other mode's entry.
+    void showBDEntry(int mode);
 
     CxVideoModelItemContainer* m_pRoot = nullptr;
     QMap<int, const char*> m_shownColumns;
@@ -304,4 +321,9 @@ private:
     QPointer<QWidget> m_pDialogParent;
     QFFDVDInfoWrapper* m_pDVDReader = nullptr;
     int m_nDVDParseMode = 1;
+    CxVideoModelItem* m_pBDPlaylistItem = nullptr;
+    CxVideoModelItem* m_pBDFileItem = nullptr;
+    QString m_strBDPath;
+    int m_nBDMode = -1;
+    QModelIndex m_bdProfileIndex;
 };

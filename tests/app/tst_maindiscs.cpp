@@ -42,6 +42,7 @@ private slots:
     void driveSubmenuLoadsTheDisc();
     void removalWhileIdleAndUnderADialog();
     void removalDuringAConversion();
+    void bluRayDriveAndRemoval();
 
 private:
     // Loads the DVD through the submenu's action of the first drive.
@@ -50,6 +51,7 @@ private:
 
     TestHome m_home;
     QString m_disc;
+    QString m_bluRay;
     FakeDriveTable m_drives;
 };
 
@@ -60,6 +62,9 @@ void TstMainDiscs::initTestCase()
     m_disc = m_home.path("media/MYDISC");
     QDir(m_disc).removeRecursively();
     QVERIFY(copyTree(QStringLiteral(TRANSCODER_FIXTURE_DIR "/dvd"), m_disc));
+    m_bluRay = m_home.path("media/MYBLURAY");
+    QDir(m_bluRay).removeRecursively();
+    QVERIFY(copyTree(QStringLiteral(TRANSCODER_FIXTURE_DIR "/bd"), m_bluRay));
 }
 
 void TstMainDiscs::init()
@@ -197,6 +202,39 @@ void TstMainDiscs::removalDuringAConversion()
     QVERIFY(probe.waitForFinished(30000));
     const double seconds = probe.readAllStandardOutput().trimmed().toDouble();
     QVERIFY2(qAbs(seconds - 4.0) < 0.15, qPrintable(QString::number(seconds)));
+}
+
+void TstMainDiscs::bluRayDriveAndRemoval()
+{
+    m_drives.list.append({m_bluRay, QStringLiteral("/dev/sr2"), QStringLiteral("FEATURE"), true, true});
+    QStringList texts;
+    QList<bool> enabled;
+    QStringList rows, rowsAfterDvdEject;
+    int rowsAfterEject = -1;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        auto* model = frame->findChild<CxVideoModel*>();
+        auto* menu = frame->findChild<QMenu*>(QStringLiteral("menuLoadBD"));
+        QVERIFY(menu);
+        emit menu->aboutToShow();
+        for (QAction* action : menu->actions()) {
+            texts << action->text();
+            enabled << action->isEnabled();
+        }
+        QVERIFY(loadFromMenu(frame));
+        OmModalScript::pushDialogAction(runUntilClosed());
+        menu->actions().last()->trigger();
+        for (int row = 0; row < model->rowCount(); ++row)
+            rows << model->data(model->index(row, 0)).toString();
+        // Both discs leave at once: both go.
+        m_drives.list[0].discReady = false;
+        m_drives.list[3].discReady = false;
+        frame->findChild<OmDriveWatcher*>()->check();
+        rowsAfterEject = model->rowCount();
+    }), 0);
+    QCOMPARE(texts, (QStringList{m_disc + "/ (MOVIE)", m_home.path("media/empty") + "/", m_bluRay + "/ (FEATURE)"}));
+    QCOMPARE(enabled, (QList<bool>{false, false, true}));
+    QCOMPARE(rows, (QStringList{"MOVIE", "FEATURE"}));
+    QCOMPARE(rowsAfterEject, 0);
 }
 
 QTEST_MAIN(TstMainDiscs)

@@ -8,6 +8,7 @@
 #include "cxloaddvdthread.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitemcontainer.h"
+#include "disclistfixture.h"
 #include "listfixture.h"
 #include "loadfixture.h"
 #include "mgtext.h"
@@ -26,9 +27,6 @@
 #include <QtTest>
 
 namespace {
-
-const char* const shownColumns[] = {CxVideoModelItem::cxvideo_column_name, CxVideoModelItem::cxvideo_column_output,
-                                    nullptr};
 
 // A mount table of the test's own: one optical drive mounted at root.
 class FakeDriveTable : public OmDriveTable
@@ -61,58 +59,38 @@ private slots:
 
 private:
     bool load(const QString& folder, int mode, bool showModes = false);
-    QStringList rowNames(const QModelIndex& parent = QModelIndex()) const;
+    QStringList rowNames(const QModelIndex& parent = QModelIndex()) const { return f.rowNames(parent); }
 
-    QTemporaryDir m_dir;
-    QString m_disc;
-    TestCatalogue m_catalogue;
-    CxProfileItem* m_mp4 = nullptr;
-    std::unique_ptr<CxVideoModel> m_model;
-    std::unique_ptr<QAbstractItemModelTester> m_tester;
+    DiscListFixture f;
+    QTemporaryDir& m_dir = f.dir;
+    QString& m_disc = f.disc;
+    std::unique_ptr<CxVideoModel>& m_model = f.model;
 };
 
 void TestCxAddDVD::initTestCase()
 {
-    OmModalScript::setEnabled(true);
-    m_mp4 = m_catalogue.add(1, QStringLiteral("MP4 Video"));
-    m_disc = m_dir.filePath(QStringLiteral("MYDISC"));
-    QVERIFY(copyTree(QStringLiteral(TRANSCODER_FIXTURE_DIR "/dvd"), m_disc));
+    QVERIFY(f.prepare("dvd", "MYDISC"));
 }
 
 void TestCxAddDVD::init()
 {
-    OmModalScript::clear();
-    m_model = std::make_unique<CxVideoModel>();
-    m_model->setShownColumns(shownColumns);
-    m_model->setProfileModel(&m_catalogue.model);
-    m_tester = std::make_unique<QAbstractItemModelTester>(m_model.get(),
-                                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
+    f.makeModel();
 }
 
 void TestCxAddDVD::cleanup()
 {
-    m_tester.reset();
-    m_model.reset();
+    f.dropModel();
     OmDriveTable::setCurrent(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(OmModalScript::pendingDialogScripts(), 0);
 }
 
 bool TestCxAddDVD::load(const QString& folder, int mode, bool showModes)
 {
     OmModalScript::pushDialogAction(runUntilClosed());
-    const bool loaded = m_model->appendDVDFolder(folder + QLatin1Char('/'), false, m_catalogue.index(m_mp4), nullptr,
+    const bool loaded = m_model->appendDVDFolder(folder + QLatin1Char('/'), false, f.profile(), nullptr,
                                                  showModes, mode);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return loaded;
-}
-
-QStringList TestCxAddDVD::rowNames(const QModelIndex& parent) const
-{
-    QStringList names;
-    for (int row = 0; row < m_model->rowCount(parent); ++row)
-        names << m_model->data(m_model->index(row, 0, parent)).toString();
-    return names;
 }
 
 void TestCxAddDVD::titlesAndChaptersByMode_data()
@@ -194,14 +172,14 @@ void TestCxAddDVD::replaceQuestionAndModeDialog()
     OmSettings::instance()->setApplicationParam(QStringLiteral("DVD/DVDLoadingMode"), 7);
 
     OmModalScript::pushButton(QMessageBox::No);
-    QVERIFY(!m_model->appendDVDFolder(m_disc + "/", false, m_catalogue.index(m_mp4), nullptr, false, 1));
+    QVERIFY(!m_model->appendDVDFolder(m_disc + "/", false, f.profile(), nullptr, false, 1));
     QCOMPARE(m_model->rowCount(), 1);
     QCOMPARE(OmModalScript::log().last().text,
              QStringLiteral("To load another DVD, the loaded one will be removed. Are you sure to continue?"));
 
     OmModalScript::pushButton(QMessageBox::Yes);
     OmModalScript::pushDialogAction(OmModalScript::reject());
-    QVERIFY(!m_model->appendDVDFolder(m_disc + "/", false, m_catalogue.index(m_mp4), nullptr, true, 1));
+    QVERIFY(!m_model->appendDVDFolder(m_disc + "/", false, f.profile(), nullptr, true, 1));
     QCOMPARE(m_model->rowCount(), 1);
     QCOMPARE(m_model->dvdReader(), reader);
     QCOMPARE(OmSettings::instance()->applicationParam(QStringLiteral("DVD/DVDLoadingMode")).toInt(), 7);
@@ -295,7 +273,7 @@ void TestCxAddDVD::failuresAndRefusals()
     m_model->removeDVDItem(next);
     OmModalScript::pushDialogAction(runUntilClosed());
     QVERIFY(m_model->appendDVDIfos({QString(m_disc + "/VIDEO_TS/VTS_01_0.IFO").replace('/', '\\').replace(0, 1, "/")},
-                                   false, m_catalogue.index(m_mp4), nullptr, false, 1));
+                                   false, f.profile(), nullptr, false, 1));
     QCOMPARE(rowNames(), QStringList{QStringLiteral("MYDISC")});
 }
 
@@ -306,7 +284,7 @@ void TestCxAddDVD::cancelBeforeAnyTitle()
     {
         CxLoadDVDThread loader(m_model.get());
         loader.setParams(m_disc + "/", 1, {m_disc + "/VIDEO_TS/VTS_01_0.IFO"}, &reader, m_model.get(),
-                         m_catalogue.index(m_mp4));
+                         f.profile());
         QSignalSpy delivered(&loader, &CxLoadDVDThread::loadDVDItem);
         loader.userCanceled();
         loader.start();
@@ -318,7 +296,7 @@ void TestCxAddDVD::cancelBeforeAnyTitle()
     }
     // At the list: the dialog's Cancel at once gives false and no box.
     OmModalScript::pushDialogAction(runUntilClosed([](QDialog* dialog) { dialog->reject(); }));
-    QVERIFY(!m_model->appendDVDFolder(m_disc + "/", false, m_catalogue.index(m_mp4), nullptr, false, 1));
+    QVERIFY(!m_model->appendDVDFolder(m_disc + "/", false, f.profile(), nullptr, false, 1));
     QCOMPARE(m_model->rowCount(), 0);
     QVERIFY(!m_model->dvdReader());
     for (const OmModalScript::Entry& entry : OmModalScript::log())
