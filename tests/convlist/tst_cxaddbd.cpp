@@ -102,10 +102,11 @@ void TestCxAddBD::playlistsAndStreamFilesSwapInPlace()
     QVERIFY(load(m_disc, 1));
     QCOMPARE(rowNames(), (QStringList{"placeholder", "MYBD"}));
     const QModelIndex disc = m_model->index(1, 0);
-    // The 5-second playlist is under the 10-second rule.
-    QCOMPARE(rowNames(disc), QStringList{QStringLiteral("Playlist_800")});
-    QCOMPARE(m_model->data(m_model->index(0, 1, disc)).toString(), QStringLiteral("MYBD_Playlist_800.mp4"));
-    CxVideoModelItem* playlist = m_model->itemByModelIndex(m_model->index(0, 0, disc));
+    // Longest first; the 5-second playlist is under the 10-second rule.
+    QCOMPARE(rowNames(disc), (QStringList{"Playlist_2", "Playlist_800"}));
+    QCOMPARE(m_model->data(m_model->index(1, 1, disc)).toString(), QStringLiteral("MYBD_Playlist_800.mp4"));
+    QVERIFY(qAbs(m_model->itemByModelIndex(m_model->index(0, 0, disc))->input()->mediaInfo.duration - 17.03) < 0.01);
+    CxVideoModelItem* playlist = m_model->itemByModelIndex(m_model->index(1, 0, disc));
     QCOMPARE(mgText(playlist->input()->path), ("ubd:" + m_disc + "/800").toUtf8());
     QMap<int, CI_AudioInfo>* audio = nullptr;
     playlist->getAudioInputsEx(&audio);
@@ -131,7 +132,7 @@ void TestCxAddBD::playlistsAndStreamFilesSwapInPlace()
     // Back and forth: swapped in place, nothing loaded again.
     OmModalScript::clear();
     QVERIFY(m_model->changeLoadBDMode(1));
-    QCOMPARE(rowNames(m_model->index(1, 0)), QStringList{QStringLiteral("Playlist_800")});
+    QCOMPARE(rowNames(m_model->index(1, 0)), (QStringList{"Playlist_2", "Playlist_800"}));
     QVERIFY(!m_model->changeLoadBDMode(1));
     QVERIFY(m_model->changeLoadBDMode(0));
     QCOMPARE(rowNames(m_model->index(1, 0)), (QStringList{"m2ts_0", "m2ts_1"}));
@@ -193,6 +194,7 @@ void TestCxAddBD::newVersionBox()
     const QString shortOnly = m_dir.filePath(QStringLiteral("SHORT"));
     QVERIFY(copyTree(m_disc, shortOnly));
     QVERIFY(QFile::remove(shortOnly + "/BDMV/PLAYLIST/00800.mpls"));
+    QVERIFY(QFile::remove(shortOnly + "/BDMV/PLAYLIST/00002.mpls"));
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
     writeText(m_dir.filePath("product.ini"), "[Product]\nName=Transcoder\nSupportUrl=https://support.example.org/bd\n");

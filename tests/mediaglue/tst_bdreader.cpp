@@ -47,6 +47,7 @@ private slots:
     void notABluRay();
     void cacheKeepsAndResets();
     void convertsAPlaylist();
+    void twoClipsPlayAsOne();
     void cancelLeavesNothing();
     void previewPlaysAndSeeks();
 
@@ -62,8 +63,8 @@ void TestBdReader::playlistsAndStreams()
     for (int i = 0; i < reader.getPlaylistCount(); ++i)
         ids << reader.getPlaylistID(i);
     ids.sort();
-    QCOMPARE(ids, (QStringList{"00001.mpls", "00800.mpls"}));
-    QCOMPARE(reader.getPlaylistID(2), QString());
+    QCOMPARE(ids, (QStringList{"00001.mpls", "00002.mpls", "00800.mpls"}));
+    QCOMPARE(reader.getPlaylistID(3), QString());
 
     QFFBDInfoWrapper::PlaylistHandle main = nullptr, shorter = nullptr, none = nullptr;
     QVERIFY(reader.openPlaylist(QStringLiteral("00800.mpls"), main));
@@ -114,6 +115,7 @@ void TestBdReader::probesMatchTheReader_data()
     QTest::addColumn<int>("audio");
     QTest::newRow("playlist 800") << "ubd:" + bdRoot() + "/800" << 12.0 << 2;
     QTest::newRow("playlist 1, under 10 s") << "ubd:" + bdRoot() + "/1" << 5.0 << 1;
+    QTest::newRow("playlist 2, two clips") << "ubd:" + bdRoot() + "/2" << 17.0 << 2;
     QTest::newRow("stream file 0") << "ubf:" + bdRoot() + "/0" << 12.0 << 2;
 }
 
@@ -191,6 +193,31 @@ void TestBdReader::convertsAPlaylist()
     QVERIFY(out.ok && out.hasVideo && out.hasAudio);
     QVERIFY2(qAbs(out.duration - 12.0) < 0.15, qPrintable(QString::number(out.duration)));
     QVERIFY2(qAbs(toneFrequency(samples(target, 2.0, 2.0)) - 880.0) < 30.0, "the chosen track is converted");
+}
+
+// The clips of a playlist each start their own clock; the output runs on
+// through the second with the first clip's sound and picture after it.
+void TestBdReader::twoClipsPlayAsOne()
+{
+    CIInput in;
+    QVERIFY(fillLoadedInput(in, "ubd:" + bdRoot() + "/2"));
+    const QString target = m_dir.filePath(QStringLiteral("twoclips.mp4"));
+    const Run run = convert(outputFor(target), {in}, 4);
+    QVERIFY2(run.started && run.stops == 1 && !run.error, qPrintable(run.log));
+    const Probe out = ffprobe(target);
+    QVERIFY2(qAbs(out.videoDuration - 17.0) < 0.15, qPrintable(QString::number(out.videoDuration)));
+    QVERIFY2(qAbs(out.audioDuration - 17.0) < 0.15, qPrintable(QString::number(out.audioDuration)));
+    // Sound all through: the first clip's tone, then the second's.
+    for (double at : {4.0, 14.0}) {
+        const std::vector<float> tone = samples(target, at, 2.0);
+        QVERIFY2(rms(tone) > 0.05 && qAbs(toneFrequency(tone) - 440.0) < 30.0, qPrintable(QString::number(at)));
+    }
+    QVERIFY(run.progress.last() >= 16);
+
+    const DiscPreviewRun preview = playAndSeek(in, 14);
+    QVERIFY2(preview.afterSeek >= 13.8 && preview.afterSeek < 14.3, qPrintable(QString::number(preview.afterSeek)));
+    QVERIFY(preview.stopped && !preview.failed);
+    QVERIFY2(preview.last > 16.7, qPrintable(QString::number(preview.last)));
 }
 
 void TestBdReader::cancelLeavesNothing()

@@ -19,6 +19,68 @@ namespace {
 // libbluray reads aligned units of 32 source packets.
 constexpr int AlignedUnit = 6144;
 constexpr int BufferSize = AlignedUnit * 32;
+constexpr int SourcePacket = 192;
+constexpr int64_t ClockWrap = int64_t(1) << 33;
+
+int64_t readTimestamp(const uint8_t* p)
+{
+    return (int64_t(p[0] >> 1) & 7) << 30 | int64_t(p[1]) << 22 | int64_t(p[2] >> 1) << 15 | int64_t(p[3]) << 7
+        | int64_t(p[4] >> 1);
+}
+
+void writeTimestamp(uint8_t* p, int64_t t)
+{
+    p[0] = uint8_t((p[0] & 0xF0) | ((t >> 29) & 0x0E) | 1);
+    p[1] = uint8_t(t >> 22);
+    p[2] = uint8_t(((t >> 14) & 0xFE) | 1);
+    p[3] = uint8_t(t >> 7);
+    p[4] = uint8_t(((t << 1) & 0xFE) | 1);
+}
+
+int64_t moved(int64_t t, int64_t offset)
+{
+    return ((t + offset) % ClockWrap + ClockWrap) % ClockWrap;
+}
+
+// Moves the clock reference and the presentation and decoding times of one
+// 188-byte transport packet.
+void retimePacket(uint8_t* ts, int64_t offset)
+{
+    if (ts[0] != 0x47)
+        return;
+    const bool unitStart = ts[1] & 0x40;
+    const int control = (ts[3] >> 4) & 3;
+    int at = 4;
+    if (control & 2) {
+        const int length = ts[4];
+        if (length >= 7 && (ts[5] & 0x10)) {
+            uint8_t* pcr = ts + 6;
+            const int64_t base = int64_t(pcr[0]) << 25 | int64_t(pcr[1]) << 17 | int64_t(pcr[2]) << 9
+                | int64_t(pcr[3]) << 1 | (pcr[4] >> 7);
+            const int64_t t = moved(base, offset);
+            pcr[0] = uint8_t(t >> 25);
+            pcr[1] = uint8_t(t >> 17);
+            pcr[2] = uint8_t(t >> 9);
+            pcr[3] = uint8_t(t >> 1);
+            pcr[4] = uint8_t((pcr[4] & 0x7F) | ((t & 1) << 7));
+        }
+        at = 5 + length;
+    }
+    if (!unitStart || !(control & 1) || at + 19 > 188)
+        return;
+    uint8_t* pes = ts + at;
+    if (pes[0] != 0 || pes[1] != 0 || pes[2] != 1)
+        return;
+    const uint8_t id = pes[3];
+    // Streams without the optional header carry no times.
+    if (id == 0xBC || id == 0xBE || id == 0xBF || id == 0xF0 || id == 0xF1 || id == 0xF2 || id == 0xF8 || id == 0xFF)
+        return;
+    const uint8_t flags = pes[7];
+    if (flags & 0x80)
+        writeTimestamp(pes + 9, moved(readTimestamp(pes + 9), offset));
+    if ((flags & 0xC0) == 0xC0)
+        writeTimestamp(pes + 14, moved(readTimestamp(pes + 14), offset));
+}
 
 } // namespace
 
@@ -51,8 +113,20 @@ bool BdStream::open(const QString& root, int playlist, QString* error)
     }
     m_seconds = double(info->duration) / 90000.0;
     m_seekable = playlistSeekable(m_disc, info);
-    bd_free_title_info(info);
     m_size = int64_t(bd_get_title_size(m_disc));
+    // Where each clip ends in the stream and how far its clock is moved.
+    int64_t end = 0;
+    for (uint32_t k = 0; k < info->clip_count && info->clip_count > 1; ++k) {
+        const BLURAY_CLIP_INFO& clip = info->clips[k];
+        end += int64_t(clip.pkt_count) * SourcePacket;
+        m_clipEnd.push_back(end);
+        m_clipOffset.push_back(int64_t(info->clips[0].in_time + clip.start_time) - int64_t(clip.in_time));
+    }
+    if (end != m_size) {
+        m_clipEnd.clear();
+        m_clipOffset.clear();
+    }
+    bd_free_title_info(info);
 
     auto* buffer = static_cast<unsigned char*>(av_malloc(BufferSize));
     if (buffer)
@@ -66,37 +140,90 @@ bool BdStream::open(const QString& root, int playlist, QString* error)
     return true;
 }
 
+int64_t BdStream::offsetAt(int64_t position) const
+{
+    for (size_t k = 0; k < m_clipEnd.size(); ++k)
+        if (position < m_clipEnd[k])
+            return m_clipOffset[k];
+    return m_clipOffset.empty() ? 0 : m_clipOffset.back();
+}
+
+void BdStream::retime(uint8_t* packets, int size, int64_t position) const
+{
+    for (int at = 0; at + SourcePacket <= size; at += SourcePacket) {
+        const int64_t offset = offsetAt(position + at);
+        if (offset != 0)
+            retimePacket(packets + at + 4, offset);
+    }
+}
+
+int BdStream::read(uint8_t* buffer, int size)
+{
+    if (m_cancelled && m_cancelled())
+        return AVERROR_EXIT;
+    if (m_clipEnd.empty() && m_held.empty()) {
+        const int got = bd_read(m_disc, buffer, size);
+        if (got == 0)
+            return AVERROR_EOF;
+        if (got < 0)
+            return AVERROR(EIO);
+        m_position += got;
+        m_readPosition = m_position;
+        return got;
+    }
+    // Whole source packets are retimed; what does not fit the caller's
+    // buffer is held for the next call.
+    if (m_held.empty()) {
+        const int got = fillHeld();
+        if (got <= 0)
+            return got;
+    }
+    const int n = std::min(size, int(m_held.size()));
+    std::copy(m_held.begin(), m_held.begin() + n, buffer);
+    m_held.erase(m_held.begin(), m_held.begin() + n);
+    m_position += n;
+    return n;
+}
+
+int BdStream::fillHeld()
+{
+    // Reads start on a source packet: at the stream's start, after a whole
+    // block, or where bd_seek landed.
+    m_held.resize(BufferSize);
+    const int got = bd_read(m_disc, m_held.data(), BufferSize);
+    if (got <= 0) {
+        m_held.clear();
+        return got == 0 ? AVERROR_EOF : AVERROR(EIO);
+    }
+    m_held.resize(size_t(got));
+    retime(m_held.data(), got, m_readPosition);
+    m_readPosition += got;
+    return got;
+}
+
 int BdStream::readPacket(void* opaque, uint8_t* buffer, int size)
 {
-    auto* self = static_cast<BdStream*>(opaque);
-    if (self->m_cancelled && self->m_cancelled())
-        return AVERROR_EXIT;
-    const int got = bd_read(self->m_disc, buffer, size);
-    if (got == 0)
-        return AVERROR_EOF;
-    if (got < 0)
-        return AVERROR(EIO);
-    self->m_position += got;
-    return got;
+    return static_cast<BdStream*>(opaque)->read(buffer, size);
 }
 
 int64_t BdStream::seekTo(int64_t target)
 {
     if (target < 0 || target > m_size)
         return AVERROR(EINVAL);
-    int64_t landed = bd_seek(m_disc, uint64_t(target));
+    const int64_t landed = bd_seek(m_disc, uint64_t(target));
     if (landed < 0)
         return AVERROR(EIO);
     // bd_seek lands on the start of an aligned unit: read on to the byte asked for.
-    std::vector<unsigned char> skip(AlignedUnit);
-    while (landed < target) {
-        const int got = bd_read(m_disc, skip.data(), int(std::min<int64_t>(AlignedUnit, target - landed)));
-        if (got <= 0)
+    m_held.clear();
+    m_position = m_readPosition = landed;
+    while (m_position < target) {
+        if (m_held.empty() && fillHeld() <= 0)
             return AVERROR(EIO);
-        landed += got;
+        const int64_t drop = std::min<int64_t>(int64_t(m_held.size()), target - m_position);
+        m_held.erase(m_held.begin(), m_held.begin() + drop);
+        m_position += drop;
     }
-    m_position = landed;
-    return landed;
+    return m_position;
 }
 
 int64_t BdStream::seekStream(void* opaque, int64_t offset, int whence)
