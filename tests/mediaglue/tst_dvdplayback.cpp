@@ -12,9 +12,12 @@ using namespace convtest;
 
 namespace {
 
+// "1:2" on the two-title disc, "joined/1" on the disc whose title joins two VOBs.
 QString dvdAddress(const QString& numbers)
 {
-    return QStringLiteral("udvd:") + fixture(QStringLiteral("dvd/")) + QLatin1Char('/') + numbers;
+    const bool joined = numbers.startsWith(QLatin1String("joined/"));
+    return QStringLiteral("udvd:") + fixture(joined ? QStringLiteral("dvd_joined/") : QStringLiteral("dvd/"))
+        + QLatin1Char('/') + (joined ? numbers.mid(7) : numbers);
 }
 
 CIInput dvdInput(const QString& numbers)
@@ -59,6 +62,7 @@ void TestDvdPlayback::convertsTitlesAndChapters_data()
     QTest::newRow("title 1 chapter 2") << QStringLiteral("1:2") << 1.92;
     QTest::newRow("title 1 chapter 3") << QStringLiteral("1:3") << 2.16;
     QTest::newRow("parser title 1001") << QStringLiteral("1001") << 6.0;
+    QTest::newRow("title of two VOBs") << QStringLiteral("joined/1") << 10.0;
 }
 
 void TestDvdPlayback::convertsTitlesAndChapters()
@@ -67,7 +71,7 @@ void TestDvdPlayback::convertsTitlesAndChapters()
     QFETCH(double, length);
     const CIInput in = dvdInput(numbers);
     QCOMPARE(in.mediaInfo.duration, length);
-    const QString target = m_dir.filePath(QString(numbers).replace(QLatin1Char(':'), QLatin1Char('_')) + ".mp4");
+    const QString target = m_dir.filePath(QString(numbers).replace(QLatin1Char(':'), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('_')) + ".mp4");
     const Run run = convert(outputFor(target), {in}, 4);
     QVERIFY2(run.started && run.stops == 1 && !run.error, qPrintable(run.log));
     const Probe out = ffprobe(target);
@@ -100,16 +104,19 @@ void TestDvdPlayback::previewPlaysAndSeeks_data()
     QTest::addColumn<QString>("numbers");
     QTest::newRow("title 2") << QStringLiteral("2");
     QTest::newRow("title 1 chapter 3") << QStringLiteral("1:3");
+    QTest::newRow("title of two VOBs") << QStringLiteral("joined/1");
 }
 
 void TestDvdPlayback::previewPlaysAndSeeks()
 {
     QFETCH(QString, numbers);
     const CIInput in = dvdInput(numbers);
-    const DiscPreviewRun run = playAndSeek(in, 1);
+    // Into the second VOB of the joined title.
+    const int target = numbers.startsWith(QLatin1String("joined")) ? 7 : 1;
+    const DiscPreviewRun run = playAndSeek(in, target);
     QVERIFY(run.initialised);
     QVERIFY(run.first >= 0 && run.first < 0.1);
-    QVERIFY2(run.afterSeek >= 0.8 && run.afterSeek < 1.3, qPrintable(QString::number(run.afterSeek)));
+    QVERIFY2(run.afterSeek >= target - 0.2 && run.afterSeek < target + 0.3, qPrintable(QString::number(run.afterSeek)));
     QVERIFY(run.stopped && !run.failed);
     QVERIFY2(run.last > in.mediaInfo.duration - 0.3 && run.last <= in.mediaInfo.duration,
              qPrintable(QString::number(run.last)));

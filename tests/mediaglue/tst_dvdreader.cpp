@@ -145,6 +145,10 @@ void TestDvdReader::probesMatchTheReader_data()
     QTest::newRow("title 2 chapter 2") << folder + QStringLiteral("2:2") << 2.08;
     QTest::newRow("iso title 2") << iso + QStringLiteral("2") << 4.0;
     QTest::newRow("iso title 1 chapter 1") << iso + QStringLiteral("1:1") << 1.92;
+    // One title of two VOBs, each with its own clock.
+    const QString joined = QStringLiteral("udvd:") + fixture(QStringLiteral("dvd_joined/")) + QLatin1Char('/');
+    QTest::newRow("joined title") << joined + QStringLiteral("1") << 10.0;
+    QTest::newRow("joined title, second VOB") << joined + QStringLiteral("1:2") << 6.0;
 }
 
 void TestDvdReader::probesMatchTheReader()

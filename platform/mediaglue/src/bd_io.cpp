@@ -1,6 +1,7 @@
 #include "bd_io.h"
 
 #include "bd_info.h"
+#include "pestime.h"
 
 #include <libbluray/bluray.h>
 
@@ -20,28 +21,6 @@ namespace {
 constexpr int AlignedUnit = 6144;
 constexpr int BufferSize = AlignedUnit * 32;
 constexpr int SourcePacket = 192;
-constexpr int64_t ClockWrap = int64_t(1) << 33;
-
-int64_t readTimestamp(const uint8_t* p)
-{
-    return (int64_t(p[0] >> 1) & 7) << 30 | int64_t(p[1]) << 22 | int64_t(p[2] >> 1) << 15 | int64_t(p[3]) << 7
-        | int64_t(p[4] >> 1);
-}
-
-void writeTimestamp(uint8_t* p, int64_t t)
-{
-    p[0] = uint8_t((p[0] & 0xF0) | ((t >> 29) & 0x0E) | 1);
-    p[1] = uint8_t(t >> 22);
-    p[2] = uint8_t(((t >> 14) & 0xFE) | 1);
-    p[3] = uint8_t(t >> 7);
-    p[4] = uint8_t(((t << 1) & 0xFE) | 1);
-}
-
-int64_t moved(int64_t t, int64_t offset)
-{
-    return ((t + offset) % ClockWrap + ClockWrap) % ClockWrap;
-}
-
 // Moves the clock reference and the presentation and decoding times of one
 // 188-byte transport packet.
 void retimePacket(uint8_t* ts, int64_t offset)
@@ -57,7 +36,7 @@ void retimePacket(uint8_t* ts, int64_t offset)
             uint8_t* pcr = ts + 6;
             const int64_t base = int64_t(pcr[0]) << 25 | int64_t(pcr[1]) << 17 | int64_t(pcr[2]) << 9
                 | int64_t(pcr[3]) << 1 | (pcr[4] >> 7);
-            const int64_t t = moved(base, offset);
+            const int64_t t = movedPesTime(base, offset);
             pcr[0] = uint8_t(t >> 25);
             pcr[1] = uint8_t(t >> 17);
             pcr[2] = uint8_t(t >> 9);
@@ -66,20 +45,8 @@ void retimePacket(uint8_t* ts, int64_t offset)
         }
         at = 5 + length;
     }
-    if (!unitStart || !(control & 1) || at + 19 > 188)
-        return;
-    uint8_t* pes = ts + at;
-    if (pes[0] != 0 || pes[1] != 0 || pes[2] != 1)
-        return;
-    const uint8_t id = pes[3];
-    // Streams without the optional header carry no times.
-    if (id == 0xBC || id == 0xBE || id == 0xBF || id == 0xF0 || id == 0xF1 || id == 0xF2 || id == 0xF8 || id == 0xFF)
-        return;
-    const uint8_t flags = pes[7];
-    if (flags & 0x80)
-        writeTimestamp(pes + 9, moved(readTimestamp(pes + 9), offset));
-    if ((flags & 0xC0) == 0xC0)
-        writeTimestamp(pes + 14, moved(readTimestamp(pes + 14), offset));
+    if (unitStart && (control & 1) && at < 188)
+        movePesTimes(ts + at, 188 - at, offset);
 }
 
 } // namespace

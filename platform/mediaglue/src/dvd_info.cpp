@@ -24,6 +24,11 @@ bool isOtherAngle(const cell_playback_t& cell)
     return cell.block_type == 1 && cell.block_mode != 1;
 }
 
+int vobIdOf(const pgc_t* pgc, int cell)
+{
+    return pgc->cell_position ? pgc->cell_position[cell].vob_id_nr : 0;
+}
+
 QByteArray discPath(const QString& root)
 {
     QString path = root;
@@ -133,7 +138,7 @@ bool DvdDisc::titleFromChain(int setNumber, int pgcNumber, DvdTitle* title)
         if (isOtherAngle(cell))
             continue;
         cellOfChain[c + 1] = int(title->cells.size());
-        title->cells.push_back({cell.first_sector, cell.last_sector, bcdSeconds(cell.playback_time)});
+        title->cells.push_back({cell.first_sector, cell.last_sector, bcdSeconds(cell.playback_time), vobIdOf(pgc, c)});
     }
     for (int p = 0; p < pgc->nr_of_programs && pgc->program_map; ++p) {
         const int entry = pgc->program_map[p];
@@ -192,7 +197,7 @@ bool DvdDisc::titleFromTable(int globalTitle, bool deep, DvdTitle* title)
             if (deep && !firstSectorReadable(info.title_set_nr, cell.first_sector))
                 continue;
             map[c + 1] = int(title->cells.size());
-            title->cells.push_back({cell.first_sector, cell.last_sector, bcdSeconds(cell.playback_time)});
+            title->cells.push_back({cell.first_sector, cell.last_sector, bcdSeconds(cell.playback_time), vobIdOf(pgc, c)});
         }
         chainEnd[pgcn] = int(title->cells.size());
     }

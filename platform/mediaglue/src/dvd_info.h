@@ -18,6 +18,7 @@ struct DvdCell
     uint32_t firstSector = 0;
     uint32_t lastSector = 0;
     double seconds = 0;
+    int vobId = 0;       // cells of one VOB share one clock
 };
 
 struct DvdPart

@@ -1,5 +1,9 @@
 #include "dvd_io.h"
 
+#include "pestime.h"
+
+#include <dvdread/nav_read.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -60,6 +64,20 @@ bool DvdStream::open(const QString& root, int titleId, int chapter, QString* err
         *error = QStringLiteral("%1: the video files of title set %2 do not open").arg(root).arg(m_title.titleSet);
         return false;
     }
+    // Where a new VOB begins, its clock is moved to go on from the cells before.
+    m_cellOffset.assign(m_cells.size(), 0);
+    int64_t firstStart = 0, offset = 0;
+    double before = 0;
+    for (size_t c = 0; c < m_cells.size(); ++c) {
+        int64_t start = 0;
+        if (c == 0) {
+            cellClockStart(m_cells[0], &firstStart);
+        } else if (m_cells[c].vobId != m_cells[c - 1].vobId && cellClockStart(m_cells[c], &start)) {
+            offset = firstStart + int64_t(before * 90000.0 + 0.5) - start;
+        }
+        m_cellOffset[c] = offset;
+        before += m_cells[c].seconds;
+    }
     auto* buffer = static_cast<unsigned char*>(av_malloc(SectorsPerRead * SectorSize));
     if (buffer)
         m_io = avio_alloc_context(buffer, SectorsPerRead * SectorSize, 0, this, &DvdStream::readPacket, nullptr,
@@ -72,7 +90,36 @@ bool DvdStream::open(const QString& root, int titleId, int chapter, QString* err
     return true;
 }
 
-bool DvdStream::locate(int64_t streamSector, uint32_t* fileSector, int64_t* sectorsLeftInCell) const
+bool DvdStream::cellClockStart(const DvdCell& cell, int64_t* start)
+{
+    unsigned char block[SectorSize];
+    if (DVDReadBlocks(m_file, int(cell.firstSector), 1, block) != 1)
+        return false;
+    // A navigation pack: its presentation control data follow the pack and system headers.
+    constexpr int PciStart = 0x2d;
+    if (block[0x26] != 0 || block[0x27] != 0 || block[0x28] != 1 || block[0x29] != 0xBF)
+        return false;
+    pci_t pci;
+    navRead_PCI(&pci, block + PciStart);
+    *start = pci.pci_gi.vobu_s_ptm;
+    return true;
+}
+
+void DvdStream::retime(uint8_t* sectors, int count, int64_t offset) const
+{
+    for (int s = 0; s < count; ++s) {
+        uint8_t* pack = sectors + s * SectorSize;
+        if (pack[0] != 0 || pack[1] != 0 || pack[2] != 1 || pack[3] != 0xBA || (pack[4] & 0xC0) != 0x40)
+            continue;   // only MPEG-2 packs are on a DVD
+        int at = 14 + (pack[13] & 7);
+        while (at + 6 <= SectorSize && pack[at] == 0 && pack[at + 1] == 0 && pack[at + 2] == 1) {
+            movePesTimes(pack + at, SectorSize - at, offset);
+            at += 6 + (pack[at + 4] << 8 | pack[at + 5]);
+        }
+    }
+}
+
+bool DvdStream::locate(int64_t streamSector, uint32_t* fileSector, int64_t* sectorsLeftInCell, size_t* cellIndex) const
 {
     if (streamSector < 0 || streamSector >= m_totalSectors)
         return false;
@@ -81,6 +128,8 @@ bool DvdStream::locate(int64_t streamSector, uint32_t* fileSector, int64_t* sect
     const int64_t inCell = streamSector - m_cellStart[cell];
     *fileSector = uint32_t(m_cells[cell].firstSector + inCell);
     *sectorsLeftInCell = int64_t(m_cells[cell].lastSector) - m_cells[cell].firstSector + 1 - inCell;
+    if (cellIndex)
+        *cellIndex = cell;
     return true;
 }
 
@@ -92,13 +141,17 @@ int DvdStream::read(uint8_t* buffer, int size)
     const int offset = int(m_position % SectorSize);
     uint32_t fileSector = 0;
     int64_t left = 0;
-    if (!locate(sector, &fileSector, &left))
+    size_t cell = 0;
+    if (!locate(sector, &fileSector, &left, &cell))
         return AVERROR_EOF;
+    const int64_t clock = m_cellOffset[cell];
     if (offset == 0 && size >= SectorSize) {
         const int n = int(std::min<int64_t>({left, size / SectorSize, SectorsPerRead}));
         const ssize_t got = DVDReadBlocks(m_file, int(fileSector), size_t(n), buffer);
         if (got <= 0)
             return AVERROR(EIO);
+        if (clock != 0)
+            retime(buffer, int(got), clock);
         m_position += int64_t(got) * SectorSize;
         return int(got) * SectorSize;
     }
@@ -106,6 +159,8 @@ int DvdStream::read(uint8_t* buffer, int size)
     unsigned char block[SectorSize];
     if (DVDReadBlocks(m_file, int(fileSector), 1, block) != 1)
         return AVERROR(EIO);
+    if (clock != 0)
+        retime(block, 1, clock);
     const int n = std::min(size, SectorSize - offset);
     std::memcpy(buffer, block + offset, size_t(n));
     m_position += n;

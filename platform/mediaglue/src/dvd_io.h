@@ -13,8 +13,10 @@ struct AVIOContext;
 namespace mg {
 
 // The sectors of a DVD title or chapter as one seekable byte stream: the
-// cells one after the other, read from the title set's VOB files. Each source
-// opens its own disc, as libdvdread handles are not shared between threads.
+// cells one after the other, read from the title set's VOB files. Each VOB of
+// a title starts its own clock; the stream moves the times of every VOB after
+// the first so that they follow on from the cells before. Each source opens
+// its own disc, as libdvdread handles are not shared between threads.
 class DvdStream
 {
 public:
@@ -38,7 +40,10 @@ private:
     static int64_t seekStream(void* opaque, int64_t offset, int whence);
     int read(uint8_t* buffer, int size);
     // The cell holding a sector of the stream, and the sector in the VOB file.
-    bool locate(int64_t streamSector, uint32_t* fileSector, int64_t* sectorsLeftInCell) const;
+    bool locate(int64_t streamSector, uint32_t* fileSector, int64_t* sectorsLeftInCell, size_t* cell = nullptr) const;
+    // The clock start of a cell: the start time of its first navigation pack.
+    bool cellClockStart(const DvdCell& cell, int64_t* start);
+    void retime(uint8_t* sectors, int count, int64_t offset) const;
 
     DvdDisc m_disc;
     dvd_file_t* m_file = nullptr;
@@ -46,6 +51,7 @@ private:
     DvdTitle m_title;
     std::vector<DvdCell> m_cells;          // the cells read, in order
     std::vector<int64_t> m_cellStart;      // first stream sector of each cell
+    std::vector<int64_t> m_cellOffset;     // 90 kHz added to the times of each cell
     int64_t m_totalSectors = 0;
     int64_t m_position = 0;                // in bytes
     double m_seconds = 0;
