@@ -109,7 +109,8 @@ void TstMainDiscs::driveSubmenuLoadsTheDisc()
 {
     QStringList texts;
     QList<bool> enabled;
-    QString listed;
+    QString listed, emptyTextBox;
+    bool emptyTextLoaded = true;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
         auto* menu = frame->findChild<QMenu*>(QStringLiteral("menuLoadDVD"));
         QVERIFY(menu);
@@ -120,8 +121,22 @@ void TstMainDiscs::driveSubmenuLoadsTheDisc()
             texts << action->text();
             enabled << action->isEnabled();
         }
-        QVERIFY(loadFromMenu(frame));
+        // An empty drive text is no disc, whatever the working folder holds.
         auto* model = frame->findChild<CxVideoModel*>();
+        QObject* form = nullptr;
+        for (QFrame* candidate : frame->findChildren<QFrame*>())
+            if (qstrcmp(candidate->metaObject()->className(), "CxVideoForm") == 0)
+                form = candidate;
+        QVERIFY(form);
+        const QString working = QDir::currentPath();
+        QDir::setCurrent(m_disc);
+        OmModalScript::clear();
+        // A drive action's slot called by anything but an action has no drive text.
+        QVERIFY(QMetaObject::invokeMethod(form, "onActLoadDVDDisc"));
+        emptyTextLoaded = model->getDVDItem() != nullptr;
+        QDir::setCurrent(working);
+        emptyTextBox = OmModalScript::log().isEmpty() ? QString() : OmModalScript::log().last().text;
+        QVERIFY(loadFromMenu(frame));
         listed = model->data(model->index(0, 0)).toString();
         CxVideoModelItem* next = nullptr;
         model->removeDVDItem(next);
@@ -129,6 +144,8 @@ void TstMainDiscs::driveSubmenuLoadsTheDisc()
     QCOMPARE(texts, (QStringList{m_disc + "/ (MOVIE)", m_home.path("media/empty") + "/"}));
     QCOMPARE(enabled, (QList<bool>{true, false}));
     QCOMPARE(listed, QStringLiteral("MOVIE"));
+    QVERIFY(!emptyTextLoaded);
+    QCOMPARE(emptyTextBox, QStringLiteral("The disc is invalid, please choose another one."));
 }
 
 void TstMainDiscs::removalWhileIdleAndUnderADialog()
