@@ -11,6 +11,7 @@
 #include "treecopy.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace convtest;
@@ -50,6 +51,7 @@ private slots:
     void twoClipsPlayAsOne();
     void cancelLeavesNothing();
     void previewPlaysAndSeeks();
+    void noSeekingWithoutASeekMap();
 
 private:
     QTemporaryDir m_dir;
@@ -251,6 +253,30 @@ void TestBdReader::previewPlaysAndSeeks()
     QVERIFY2(run.afterSeek >= 2.8 && run.afterSeek < 3.3, qPrintable(QString::number(run.afterSeek)));
     QVERIFY(run.stopped && !run.failed);
     QVERIFY2(run.last > in.mediaInfo.duration - 0.3, qPrintable(QString::number(run.last)));
+}
+
+// libbluray crashes seeking in a clip without a seek map: such a playlist is
+// read straight through, and a seek is refused rather than tried.
+void TestBdReader::noSeekingWithoutASeekMap()
+{
+    const QString root = m_dir.filePath(QStringLiteral("nomap"));
+    QVERIFY(copyTree(bdRoot(), root));
+    QFile clip(root + "/BDMV/CLIPINF/00000.clpi");
+    QVERIFY(clip.open(QIODevice::ReadWrite));
+    QByteArray bytes = clip.readAll();
+    const int cpi = int(qFromBigEndian<quint32>(bytes.constData() + 16));
+    QVERIFY(cpi > 0 && cpi + 4 < bytes.size());
+    bytes.replace(cpi, 4, QByteArray(4, '\0'));   // an empty CPI: no seek map
+    QVERIFY(clip.seek(0) && clip.write(bytes) == bytes.size());
+    clip.close();
+
+    CIInput in;
+    QVERIFY(fillLoadedInput(in, "ubd:" + root + "/800"));
+    QVERIFY(qAbs(in.mediaInfo.duration - 12.0) < 0.05);
+    const DiscPreviewRun run = playAndSeek(in, 5);
+    QVERIFY(run.initialised);
+    QVERIFY(run.stopped && !run.failed);
+    QVERIFY2(run.last > 11.5, qPrintable(QString::number(run.last)));
 }
 
 QTEST_MAIN(TestBdReader)
