@@ -81,6 +81,10 @@ void CxLoadDVDThread::setParams(const QString& dvdPath, int parseMode, const QSt
     m_pReader = reader;
     m_profileIndex = profileIndex;
     m_pTargetThread = model ? model->thread() : thread();
+    // The settings are read here, on the list's thread, not by the worker.
+    const OmSettings* settings = OmSettings::instance();
+    m_bRegisteredMode = settings->applicationParam(QStringLiteral("DVD/useRegisterLoadingMode"), 0).toInt() != 0;
+    m_nRegisteredMode = settings->applicationParam(QStringLiteral("DVD/RegisterDVDLoadingMode"), 1).toInt();
     const CxProfileModel* catalogue = model ? model->profileModel() : nullptr;
     const CxProfileItem* profile = catalogue ? catalogue->profileByModelIndex(profileIndex) : nullptr;
     m_pProfile = profile ? CxLoadFilesThread::profileCopy(profile) : nullptr;
@@ -176,11 +180,7 @@ void CxLoadDVDThread::run()
             fail(tr("Failed to load DVD."));
         return;
     }
-    const OmSettings* settings = OmSettings::instance();
-    if (settings->applicationParam(QStringLiteral("DVD/useRegisterLoadingMode"), 0).toInt() != 0)
-        m_pReader->set_parse_mode(settings->applicationParam(QStringLiteral("DVD/RegisterDVDLoadingMode"), 1).toInt());
-    else
-        m_pReader->set_parse_mode(m_nParseMode);
+    m_pReader->set_parse_mode(m_bRegisteredMode ? m_nRegisteredMode : m_nParseMode);
     if (m_bCanceled.load())
         return;
 

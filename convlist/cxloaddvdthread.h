@@ -69,6 +69,8 @@ private:
     QThread* m_pTargetThread = nullptr;
     std::atomic<bool> m_bCanceled{false};
     int m_nParseMode = 1;
+    bool m_bRegisteredMode = false;   // whether the settings impose a mode
+    int m_nRegisteredMode = 1;
     QModelIndex m_profileIndex;
     std::unique_ptr<CxProfileItem> m_pProfile;
     QImage m_chapterImage;

@@ -148,6 +148,15 @@ void TestCxAddDVD::titlesAndChaptersByMode()
     QVERIFY(m_model->removeDVDItem(next));
     QCOMPARE(m_model->rowCount(), 0);
     QVERIFY(!m_model->dvdReader());
+
+    // A mode the settings impose reads the disc, whatever was chosen; the
+    // list still sorts by the chosen one.
+    OmSettings::instance()->setApplicationParam(QStringLiteral("DVD/useRegisterLoadingMode"), 1);
+    OmSettings::instance()->setApplicationParam(QStringLiteral("DVD/RegisterDVDLoadingMode"), mode == 2 ? 1 : 2);
+    QVERIFY(load(m_disc, mode));
+    OmSettings::instance()->setApplicationParam(QStringLiteral("DVD/useRegisterLoadingMode"), 0);
+    const QString imposed = mode == 2 ? QStringLiteral("Title_1") : QStringLiteral("Title_1001");
+    QCOMPARE(rowNames(m_model->index(0, 0)).first(), imposed);
 }
 
 void TestCxAddDVD::logOfTheTitlesFound()
