@@ -80,9 +80,8 @@ void TestDvdPlayback::convertsTitlesAndChapters()
     QVERIFY2(qAbs(out.videoDuration - length) <= 0.08, qPrintable(QString::number(out.videoDuration)));
     QVERIFY2(qAbs(out.duration - length) <= 0.1, qPrintable(QString::number(out.duration)));
     // The sound of a chapter's last half second is stored in the cells of the
-    // next one, which a chapter does not read.
-    QVERIFY2(out.audioDuration > length - 0.65 && out.audioDuration <= length + 0.1,
-             qPrintable(QString::number(out.audioDuration)));
+    // next one: it is there all the same, and nothing after the chapter's end.
+    QVERIFY2(qAbs(out.audioDuration - length) <= 0.1, qPrintable(QString::number(out.audioDuration)));
     QVERIFY(run.progress.last() >= int(length) - 1);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 extern "C" {
 #include <libavformat/avio.h>
@@ -59,6 +60,20 @@ bool DvdStream::open(const QString& root, int titleId, int chapter, QString* err
         m_cellStart.push_back(m_totalSectors);
         m_totalSectors += int64_t(cell.lastSector) - cell.firstSector + 1;
     }
+    m_tailStart = m_totalSectors;
+    // The sound of a chapter's end is stored a little later than its
+    // pictures, in the cells that follow: about a second of them is read
+    // too, for that sound alone.
+    int64_t tail = chapter > 0 ? int64_t(double(m_totalSectors) / std::max(m_seconds, 0.1)) + 1 : 0;
+    for (size_t c = size_t(first + count); c < m_title.cells.size() && tail > 0; ++c) {
+        DvdCell cell = m_title.cells[c];
+        const int64_t sectors = std::min<int64_t>(tail, int64_t(cell.lastSector) - cell.firstSector + 1);
+        cell.lastSector = uint32_t(cell.firstSector + sectors - 1);
+        m_cells.push_back(cell);
+        m_cellStart.push_back(m_totalSectors);
+        m_totalSectors += sectors;
+        tail -= sectors;
+    }
     m_file = DVDOpenFile(m_disc.reader(), m_title.titleSet, DVD_READ_TITLE_VOBS);
     if (!m_file) {
         *error = QStringLiteral("%1: the video files of title set %2 do not open").arg(root).arg(m_title.titleSet);
@@ -78,6 +93,7 @@ bool DvdStream::open(const QString& root, int titleId, int chapter, QString* err
         m_cellOffset[c] = offset;
         before += m_cells[c].seconds;
     }
+    m_end = firstStart + int64_t(m_seconds * 90000.0 + 0.5);
     auto* buffer = static_cast<unsigned char*>(av_malloc(SectorsPerRead * SectorSize));
     if (buffer)
         m_io = avio_alloc_context(buffer, SectorsPerRead * SectorSize, 0, this, &DvdStream::readPacket, nullptr,
@@ -103,6 +119,33 @@ bool DvdStream::cellClockStart(const DvdCell& cell, int64_t* start)
     navRead_PCI(&pci, block + PciStart);
     *start = pci.pci_gi.vobu_s_ptm;
     return true;
+}
+
+void DvdStream::keepEndingSound(uint8_t* sectors, int count)
+{
+    for (int s = 0; s < count; ++s) {
+        uint8_t* pack = sectors + s * SectorSize;
+        if (pack[0] != 0 || pack[1] != 0 || pack[2] != 1 || pack[3] != 0xBA || (pack[4] & 0xC0) != 0x40)
+            continue;
+        int at = 14 + (pack[13] & 7);
+        while (at + 9 <= SectorSize && pack[at] == 0 && pack[at + 1] == 0 && pack[at + 2] == 1) {
+            uint8_t* pes = pack + at;
+            const int length = pes[4] << 8 | pes[5];
+            int stream = pes[3];
+            if (stream == 0xBD && at + 9 + pes[8] < SectorSize)
+                stream = 0x100 | pes[9 + pes[8]];   // the private stream's own number
+            const bool sound = (stream >= 0xC0 && stream <= 0xDF) || (stream >= 0x180 && stream <= 0x1AF);
+            bool keep = false;
+            if (sound && (pes[6] & 0xC0) == 0x80) {
+                if (pes[7] & 0x80)
+                    m_soundOpen[stream] = readPesTime(pes + 9) < m_end;
+                keep = m_soundOpen[stream];
+            }
+            if (!keep && stream != 0xBB)
+                pes[3] = 0xBE;   // a padding packet, which the demuxer skips
+            at += 6 + length;
+        }
+    }
 }
 
 void DvdStream::retime(uint8_t* sectors, int count, int64_t offset) const
@@ -152,6 +195,8 @@ int DvdStream::read(uint8_t* buffer, int size)
             return AVERROR(EIO);
         if (clock != 0)
             retime(buffer, int(got), clock);
+        if (sector >= m_tailStart)
+            keepEndingSound(buffer, int(got));
         m_position += int64_t(got) * SectorSize;
         return int(got) * SectorSize;
     }
@@ -161,6 +206,8 @@ int DvdStream::read(uint8_t* buffer, int size)
         return AVERROR(EIO);
     if (clock != 0)
         retime(block, 1, clock);
+    if (sector >= m_tailStart)
+        keepEndingSound(block, 1);
     const int n = std::min(size, SectorSize - offset);
     std::memcpy(buffer, block + offset, size_t(n));
     m_position += n;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 
 struct AVIOContext;
@@ -44,6 +45,9 @@ private:
     // The clock start of a cell: the start time of its first navigation pack.
     bool cellClockStart(const DvdCell& cell, int64_t* start);
     void retime(uint8_t* sectors, int count, int64_t offset) const;
+    // Past a chapter's end only the sound that belongs to it is kept; the
+    // rest becomes padding.
+    void keepEndingSound(uint8_t* sectors, int count);
 
     DvdDisc m_disc;
     dvd_file_t* m_file = nullptr;
@@ -52,6 +56,9 @@ private:
     std::vector<DvdCell> m_cells;          // the cells read, in order
     std::vector<int64_t> m_cellStart;      // first stream sector of each cell
     std::vector<int64_t> m_cellOffset;     // 90 kHz added to the times of each cell
+    int64_t m_tailStart = 0;               // first stream sector after the chapter
+    int64_t m_end = 0;                     // the chapter's end on its clock, 90 kHz
+    std::map<int, bool> m_soundOpen;       // per sound stream: still before the end
     int64_t m_totalSectors = 0;
     int64_t m_position = 0;                // in bytes
     double m_seconds = 0;
