@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QProcess>
 #include <QtTest>
 
@@ -151,8 +152,10 @@ void TstMainDiscs::driveSubmenuLoadsTheDisc()
 void TstMainDiscs::removalWhileIdleAndUnderADialog()
 {
     int rowsAfterEject = -1, rowsUnderDialog = -1, rowsAfterDialog = -1, rowsAfterOtherDrive = -1;
+    int arrivals = -1;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
         auto* model = frame->findChild<CxVideoModel*>();
+        QSignalSpy arrived(frame, SIGNAL(DeviecArriveal()));
         QVERIFY(loadFromMenu(frame));
         // Another drive emptied: nothing of this disc goes.
         m_drives.list[1].discReady = true;
@@ -164,6 +167,7 @@ void TstMainDiscs::removalWhileIdleAndUnderADialog()
         rowsAfterEject = model->rowCount();
 
         setDisc(true, frame);
+        arrivals = int(arrived.count());
         QVERIFY(loadFromMenu(frame));
         QDialog dialog(frame);
         dialog.setModal(true);
@@ -177,6 +181,7 @@ void TstMainDiscs::removalWhileIdleAndUnderADialog()
         rowsAfterDialog = model->rowCount();
     }), 0);
     QCOMPARE(rowsAfterOtherDrive, 1);
+    QCOMPARE(arrivals, 2);   // the other drive's disc, then this one's
     QCOMPARE(rowsAfterEject, 0);
     QCOMPARE(rowsUnderDialog, 1);
     QCOMPARE(rowsAfterDialog, 0);
