@@ -94,6 +94,8 @@ CxVideoForm::CxVideoForm(QWidget* parent)
     connect(m_pBtnProperties, &QToolButton::clicked, this, &CxVideoForm::onActProperty);
     connect(m_pBtnMoveUp, &QToolButton::clicked, this, &CxVideoForm::onActMoveUp);
     connect(m_pBtnMoveDown, &QToolButton::clicked, this, &CxVideoForm::onActMoveDown);
+    connect(m_pBtnBDPlaylistMode, &QToolButton::clicked, this, &CxVideoForm::onBtnBDPlaylistModeClicked);
+    connect(m_pBtnBDFileMode, &QToolButton::clicked, this, &CxVideoForm::onBtnBDFileModeClicked);
 
     m_pModel = new CxVideoModel(this);
     m_pView->setModel(m_pModel);
@@ -608,10 +610,6 @@ void CxVideoForm::onActProperty()
 
 // Discs, the list commands and editing come later; until then the controls
 // that reach them do nothing.
-void CxVideoForm::onBtnLoadDisc() {}
-void CxVideoForm::onActLoadDVDFolder() {}
-void CxVideoForm::onActLoadDVDIfos() {}
-void CxVideoForm::onActLoadBDFolder() {}
 void CxVideoForm::onActMerge() {}
 void CxVideoForm::onActRename() {}
 void CxVideoForm::onActMoveTop() {}

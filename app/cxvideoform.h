@@ -71,6 +71,21 @@ public:
     bool addVideoFiles(const QList<QModelIndex>& profileIndexes, bool nameAfterProfile, bool codecPairs);
     void updateButtons();
 
+    // Discs. A root is the folder holding VIDEO_TS (or BDMV, BDAV), with "/"
+    // separators and a trailing "/"; empty when no folder up from start holds one.
+    static QString findDVDRoot(const QString& start);
+    static QString findBDRoot(const QString& start);
+    bool findDVDDrive(QString& root) const;
+    bool findBDDrive(QString& drive) const;
+    bool loadDVD(const QString& drive);
+    // mode 1 reads the playlists, 0 the stream files.
+    bool loadBD(const QString& drive, int mode);
+    // Takes the entries of a disc out of the list when its drive is one of
+    // roots (the mount roots whose discs left).
+    void removeDiscItem(const QStringList& roots);
+    QString dvdDrive() const { return m_strDVDDrive; }
+    QString bdDrive() const { return m_strBDDrive; }
+
 signals:
     void currentItemChanged(CxVideoModelItem* pItem, bool bDataChanged);
     void currentItemProfileChanged(CxVideoModelItem* pItem);
@@ -95,6 +110,10 @@ public slots:
     void onBtnLoadDisc();
     void onActLoadDVDFolder();
     void onActLoadDVDIfos();
+    void onActLoadDVDDisc();
+    void onActLoadBDDisc();
+    void onBtnBDPlaylistModeClicked();
+    void onBtnBDFileModeClicked();
     void onActLoadBDFolder();
     void onActRemove();
     void onActRemoveAll();
@@ -127,6 +146,10 @@ private:
     void chooseViewMode();
     QModelIndex currentProfile() const;
     QString gettingStartedStyleSheet() const;
+    // The product's rule for the stored DVD loading mode: mode and whether to ask.
+    static void dvdLoadingMode(int& mode, bool& showModes);
+    // Expands a loaded disc's row and makes its first child current.
+    void showLoadedDisc(CxVideoModelItem* disc);
 
     QStackedWidget* m_pStack = nullptr;
     GettingStartedFrm* m_pGettingStarted = nullptr;
@@ -149,4 +172,7 @@ private:
     MainWindow* m_pMainWindow = nullptr;
     bool m_bMoving = false;
     int m_nLastEditPage = 1;
+    // The mount roots of the loaded discs' drives, empty when not on a drive.
+    QString m_strDVDDrive;
+    QString m_strBDDrive;
 };

@@ -833,8 +833,8 @@ void MainWindow::onCurrentItemChanged(CxVideoModelItem* pItem, bool bDataChanged
     };
     auto text = [](const char* value, std::size_t size) { return QString::fromUtf8(value, int(qstrnlen(value, size))); };
     auto audioText = [&](const AVAudioStreamInfo& stream) {
-        // The list knows streams by their index in the container.
-        const int id = stream.stream_index;
+        // Disc track maps are keyed by the stream number the disc gives it.
+        const int id = stream.audio_id;
         if (audioMap && audioMap->contains(id)) {
             const CI_AudioInfo info = audioMap->value(id);
             return tr("%1 %2 %3ch (0x%4)")
@@ -873,15 +873,16 @@ void MainWindow::onCurrentItemChanged(CxVideoModelItem* pItem, bool bDataChanged
     const int subtitles = std::min(input->mediaInfo.textStreamCount, 64);
     for (int i = 0; i < subtitles; ++i) {
         const AVSubtitleStreamInfo stream = input->mediaInfo.textStreams[i];
-        const int id = stream.stream_index;
+        const int number = stream.subtitle_id;
         QString language = languageName(stream.language, sizeof(stream.language));
-        int shownId = id;
-        if (subtitleMap && subtitleMap->contains(id)) {
-            const CI_Subtitle info = subtitleMap->value(id);
+        int shownId = number;
+        if (subtitleMap && subtitleMap->contains(number)) {
+            const CI_Subtitle info = subtitleMap->value(number);
             language = languageName(info.language, sizeof(info.language));
             shownId = info.id;
         }
-        ui->cmbSubtitle->addItem(tr("%1 (0x%2)").arg(language, QString::number(shownId, 16)).trimmed(), id);
+        ui->cmbSubtitle->addItem(tr("%1 (0x%2)").arg(language, QString::number(shownId, 16)).trimmed(),
+                                 stream.stream_index);
     }
     ui->cmbSubtitle->addItem(tr("No Subtitle"), -1);
     ui->cmbSubtitle->setCurrentIndex(ui->cmbSubtitle->findData(input->subtitleStream));
@@ -893,7 +894,7 @@ void MainWindow::onAudioTrackSelectChanged(int position)
     CxVideoModelItem* current = currentItem();
     if (!current || position < 0)
         return;
-    current->setAudioTrack(ui->cmbAudioTrack->itemData(position).toInt());
+    ui->cxVideoForm->setItemAudioTrack(current, ui->cmbAudioTrack->itemData(position).toInt());
 }
 
 void MainWindow::onSubtitleSelectChanged(int position)
@@ -901,18 +902,12 @@ void MainWindow::onSubtitleSelectChanged(int position)
     CxVideoModelItem* current = currentItem();
     if (!current || position < 0)
         return;
-    current->setSubtitleTrack(ui->cmbSubtitle->itemData(position).toInt());
+    ui->cxVideoForm->setItemSubtitleTrack(current, ui->cmbSubtitle->itemData(position).toInt());
 }
 
 // Reached only through list entries, discs, the conversion road and the
 // preferences, which arrive with their own handling.
-void MainWindow::onActLoadDVDDisc() {}
-void MainWindow::onActLoadBDDisc() {}
-void MainWindow::onDiscMoveComplete(uint) {}
 void MainWindow::onActionOptionsClicked() {}
-void MainWindow::postConvertRemoveDiscItems() {}
-void MainWindow::onLoadDVDMenuAboutToShow() {}
-void MainWindow::onLoadBDMenuAboutToShow() {}
 void MainWindow::onReplyFinished() {}
 
 void MainWindow::onBtnProfileApplyToAllClicked()

@@ -18,6 +18,7 @@ class OmMainWindowBase;
 class QAction;
 class QButtonGroup;
 class QMenu;
+class QTimer;
 
 namespace Ui {
 class MainWindow;
@@ -80,7 +81,9 @@ signals:
 public slots:
     void onActLoadDVDDisc();
     void onActLoadBDDisc();
-    void onDiscMoveComplete(uint unitMask);
+    // The mount roots whose discs left their drives. The entries go at once,
+    // or once the conversion or any other modal dialog has ended.
+    void onDiscMoveComplete(const QStringList& roots);
     void onPrepareConvertStart();
     void onCurrentItemChanged(CxVideoModelItem* pItem, bool bDataChanged);
     void onCurrentItemProfileChanged(CxVideoModelItem* pItem);
@@ -143,7 +146,8 @@ private:
     QList<QAction*> m_dvdDriveActions;
     QList<QAction*> m_bdDriveActions;
     bool m_bConverting = false;
-    QList<uint> m_queuedDiscMasks;
+    QList<QStringList> m_queuedDiscMasks;
+    QTimer* m_pDiscRetry = nullptr;
     QMenu* m_pContextMenu = nullptr;
     QMenu* m_pMenuLoadDVD = nullptr;
     QMenu* m_pMenuLoadBD = nullptr;

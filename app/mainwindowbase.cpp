@@ -2,6 +2,7 @@
 #include "ui_mainwindowbase.h"
 
 #include "mainwindow.h"
+#include "omdrivewatcher.h"
 #include "omproductinfo.h"
 
 #include <QCloseEvent>
@@ -26,6 +27,11 @@ MainWindowBase::MainWindowBase(QWidget* parent)
     clientLayout->setSpacing(0);
     clientLayout->addWidget(m_pMainWindow);
 
+    // Discs that leave their drives take their entries with them.
+    m_pDriveWatcher = new OmDriveWatcher(this);
+    connect(m_pDriveWatcher, &OmDriveWatcher::discRemoved, m_pMainWindow, &MainWindow::onDiscMoveComplete);
+    connect(m_pDriveWatcher, &OmDriveWatcher::deviceArrived, this, &MainWindowBase::DeviecArriveal);
+
     appendStandardMenus(m_pMainWindow->menuBar());
     postCreateDerivedMainWindow(true, true, m_pMainWindow->menuBar());
 }
@@ -33,6 +39,11 @@ MainWindowBase::MainWindowBase(QWidget* parent)
 MainWindowBase::~MainWindowBase()
 {
     delete ui;
+}
+
+OmDriveWatcher* MainWindowBase::driveWatcher() const
+{
+    return m_pDriveWatcher;
 }
 
 MainWindow* MainWindowBase::mainWindow() const

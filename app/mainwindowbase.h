@@ -3,6 +3,7 @@
 #include "ommainwindowbase.h"
 
 class MainWindow;
+class OmDriveWatcher;
 
 namespace Ui {
 class MainWindowBase;
@@ -19,9 +20,11 @@ public:
     ~MainWindowBase() override;
 
     MainWindow* mainWindow() const;
+    // What tells the frame about discs leaving their drives.
+    OmDriveWatcher* driveWatcher() const;
 
 signals:
-    // A device arrived; nothing listens yet.
+    // A disc arrived in a drive; nothing listens.
     void DeviecArriveal();
 
 protected:
@@ -38,4 +41,5 @@ protected:
 private:
     Ui::MainWindowBase* ui;
     MainWindow* m_pMainWindow = nullptr;
+    OmDriveWatcher* m_pDriveWatcher = nullptr;
 };

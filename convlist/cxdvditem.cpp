@@ -1,5 +1,7 @@
 #include "cxdvditem.h"
 
+#include "cxdisccolumns.h"
+
 CxDVDItem::CxDVDItem(CxVideoModel* model, QObject* parent)
     : CxVideoModelItemContainer(model, parent)
 {
@@ -14,35 +16,17 @@ CxVideoModelItem::ItemType CxDVDItem::itemType() const
 
 QVariant CxDVDItem::columnData(const QString& key, int role)
 {
-    if (key != QLatin1String(cxvideo_column_name))
-        return QVariant();
-    switch (role) {
-    case Qt::DisplayRole:
-        return name();
-    case Qt::DecorationRole:
-        return QVariant(decorationThumbnail());
-    case Qt::ToolTipRole:
-        return path;
-    case Qt::CheckStateRole:
-        return int(checkState());
-    default:
-        return QVariant();
-    }
+    return CxDiscColumns::data(this, path, key, role);
 }
 
 bool CxDVDItem::setColumnData(const QString& key, const QVariant& value, int role)
 {
-    if (key != QLatin1String(cxvideo_column_name) || role != Qt::CheckStateRole)
-        return false;
-    setCheckState(Qt::CheckState(value.toInt()));
-    return true;
+    return CxDiscColumns::setData(this, key, value, role);
 }
 
 Qt::ItemFlags CxDVDItem::columnFlags(const QString& key)
 {
-    if (key == QLatin1String(cxvideo_column_name))
-        return Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate;
-    return Qt::NoItemFlags;
+    return CxDiscColumns::flags(key);
 }
 
 bool CxDVDItem::isContainDVDItem()

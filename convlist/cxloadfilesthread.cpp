@@ -39,14 +39,6 @@ QStringList codecValues(const QString& list)
     return values;
 }
 
-std::unique_ptr<CxProfileItem> profileCopy(const CxProfileItem* source)
-{
-    auto copy = std::make_unique<CxProfileItem>(source);
-    copy->setProfileID(source->profileID());
-    copy->setNativeName(source->name());
-    return copy;
-}
-
 // A listed entry is mostly waiting: its inputs' records stay packed until
 // something works on them.
 void packRecords(QObject* entry)
@@ -106,6 +98,14 @@ CxLoadFilesThread::CxLoadFilesThread(QObject* parent)
 }
 
 CxLoadFilesThread::~CxLoadFilesThread() = default;
+
+std::unique_ptr<CxProfileItem> CxLoadFilesThread::profileCopy(const CxProfileItem* source)
+{
+    auto copy = std::make_unique<CxProfileItem>(source);
+    copy->setProfileID(source->profileID());
+    copy->setNativeName(source->name());
+    return copy;
+}
 
 void CxLoadFilesThread::setParams(const QStringList& paths, bool audioRequired, const QSize& thumbnailSize,
                                   CxFileInputFilter* filter, CxVideoModel* model,

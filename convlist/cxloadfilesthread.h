@@ -47,6 +47,10 @@ public:
     void cancel();
     bool isCanceled() const;
 
+    // A copy of a catalogue profile that a worker may read while the
+    // catalogue lives on.
+    static std::unique_ptr<CxProfileItem> profileCopy(const CxProfileItem* source);
+
 signals:
     void startLoadSingleFile(QString strFilePath);
     void loadFileResult(QString strFilePath, bool bLoadResult, QString strError, CxVideoItem* pVideoItem);

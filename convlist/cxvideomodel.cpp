@@ -91,8 +91,14 @@ CxVideoModel::CxVideoModel(QObject* parent)
 CxVideoModel::~CxVideoModel()
 {
     m_pAddRun.reset();
+    // The Blu-ray entry of the mode not shown is outside the tree.
+    if (m_pBDPlaylistItem && !isItemInTree(m_pBDPlaylistItem))
+        delete m_pBDPlaylistItem;
+    if (m_pBDFileItem && !isItemInTree(m_pBDFileItem))
+        delete m_pBDFileItem;
     delete m_pRoot;
     m_pRoot = nullptr;
+    releaseDVDReader();
 }
 
 void CxVideoModel::setProfileModel(CxProfileModel* catalogue)

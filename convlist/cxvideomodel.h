@@ -17,6 +17,9 @@
 class CxAddFileProcessingDlg;
 class CxAddFilesRun;
 class CxCUEItem;
+class CxBDItem;
+class CxDVDItem;
+class QFFDVDInfoWrapper;
 class CxFileInputFilter;
 class CxFolderWalk;
 class CxLoadFilesThread;
@@ -180,6 +183,33 @@ public:
     // batch when several entries come together.
     void adoptLoadedItem(CxVideoModelItem* entry);
 
+    // Adding a DVD from a drive or a folder holding VIDEO_TS (a path that
+    // ends with "/"), or from chosen IFO files, behind the mode question and
+    // a modal progress dialog; the listed DVD is replaced after the user
+    // agrees. True only when a DVD entry was listed; a cancelled load is
+    // false, with no message.
+    bool appendDVD(const QString& path, bool unused, const QModelIndex& profileIndex, QWidget* parent,
+                   bool showModeSelection, int dvdMode);
+    bool appendDVDFolder(const QString& folder, bool unused, const QModelIndex& profileIndex, QWidget* parent,
+                         bool showModeSelection, int dvdMode);
+    bool appendDVDIfos(const QStringList& ifoPaths, bool unused, const QModelIndex& profileIndex, QWidget* parent,
+                       bool showModeSelection, int dvdMode);
+    // Removes the DVD entries and names the entry to focus next (null for
+    // none); the DVD reader goes once no DVD-made entry is left. Always true.
+    bool removeDVDItem(CxVideoModelItem*& nextFocus);
+    int dvdParseMode() const { return m_nDVDParseMode; }
+
+    // Adding a Blu-ray disc or folder in playlist mode (1) or stream-file
+    // mode (0). The list keeps the entry of each mode it loaded and shows one
+    // of them; switching modes swaps them in place or loads the missing one.
+    bool appendBD(const QString& path, bool unused, const QModelIndex& profileIndex, QWidget* parent, int mode,
+                  bool askBeforeReplacing);
+    bool changeLoadBDMode(int mode);
+    bool removeBDItem(CxVideoModelItem*& nextFocus);
+    void clearBDModel(CxVideoModelItem*& nextFocus);
+    int bdLoadMode() const { return m_nBDMode; }
+    QFFDVDInfoWrapper* dvdReader() const { return m_pDVDReader; }
+
     // Before a conversion: whether some row is to be converted, whether all
     // of them can be (else the failures are listed in a dialog), and the rows
     // to convert with their total length in seconds, appended to list and
@@ -242,6 +272,8 @@ public slots:
     void onLoadedCUEFile(CxCUEItem* entry, const QString& sheetPath);
     void onLoadFileThreadFinished();
     void onUserCancelAddFileProcess();
+    void onLoadDVDFinished(CxDVDItem* entry, const QString& dvdPath);
+    void onLoadBDFinished(int mode, CxBDItem* entry, const QString& bdPath);
 
 signals:
     void filesAppended();
@@ -301,6 +333,12 @@ private:
     static bool isAudioOnlyMergedItem(const CxVideoModelItem* entry);
 
     void nameOutputsOf(CxVideoModelItem* entry);
+    void releaseDVDReader();
+    // Takes the first-level entries of a type out of the list and deletes them.
+    CxVideoModelItem* removeFirstLevelItems(CxVideoModelItem::ItemType type);
+    CxVideoModelItem*& bdEntryOfMode(int mode);
+    // Shows the kept entry of mode in the row of the other mode's entry.
+    void showBDEntry(int mode);
 
     CxVideoModelItemContainer* m_pRoot = nullptr;
     QMap<int, const char*> m_shownColumns;
@@ -319,4 +357,14 @@ private:
 
     // The add-files flow, with the request waiting and the one running.
     std::unique_ptr<CxAddFilesRun> m_pAddRun;
+
+    // Discs.
+    QPointer<QWidget> m_pDialogParent;
+    QFFDVDInfoWrapper* m_pDVDReader = nullptr;
+    int m_nDVDParseMode = 1;
+    CxVideoModelItem* m_pBDPlaylistItem = nullptr;
+    CxVideoModelItem* m_pBDFileItem = nullptr;
+    QString m_strBDPath;
+    int m_nBDMode = -1;
+    QModelIndex m_bdProfileIndex;
 };

@@ -1,5 +1,7 @@
 #include "mediaglue.h"
 
+#include "src/bd_info.h"
+
 #include "encoders.h"
 
 extern "C" {
@@ -36,5 +38,6 @@ bool Mediaglue::isCPVideoCodecExist(const QString& codecName)
 
 void Mediaglue::unLoadSEPlugin()
 {
-    // Nothing is cached between calls yet.
+    // The only thing kept between calls: opened Blu-ray discs.
+    mg::BdDiscs::reset();
 }

@@ -1,5 +1,6 @@
 #include "omfileutils.h"
 
+#include "omdrivetable.h"
 #include "omtrace.h"
 
 #include <QDesktopServices>
@@ -34,4 +35,64 @@ bool OmFileUtils::openLocalFolder(const QString& path)
         return true;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+namespace {
+
+bool hasRootFolder(const QString& root, const QString& name)
+{
+    const QDir dir(root);
+    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& folder : folders)
+        if (folder.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool discInDrive(const QString& path, const char* folder)
+{
+    OmDriveTable::Volume volume;
+    return OmDriveTable::current()->volumeOf(path, &volume) && volume.optical && volume.discReady
+        && hasRootFolder(volume.root, QLatin1String(folder));
+}
+
+} // namespace
+
+bool OmFileUtils::isCDDriver(const QString& path)
+{
+    OmDriveTable::Volume volume;
+    return OmDriveTable::current()->volumeOf(path, &volume) && volume.optical;
+}
+
+bool OmFileUtils::isDVDDiscInDriver(const QString& path)
+{
+    return discInDrive(path, "VIDEO_TS");
+}
+
+bool OmFileUtils::isBDDiscInDriver(const QString& path)
+{
+    return discInDrive(path, "BDMV");
+}
+
+QString OmFileUtils::getCDVolumeName(const QString& path)
+{
+    OmDriveTable::Volume volume;
+    if (!OmDriveTable::current()->volumeOf(path, &volume) || volume.root != QDir::cleanPath(path))
+        return QString();
+    return volume.label;
+}
+
+QStringList OmFileUtils::getCDDrivers()
+{
+    QStringList roots;
+    for (const OmDriveTable::Volume& v : OmDriveTable::current()->volumes())
+        if (v.optical)
+            roots << (v.root.endsWith(QLatin1Char('/')) ? v.root : v.root + QLatin1Char('/'));
+    return roots;
+}
+
+QString OmFileUtils::driveOf(const QString& path)
+{
+    OmDriveTable::Volume volume;
+    return OmDriveTable::current()->volumeOf(path, &volume) ? volume.root : QString();
 }

@@ -3,6 +3,7 @@
 #include "shellkit_global.h"
 
 #include <QString>
+#include <QStringList>
 
 // File and folder helpers of the shell.
 class SHELLKIT_EXPORT OmFileUtils
@@ -16,4 +17,20 @@ public:
     // Shows the folder in the desktop's file browser; with the trace on it is
     // only written to the trace ("folder: <path>"). False when it is no folder.
     static bool openLocalFolder(const QString& path);
+
+    // Optical drives, through the mounted volumes (OmDriveTable).
+    // Whether path lies on a volume of an optical drive.
+    static bool isCDDriver(const QString& path);
+    // Whether that drive holds a readable disc with a DVD's VIDEO_TS, or a
+    // Blu-ray's BDMV, folder at its root (in any case).
+    static bool isDVDDiscInDriver(const QString& path);
+    static bool isBDDiscInDriver(const QString& path);
+    // The volume's label when path is the root of a mounted volume; else
+    // empty, so that a folder on a disk is named after itself.
+    static QString getCDVolumeName(const QString& path);
+    // The optical drives: the mount roots of their volumes, with a trailing "/".
+    static QStringList getCDDrivers();
+    // The mount root of the volume holding path, empty when none does: what
+    // identifies a disc's drive when it leaves.
+    static QString driveOf(const QString& path);
 };

@@ -26,6 +26,7 @@ private slots:
     void initTestCase();
     void listsTheStreams_data();
     void listsTheStreams();
+    void discTitleTextsFromItsMap();
     void offersTheContextMenu();
 
 private:
@@ -56,7 +57,8 @@ void TstMainTracks::listsTheStreams()
     QFETCH(bool, noAudio);
     QFETCH(int, subtitleEntries);
     QStringList audioTexts, subtitleTexts;
-    QList<int> audioValues, subtitleValues;
+    QList<int> audioValues, subtitleValues, audioNumbers, audioIndexes;
+    int editNotices = 0;
     int selectedAudio = -2, chosenAudio = -2, entryAudio = -2, entryAfterChoice = -2;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
         auto* mainWindow = frame->findChild<QMainWindow*>(QStringLiteral("MainWindow"));
@@ -75,6 +77,12 @@ void TstMainTracks::listsTheStreams()
             audioTexts << audio->itemText(i);
             audioValues << audio->itemData(i).toInt();
         }
+        for (int i = 0; i < entry->input()->mediaInfo.audio_count; ++i)
+        {
+            audioNumbers << entry->input()->mediaInfo.audios[i].audio_id;
+            audioIndexes << entry->input()->mediaInfo.audios[i].stream_index;
+        }
+        QObject::connect(model, &CxVideoModel::editDataChanged, model, [&editNotices] { ++editNotices; });
         for (int i = 0; i < subtitle->count(); ++i) {
             subtitleTexts << subtitle->itemText(i);
             subtitleValues << subtitle->itemData(i).toInt();
@@ -94,7 +102,9 @@ void TstMainTracks::listsTheStreams()
     const QRegularExpression streamText(QStringLiteral("^\\S+ .+ \\(0x[0-9a-f]+\\)$"));
     for (int i = 0; i < audioEntries; ++i) {
         QVERIFY2(streamText.match(audioTexts.at(i)).hasMatch(), qPrintable(audioTexts.at(i)));
-        QVERIFY2(audioTexts.at(i).endsWith(QStringLiteral("(0x%1)").arg(QString::number(audioValues.at(i), 16))),
+        // The value is the stream's index, the text shows its number.
+        QCOMPARE(audioValues.at(i), audioIndexes.at(i));
+        QVERIFY2(audioTexts.at(i).endsWith(QStringLiteral("(0x%1)").arg(QString::number(audioNumbers.at(i), 16))),
                  qPrintable(audioTexts.at(i)));
     }
     QCOMPARE(audioTexts.contains(QStringLiteral("No Audio")), noAudio);
@@ -105,6 +115,33 @@ void TstMainTracks::listsTheStreams()
     QCOMPARE(subtitleValues.constLast(), -1);
     QCOMPARE(selectedAudio, entryAudio);
     QCOMPARE(entryAfterChoice, chosenAudio);
+    // A change of stream is announced as edited data, once.
+    QCOMPARE(editNotices, chosenAudio == selectedAudio ? 0 : 1);
+}
+
+// A DVD title's streams are described from the disc's own track map, found
+// by the stream number the disc gives them.
+void TstMainTracks::discTitleTextsFromItsMap()
+{
+    QStringList audioTexts;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        auto* mainWindow = frame->findChild<QMainWindow*>(QStringLiteral("MainWindow"));
+        auto* model = frame->findChild<CxVideoModel*>();
+        auto* box = frame->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
+        OmModalScript::pushDialogAction(runUntilClosed());
+        QVERIFY(model->appendDVDFolder(QStringLiteral(TRANSCODER_FIXTURE_DIR "/dvd/"), false, box->currentItemIndex(),
+                                       frame, false, 1));
+        CxVideoModelItem* title = model->itemByModelIndex(model->index(0, 0, model->index(0, 0)));
+        QVERIFY(title && title->input());
+        QVERIFY(QMetaObject::invokeMethod(mainWindow, "onCurrentItemChanged", Q_ARG(CxVideoModelItem*, title),
+                                          Q_ARG(bool, true)));
+        auto* audio = frame->findChild<QComboBox*>(QStringLiteral("cmbAudioTrack"));
+        for (int i = 0; i < audio->count(); ++i)
+            audioTexts << audio->itemText(i);
+        CxVideoModelItem* next = nullptr;
+        model->removeDVDItem(next);
+    }), 0);
+    QCOMPARE(audioTexts, (QStringList{"English AC3 2ch (0x80)", "German MPEG1 2ch (0x1c0)", "No Audio"}));
 }
 
 void TstMainTracks::offersTheContextMenu()

@@ -1,6 +1,8 @@
 #include "inputsource.h"
 
 #include "avlog.h"
+#include "bd_io.h"
+#include "dvd_io.h"
 
 #include <QFile>
 
@@ -37,6 +39,8 @@ AVDictionary* localOnly()
 
 } // namespace
 
+InputSource::InputSource() = default;
+
 InputSource::~InputSource()
 {
     close();
@@ -46,6 +50,8 @@ void InputSource::close()
 {
     avformat_close_input(&m_format);
     avio_closep(&m_io);
+    m_dvd.reset();
+    m_bd.reset();
 }
 
 bool InputSource::fail(const QString& reason)
@@ -88,12 +94,26 @@ bool InputSource::open(const Address& address, std::chrono::milliseconds timeout
     case Address::BdFile:
         return openFile(address.localFile());
     case Address::Dvd:
+        return openDvd(address);
     case Address::BdPlaylist:
-        return fail(QStringLiteral("disc titles and playlists have no reader in this engine yet"));
+        return openBdPlaylist(address);
     case Address::Invalid:
         break;
     }
     return fail(QStringLiteral("not an engine address"));
+}
+
+bool InputSource::allocateFormat()
+{
+    m_format = avformat_alloc_context();
+    if (!m_format)
+        return false;
+    m_format->interrupt_callback.callback = &InputSource::interruptCallback;
+    m_format->interrupt_callback.opaque = this;
+    m_format->opaque = this;
+    m_defaultOpen = m_format->io_open;
+    m_format->io_open = &InputSource::openNested;
+    return true;
 }
 
 bool InputSource::openFile(const QString& path)
@@ -107,14 +127,8 @@ bool InputSource::openFile(const QString& path)
 
     // The file protocol by name, so that nothing in the path reads as another protocol.
     m_url = QByteArray("file:") + local;
-    m_format = avformat_alloc_context();
-    if (!m_format)
+    if (!allocateFormat())
         return fail(QStringLiteral("out of memory"));
-    m_format->interrupt_callback.callback = &InputSource::interruptCallback;
-    m_format->interrupt_callback.opaque = this;
-    m_format->opaque = this;
-    m_defaultOpen = m_format->io_open;
-    m_format->io_open = &InputSource::openNested;
 
     AVDictionary* ioOptions = localOnly();
     int ret = avio_open2(&m_io, m_url.constData(), AVIO_FLAG_READ, &m_format->interrupt_callback, &ioOptions);
@@ -152,6 +166,61 @@ bool InputSource::openFile(const QString& path)
         return fail(QStringLiteral("%1: %2").arg(path, avError(ret)));
     if (interruptCallback(this))
         return fail(QStringLiteral("%1: gave up reading").arg(path));
+    return true;
+}
+
+bool InputSource::openDvd(const Address& address)
+{
+    m_dvd = std::make_unique<DvdStream>();
+    QString error;
+    if (!m_dvd->open(address.root, address.title, address.chapter, &error))
+        return fail(error);
+    m_dvd->setCancelCheck([this] { return interruptCallback(this) != 0; });
+    return openDiscDemuxer(m_dvd->io(), "mpeg", m_dvd->seconds(),
+                           QStringLiteral("%1 title %2").arg(address.root).arg(address.title));
+}
+
+bool InputSource::openBdPlaylist(const Address& address)
+{
+    m_bd = std::make_unique<BdStream>();
+    QString error;
+    if (!m_bd->open(address.root, address.playlist, &error))
+        return fail(error);
+    m_bd->setCancelCheck([this] { return interruptCallback(this) != 0; });
+    return openDiscDemuxer(m_bd->io(), "mpegts", m_bd->seconds(),
+                           QStringLiteral("%1 playlist %2").arg(address.root).arg(address.playlist));
+}
+
+bool InputSource::openDiscDemuxer(AVIOContext* io, const char* demuxer, double seconds, const QString& name)
+{
+    // Nothing but the stream itself is ever opened.
+    m_url = QByteArrayLiteral("disc:");
+    if (!allocateFormat())
+        return fail(QStringLiteral("out of memory"));
+    m_format->pb = io;
+
+    AVDictionary* options = localOnly();
+    // Sub-picture streams show up late in a DVD's programme stream.
+    av_dict_set(&options, "probesize", "10000000", 0);
+    av_dict_set(&options, "analyzeduration", "10000000", 0);
+    int ret = avformat_open_input(&m_format, nullptr, av_find_input_format(demuxer), &options);
+    av_dict_free(&options);
+    if (ret < 0)
+        return fail(QStringLiteral("%1: %2").arg(name, avError(ret)));
+    ret = avformat_find_stream_info(m_format, nullptr);
+    if (ret < 0)
+        return fail(QStringLiteral("%1: %2").arg(name, avError(ret)));
+    if (interruptCallback(this))
+        return fail(QStringLiteral("%1: gave up reading").arg(name));
+    // Titles made of several VOBs or clips restart their clocks, so the
+    // demuxer's estimate is no length: the disc's tables know it.
+    m_format->duration = int64_t(seconds * AV_TIME_BASE);
+    // A chapter starts with its first picture; the sound interleaved before
+    // it belongs to the chapter before.
+    const int video = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (video >= 0 && m_format->streams[video]->start_time != AV_NOPTS_VALUE)
+        m_format->start_time = av_rescale_q(m_format->streams[video]->start_time, m_format->streams[video]->time_base,
+                                            AVRational{1, AV_TIME_BASE});
     return true;
 }
 

@@ -7,12 +7,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 
 struct AVFormatContext;
 struct AVIOContext;
 struct AVDictionary;
 
 namespace mg {
+
+class BdStream;
+class DvdStream;
 
 // An opened source: the demuxer over the local file an address names.
 //
@@ -25,7 +29,7 @@ namespace mg {
 class InputSource
 {
 public:
-    InputSource() = default;
+    InputSource();
     ~InputSource();
     InputSource(const InputSource&) = delete;
     InputSource& operator=(const InputSource&) = delete;
@@ -46,7 +50,17 @@ public:
     void clearDeadline() { m_deadline = std::chrono::steady_clock::time_point::max(); }
 
 private:
+    // A format context whose blocking calls and nested opens go through this source.
+    bool allocateFormat();
     bool openFile(const QString& path);
+    // A DVD title or chapter: our own byte stream over its cells, read by the
+    // programme-stream demuxer; the length is the IFO's.
+    bool openDvd(const Address& address);
+    // A Blu-ray playlist: our own byte stream over libbluray, read by the
+    // transport-stream demuxer; the length is the playlist's.
+    bool openBdPlaylist(const Address& address);
+    // Opens the demuxer over a disc's own byte stream.
+    bool openDiscDemuxer(AVIOContext* io, const char* demuxer, double seconds, const QString& name);
     bool fail(const QString& reason);
 
     static int interruptCallback(void* opaque);
@@ -55,6 +69,8 @@ private:
 
     AVFormatContext* m_format = nullptr;
     AVIOContext* m_io = nullptr;
+    std::unique_ptr<DvdStream> m_dvd;
+    std::unique_ptr<BdStream> m_bd;
     QByteArray m_url;
     QString m_error;
     std::atomic<bool> m_cancelled{false};
