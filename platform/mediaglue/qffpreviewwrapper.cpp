@@ -65,7 +65,10 @@ public:
     }
     void previewLogged() override
     {
-        post([this] { flushLog(); });
+        // Not tied to a run: a dropped wake-up would leave the log waiting
+        // for one that never comes (lines written while opening, before the
+        // run starts, are the usual case).
+        QMetaObject::invokeMethod(q, [this] { flushLog(); }, Qt::QueuedConnection);
     }
 
     // Owner's thread.

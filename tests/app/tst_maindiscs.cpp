@@ -217,7 +217,7 @@ void TstMainDiscs::removalDuringAConversion()
     QVERIFY(ranWhileEjected);
     // The test catalogue's extension is "mp4", written without a dot.
     const QStringList outputs = QDir(destination).entryList(QDir::Files);
-    QCOMPARE(outputs, QStringList{QStringLiteral("MOVIE_Title_2mp4")});
+    QCOMPARE(outputs, QStringList{QStringLiteral("MOVIE_Title_2.mp4")});
     QProcess probe;
     probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0",
                                             QDir(destination).filePath(outputs.first())});

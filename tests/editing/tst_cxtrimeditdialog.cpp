@@ -814,12 +814,10 @@ void TestCxTrimEditDialog::writesTheLogOnlyWithTheTestFolder()
     {
         auto d = open(entry);
         QVERIFY(d);
-        QTest::qWait(200);
+        // The preview's log lines arrive once it has opened the source.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(log).size() > 0, 10000);
     }
     QVERIFY(QFile::exists(log));
-    QFile file(log);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY2(file.size() > 0, "the preview's log lines");
 }
 
 QTEST_MAIN(TestCxTrimEditDialog)
