@@ -4,6 +4,7 @@
 #include "cxprofilebox.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
+#include "cxviewlog.h"
 #include "omproductinfo.h"
 #include "omresourcemgr.h"
 
@@ -33,6 +34,17 @@ constexpr int kindCount = int(sizeof(fallbackFiles) / sizeof(fallbackFiles[0]));
 
 } // namespace
 
+const char* const CxVideoView::shownColumnKeys[] = {
+    CxVideoModelItem::cxvideo_column_name,
+    CxVideoModelItem::cxvideo_column_duration,
+    CxVideoModelItem::cxvideo_column_trimmed_length,
+    CxVideoModelItem::cxvideo_column_profile,
+    CxVideoModelItem::cxvideo_column_operation,
+    CxVideoModelItem::cxvideo_column_output,
+    CxVideoModelItem::cxvideo_column_3dflags,
+    nullptr
+};
+
 CxVideoView::CxVideoView(QWidget* parent)
     : QTreeView(parent)
 {
@@ -44,8 +56,8 @@ CxVideoView::CxVideoView(QWidget* parent)
     m_pHeader->setVideoView(this);
     setHeader(m_pHeader);
 
-    m_bZenith = OmProductInfo::instance()->extendParam(QStringLiteral("zenithProduct")).toInt(nullptr, 10) == 1;
-    m_bProfileLock = OmProductInfo::instance()->extendParam(QStringLiteral("ProfileChangeDisabled")).toInt(nullptr, 10) == 1;
+    m_bZenith = OmProductInfo::productSwitch("zenithProduct");
+    m_bProfileLock = OmProductInfo::productSwitch("ProfileChangeDisabled");
 
     connect(m_pHeader, &CxCheckBoxHeaderView::checkStateChanged, this, &CxVideoView::onHeaderCheckStateChanged);
 
@@ -92,17 +104,7 @@ void CxVideoView::setModel(QAbstractItemModel* model)
     // The root's check state is announced on the name column's header section.
     connect(videoModel, &QAbstractItemModel::headerDataChanged, this, &CxVideoView::onModelHeaderDataChanged);
 
-    static const char* const shownKeys[] = {
-        CxVideoModelItem::cxvideo_column_name,
-        CxVideoModelItem::cxvideo_column_duration,
-        CxVideoModelItem::cxvideo_column_trimmed_length,
-        CxVideoModelItem::cxvideo_column_profile,
-        CxVideoModelItem::cxvideo_column_operation,
-        CxVideoModelItem::cxvideo_column_output,
-        CxVideoModelItem::cxvideo_column_3dflags,
-        nullptr
-    };
-    videoModel->setShownColumns(shownKeys);
+    videoModel->setShownColumns(shownColumnKeys);
 
     m_pHeader->setCheckSection(column(CxVideoModelItem::cxvideo_column_name));
     m_bLayoutGuard = guard;
@@ -261,7 +263,7 @@ void CxVideoView::saveReportViewState()
     if (m_viewMode != ReportMode || !m_pHeader)
         return;
     m_reportViewState.clear();
-    qDebug("saveReportViewState:");
+    qCDebug(lcCxView, "saveReportViewState:");
     int n = 0;
     for (int visual = 0; visual < m_pHeader->count(); ++visual) {
         const int section = m_pHeader->logicalIndex(visual);
@@ -269,7 +271,7 @@ void CxVideoView::saveReportViewState()
             continue;
         const int size = m_pHeader->sectionSize(section);
         m_reportViewState.append({ section, size });
-        qDebug("%d: %d,%d", n++, section, size);
+        qCDebug(lcCxView, "%d: %d,%d", n++, section, size);
     }
 }
 
@@ -295,7 +297,7 @@ void CxVideoView::restoreReportViewState()
         return;
     const bool guard = m_bLayoutGuard;
     m_bLayoutGuard = false;
-    qDebug("restoreReportViewState:");
+    qCDebug(lcCxView, "restoreReportViewState:");
     // The last column takes the rest, except a Type column that the profile
     // lock keeps at no width: then the column before it does.
     const int lockedType = m_bZenith && m_bProfileLock ? column(CxVideoModelItem::cxvideo_column_3dflags) : -1;
@@ -315,7 +317,7 @@ void CxVideoView::restoreReportViewState()
         }
         m_pHeader->resizeSection(entry.section, size);
         given += size;
-        qDebug("%d: %d,%d", i, entry.section, size);
+        qCDebug(lcCxView, "%d: %d,%d", i, entry.section, size);
     }
     m_bLayoutGuard = guard;
 }

@@ -97,6 +97,9 @@ public:
     explicit CxVideoView(QWidget* parent = nullptr);
     ~CxVideoView() override;
 
+    // The keys of the columns the view shows, in order, ending with nullptr.
+    static const char* const shownColumnKeys[];
+
     // Only a CxVideoModel is taken; it is made to show the view's columns.
     void setModel(QAbstractItemModel* model) override;
     CxVideoModel* cxVideoModel() const;

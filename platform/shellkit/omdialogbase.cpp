@@ -2,6 +2,7 @@
 
 #include "ommodalscript.h"
 #include "omresourcemgr.h"
+#include "shellkitlog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -82,7 +83,7 @@ void OmDialogBase::postCreateDerivedDialog(bool skinned, bool sizeGrip, QMenuBar
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qWarning("Cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        qCWarning(lcShellkit, "Cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
         return;
     }
     setStyleSheet(QString::fromUtf8(file.readAll()));

@@ -17,6 +17,8 @@ public:
     // On exactly when the text reads as the integer 1 ("1", "01").
     static bool isSwitchOn(const QString& text);
     bool extendSwitch(const QString& key) const;
+    // The switch of the product read last, by its key.
+    static bool productSwitch(const char* key);
 
     QString productName() const;
     QString productVersion() const;
