@@ -46,10 +46,7 @@ OmDialogBase::OmDialogBase(QWidget* parent, Qt::WindowFlags flags)
     clientLayout->addWidget(d->buttons);
 }
 
-OmDialogBase::~OmDialogBase()
-{
-    delete d;
-}
+OmDialogBase::~OmDialogBase() = default;
 
 QFrame* OmDialogBase::clientFrame() const
 {

@@ -56,10 +56,7 @@ OmProductInfo::OmProductInfo()
     reload();
 }
 
-OmProductInfo::~OmProductInfo()
-{
-    delete d;
-}
+OmProductInfo::~OmProductInfo() = default;
 
 bool OmProductInfo::reload()
 {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // The product's fixed facts and parameters, read once from an INI file:
 // TRANSCODER_PRODUCT_FILE when set, else <data root>/product.ini. Section
 // [Product] holds the facts, section [Params] every product parameter as text.
@@ -42,5 +44,5 @@ private:
     OmProductInfo(const OmProductInfo&) = delete;
     OmProductInfo& operator=(const OmProductInfo&) = delete;
     struct Private;
-    Private* d;
+    const std::unique_ptr<Private> d;
 };

@@ -68,10 +68,7 @@ OmResourceMgr::OmResourceMgr()
             moveToThread(app->thread());
 }
 
-OmResourceMgr::~OmResourceMgr()
-{
-    delete d;
-}
+OmResourceMgr::~OmResourceMgr() = default;
 
 double OmResourceMgr::getZoomDPI() const
 {

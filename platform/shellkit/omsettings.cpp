@@ -109,10 +109,7 @@ OmSettings::OmSettings()
                  qPrintable(d->settings.fileName()));
 }
 
-OmSettings::~OmSettings()
-{
-    delete d;
-}
+OmSettings::~OmSettings() = default;
 
 QString OmSettings::filePath() const
 {

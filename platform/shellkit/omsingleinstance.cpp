@@ -94,7 +94,6 @@ OmSingleInstance::~OmSingleInstance()
 {
     if (d->server)
         d->server->close();
-    delete d;
 }
 
 bool OmSingleInstance::isAppRunnabled()
