@@ -1,5 +1,7 @@
 #include "cxdesktopservices.h"
 
+#include "transcoderlog.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
@@ -26,7 +28,7 @@ bool askLoginManager()
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
-        qWarning("No system bus: the computer is not shut down.");
+        qCWarning(lcTranscoder, "No system bus: the computer is not shut down.");
         return false;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -36,7 +38,7 @@ bool askLoginManager()
     call << true;
     const QDBusMessage reply = bus.call(call, QDBus::Block, 25000);
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        qWarning("Power-off refused: %s", qPrintable(reply.errorMessage()));
+        qCWarning(lcTranscoder, "Power-off refused: %s", qPrintable(reply.errorMessage()));
         return false;
     }
     return true;

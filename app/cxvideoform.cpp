@@ -48,11 +48,6 @@ QVBoxLayout* makeTightLayout(QWidget* owner, const char* name)
     return layout;
 }
 
-bool productSwitch(const char* name)
-{
-    return OmProductInfo::instance()->extendParam(QLatin1String(name)).toInt() == 1;
-}
-
 // Runs a file or folder dialog through the shell's modal seam, so scripted
 // runs choose without a window waiting for a click; empty when cancelled.
 QStringList chooseFromDialog(QFileDialog& dialog)
@@ -74,9 +69,9 @@ CxVideoForm::CxVideoForm(QWidget* parent)
     m_pView->installEventFilter(this);
 
     const OmProductInfo* info = OmProductInfo::instance();
-    m_bZenith = productSwitch("zenithProduct");
-    const bool fileInput = productSwitch("enableVideoInput");
-    if (info->extendParam(QStringLiteral("ProfileChangeDisabled")).toInt() == 1
+    m_bZenith = OmProductInfo::productSwitch("zenithProduct");
+    const bool fileInput = OmProductInfo::productSwitch("enableVideoInput");
+    if (OmProductInfo::productSwitch("ProfileChangeDisabled")
         && info->extendParam(QStringLiteral("profile_item_id")).toInt() == 473)
         m_nLastEditPage = 2;
 
@@ -451,7 +446,7 @@ void CxVideoForm::chooseViewMode()
 {
     const int stored = AppSettings::videoViewShowMode();
     int mode = 0;
-    if (stored >= 1 && stored <= 3 && productSwitch("switchVideoShowMode"))
+    if (stored >= 1 && stored <= 3 && OmProductInfo::productSwitch("switchVideoShowMode"))
         mode = stored;
     else
         mode = OmProductInfo::instance()->extendParam(QStringLiteral("defaultVideoShowMode")).toInt();

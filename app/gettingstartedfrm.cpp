@@ -112,11 +112,6 @@ QList<Row> noteRows()
     };
 }
 
-bool productSwitch(const char* name)
-{
-    return OmProductInfo::instance()->extendParam(QLatin1String(name)).toInt() == 1;
-}
-
 QFrame* makeFrame(QWidget* parent, const char* name)
 {
     auto* frame = new QFrame(parent);
@@ -243,13 +238,13 @@ QWidget* GettingStartedFrm::child(const char* name) const
 
 void GettingStartedFrm::chooseRows()
 {
-    const bool zenith = productSwitch("zenithProduct");
-    const bool bd = productSwitch("enableBDInput");
-    const bool dvd = productSwitch("enableDVDInput");
-    const bool video = productSwitch("enableVideoInput");
-    const bool audioOnly = productSwitch("isOnlyAudioOutput");
-    const bool noEdit = productSwitch("notEnableEdit");
-    const bool profileFixed = productSwitch("ProfileChangeDisabled")
+    const bool zenith = OmProductInfo::productSwitch("zenithProduct");
+    const bool bd = OmProductInfo::productSwitch("enableBDInput");
+    const bool dvd = OmProductInfo::productSwitch("enableDVDInput");
+    const bool video = OmProductInfo::productSwitch("enableVideoInput");
+    const bool audioOnly = OmProductInfo::productSwitch("isOnlyAudioOutput");
+    const bool noEdit = OmProductInfo::productSwitch("notEnableEdit");
+    const bool profileFixed = OmProductInfo::productSwitch("ProfileChangeDisabled")
                               && OmProductInfo::instance()->extendParam(QStringLiteral("profile_item_id")).toInt() == 473;
 
     auto show = [this](const char* name, bool visible) {
@@ -257,8 +252,8 @@ void GettingStartedFrm::chooseRows()
             widget->setVisible(visible);
     };
 
-    show("lblCUDALogo", productSwitch("showCUDAControls"));
-    show("lblATILogo", productSwitch("showATIControls"));
+    show("lblCUDALogo", OmProductInfo::productSwitch("showCUDAControls"));
+    show("lblATILogo", OmProductInfo::productSwitch("showATIControls"));
 
     if (noEdit) {
         show("frmHaveEdit3", false);

@@ -27,6 +27,7 @@
 #include "omsingleinstance.h"
 #include "shellkit.h"
 #include "transcoderdlg.h"
+#include "transcoderlog.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -51,11 +52,6 @@ QString productParam(const char* key)
     return OmProductInfo::instance()->extendParam(QLatin1String(key));
 }
 
-bool productSwitch(const char* key)
-{
-    return productParam(key).toInt() == 1;
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -75,9 +71,9 @@ MainWindow::MainWindow(QWidget* parent)
     ui->cxVideoForm->setMainWindow(this);
     ui->cxVideoForm->setPlayer(ui->cxVideoPlayer);
 
-    m_bZenithProduct = productSwitch("zenithProduct");
+    m_bZenithProduct = OmProductInfo::productSwitch("zenithProduct");
 
-    const bool switchShowMode = productSwitch("switchVideoShowMode");
+    const bool switchShowMode = OmProductInfo::productSwitch("switchVideoShowMode");
     if (!switchShowMode) {
         ui->btnViewList->hide();
         ui->btnViewReport->hide();
@@ -125,12 +121,12 @@ MainWindow::~MainWindow()
 
 void MainWindow::applySwitchRules()
 {
-    const bool bdInput = productSwitch("enableBDInput");
-    const bool dvdInput = productSwitch("enableDVDInput");
-    const bool videoInput = productSwitch("enableVideoInput");
-    const bool onlyAudio = productSwitch("isOnlyAudioOutput");
-    const bool notEnableEdit = productSwitch("notEnableEdit");
-    const bool fixedProfile = productSwitch("ProfileChangeDisabled")
+    const bool bdInput = OmProductInfo::productSwitch("enableBDInput");
+    const bool dvdInput = OmProductInfo::productSwitch("enableDVDInput");
+    const bool videoInput = OmProductInfo::productSwitch("enableVideoInput");
+    const bool onlyAudio = OmProductInfo::productSwitch("isOnlyAudioOutput");
+    const bool notEnableEdit = OmProductInfo::productSwitch("notEnableEdit");
+    const bool fixedProfile = OmProductInfo::productSwitch("ProfileChangeDisabled")
                               && productParam("profile_item_id").toInt() == 473;
     const int inputKinds = int(bdInput) + int(dvdInput) + int(videoInput);
 
@@ -246,8 +242,8 @@ void MainWindow::applySwitchRules()
 
 void MainWindow::applyGpuSwitches()
 {
-    const bool cuda = productSwitch("showCUDAControls");
-    const bool ati = productSwitch("showATIControls");
+    const bool cuda = OmProductInfo::productSwitch("showCUDAControls");
+    const bool ati = OmProductInfo::productSwitch("showATIControls");
     const bool single = cuda != ati;
     if (cuda) {
         ui->btnCUDAFlag->setEnabled(Mediaglue::isCUDASystemSupported());
@@ -277,7 +273,7 @@ void MainWindow::loadCatalogue()
     bool loaded = true;
     m_pFileInputFilter = new CxFileInputFilter(this);
     if (!m_pFileInputFilter->loadFileInputFilterFromDB(database, productParam("input_set_id").toInt())) {
-        qWarning("Cannot read the input formats from %s", qPrintable(database));
+        qCWarning(lcTranscoder, "Cannot read the input formats from %s", qPrintable(database));
         loaded = false;
     }
 
@@ -285,7 +281,7 @@ void MainWindow::loadCatalogue()
     if (!m_pProfileModel->loadProfileFromDB(database, productParam("profile_set_id").toInt(),
                                             res->profileIconDir(), res->userProfilePath(),
                                             res->recentProfilePath())) {
-        qWarning("Cannot read the profile catalogue %s", qPrintable(database));
+        qCWarning(lcTranscoder, "Cannot read the profile catalogue %s", qPrintable(database));
         loaded = false;
     }
     // Starting with an empty catalogue or a filter that refuses every file
@@ -294,8 +290,8 @@ void MainWindow::loadCatalogue()
         OmMessageBox::critical(this, OmProductInfo::instance()->productName(),
                                tr("Failed to load the profile catalogue."),
                                QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok);
-    m_pProfileModel->setCUDAShow(productSwitch("showCUDAControls") && Mediaglue::isCUDASystemSupported());
-    m_pProfileModel->setATIShow(productSwitch("showATIControls") && Mediaglue::isATISystemSupported());
+    m_pProfileModel->setCUDAShow(OmProductInfo::productSwitch("showCUDAControls") && Mediaglue::isCUDASystemSupported());
+    m_pProfileModel->setATIShow(OmProductInfo::productSwitch("showATIControls") && Mediaglue::isATISystemSupported());
     connect(m_pProfileModel, &CxProfileModel::userprofileDelete, this, &MainWindow::curProfileDelete);
 
     const QModelIndex start = startProfileIndex();
@@ -662,7 +658,7 @@ void MainWindow::onBtnDestinationFolderOpenClicked()
     if (folder.isEmpty())
         return;
     if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
-        qWarning("Cannot create the output folder %s", qPrintable(folder));
+        qCWarning(lcTranscoder, "Cannot create the output folder %s", qPrintable(folder));
         return;
     }
     OmFileUtils::openLocalFolder(folder);
@@ -990,7 +986,7 @@ bool MainWindow::checkDiskSpace(const QString& folder, const QList<QModelIndex>&
     const QString path = QDir(folder).canonicalPath().isEmpty() ? folder : QDir(folder).canonicalPath();
     const qint64 free = CxDesktopServices::freeBytes(path);
     if (free < 0) {
-        qWarning("Free space of %s unknown; converting without the check.", qPrintable(path));
+        qCWarning(lcTranscoder, "Free space of %s unknown; converting without the check.", qPrintable(path));
         return true;
     }
     if (free / 1048576 - estimate / 1048576 >= 2)
@@ -1019,7 +1015,7 @@ void MainWindow::onPrepareConvertStart()
     form->stopPreview();
     const QString folder = ui->editDestination->text();
     if (!QDir(folder).exists() && !QDir().mkpath(folder))
-        qWarning("Cannot create the destination %s", qPrintable(folder));
+        qCWarning(lcTranscoder, "Cannot create the destination %s", qPrintable(folder));
 
     const QString product = OmProductInfo::instance()->productName();
     auto dlg = std::make_unique<TranscoderDlg>();
@@ -1069,20 +1065,20 @@ void MainWindow::onCxVideoViewContextMenu(const QPoint&)
     if (!m_pContextMenu) {
         m_pContextMenu = new QMenu(this);
         m_pContextMenu->setObjectName(QStringLiteral("menuContext"));
-        if (productSwitch("enableBDInput")) {
+        if (OmProductInfo::productSwitch("enableBDInput")) {
             if (m_pMenuLoadBD)
                 m_pContextMenu->addMenu(m_pMenuLoadBD);
             m_pContextMenu->addAction(ui->actionLoadBDFolder);
             m_pContextMenu->addSeparator();
         }
-        if (productSwitch("enableDVDInput")) {
+        if (OmProductInfo::productSwitch("enableDVDInput")) {
             if (m_pMenuLoadDVD)
                 m_pContextMenu->addMenu(m_pMenuLoadDVD);
             m_pContextMenu->addAction(ui->actionLoadDVDFolder);
             m_pContextMenu->addAction(ui->actionLoadDVDIFO);
             m_pContextMenu->addSeparator();
         }
-        if (productSwitch("enableVideoInput")) {
+        if (OmProductInfo::productSwitch("enableVideoInput")) {
             m_pContextMenu->addAction(ui->actionAddVideo);
             m_pContextMenu->addAction(ui->actionAddFolder);
             m_pContextMenu->addSeparator();

@@ -14,6 +14,7 @@
 #include "omsingleinstance.h"
 #include "omwaitingbar.h"
 #include "shellkit.h"
+#include "transcoderlog.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -93,7 +94,7 @@ TranscoderDlg::TranscoderDlg(QWidget* parent)
     if (m_outputLog.open(QIODevice::WriteOnly))
         m_outputLog.close();
     if (!m_outputLog.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        qWarning("Cannot write the conversion log %s", qPrintable(logPath));
+        qCWarning(lcTranscoder, "Cannot write the conversion log %s", qPrintable(logPath));
 
     connect(m_pTranscoder, &CxTranscoder::gotOutputLog, this, &TranscoderDlg::onGotOutputLog);
     connect(m_pTranscoder, &CxTranscoder::convertStarted, this, &TranscoderDlg::onItemConvertStarted);

@@ -1,9 +1,7 @@
 #include "cxaddfileresultdlg.h"
 
-#include "ommessagebox.h"
 #include "ommodalscript.h"
 
-#include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,7 +17,6 @@ CxAddFileResultDlg::CxAddFileResultDlg(QWidget* parent)
     setMinimumSize(500, 300);
     table()->setAutoFillBackground(false);
     retranslateUi();
-    connect(exportButton(), &QPushButton::clicked, this, &CxAddFileResultDlg::onExport);
     postCreateDerivedDialog(true, false, nullptr);
 }
 
@@ -44,25 +41,10 @@ QString CxAddFileResultDlg::exportFileName()
     return dialog.selectedFiles().value(0);
 }
 
-void CxAddFileResultDlg::onExport()
-{
-    const QString path = exportFileName();
-    if (path.isEmpty() || writeList(path))
-        return;
-    OmMessageBox::warning(this, tr("Save"), tr("Failed to save the file \"%1\".").arg(path));
-}
-
 void CxAddFileResultDlg::retranslateUi()
 {
     setWindowTitle(tr("Add File"));
     infoLabel()->setText(tr("Failed to add the following file(s):"));
     exportButton()->setText(tr("Export"));
     okButton()->setText(tr("OK"));
-}
-
-void CxAddFileResultDlg::changeEvent(QEvent* event)
-{
-    CxFailureListDlg::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
-        retranslateUi();
 }

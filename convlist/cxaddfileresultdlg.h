@@ -13,14 +13,7 @@ public:
 
     void setFileList(const QStringList& paths, const QStringList& reasons);
 
-public slots:
-    void onExport();
-
 protected:
-    void changeEvent(QEvent* event) override;
-    // The file to export to; empty when the user cancelled.
-    virtual QString exportFileName();
-
-private:
-    void retranslateUi();
+    QString exportFileName() override;
+    void retranslateUi() override;
 };

@@ -1,5 +1,8 @@
 #include "cxfailurelistdlg.h"
 
+#include "ommessagebox.h"
+
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +40,7 @@ CxFailureListDlg::CxFailureListDlg(QWidget* parent, const QString& labelName, co
     m_pBtnOK->setObjectName(QStringLiteral("btnOK"));
     row->addWidget(m_pBtnOK);
     connect(m_pBtnOK, &QPushButton::clicked, this, &CxFailureListDlg::accept);
+    connect(m_pBtnExport, &QPushButton::clicked, this, &CxFailureListDlg::onExport);
 }
 
 CxFailureListDlg::~CxFailureListDlg() = default;
@@ -77,6 +81,21 @@ bool CxFailureListDlg::writeList(const QString& path) const
         out << m_names.at(i) << '\t' << m_reasons.value(i) << '\n';
     out.flush();
     return out.status() == QTextStream::Ok && file.commit();
+}
+
+void CxFailureListDlg::onExport()
+{
+    const QString path = exportFileName();
+    if (path.isEmpty() || writeList(path))
+        return;
+    OmMessageBox::warning(this, tr("Save"), tr("Failed to save the file \"%1\".").arg(path));
+}
+
+void CxFailureListDlg::changeEvent(QEvent* event)
+{
+    OmDialogBase::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
 }
 
 QLabel* CxFailureListDlg::infoLabel() const

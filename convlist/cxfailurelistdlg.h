@@ -11,7 +11,8 @@ class QTableWidget;
 
 // The form the list dialogs share: an information text above a table of
 // names, each with its reason, then Export and OK. The export writes the list
-// the dialog was given as text: the name, a tab and the reason on each line.
+// the dialog was given as text: the name, a tab and the reason on each line,
+// to the file the dialog asks for, and warns when it cannot.
 class CXVIDEOEDITOR_EXPORT CxFailureListDlg : public OmDialogBase
 {
     Q_OBJECT
@@ -19,6 +20,9 @@ public:
     ~CxFailureListDlg() override;
 
     void setInfoText(const QString& text);
+
+public slots:
+    void onExport();
 
 protected:
     // The two names are the object names the skins know the label and the table by.
@@ -36,6 +40,12 @@ protected:
     QTableWidget* table() const;
     QPushButton* exportButton() const;
     QPushButton* okButton() const;
+
+    // The file to export to; empty when the user cancelled.
+    virtual QString exportFileName() = 0;
+    // Sets the dialog's texts in the current language.
+    virtual void retranslateUi() = 0;
+    void changeEvent(QEvent* event) override;
 
 private:
     QLabel* m_pInfo = nullptr;

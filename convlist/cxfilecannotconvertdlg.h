@@ -15,13 +15,6 @@ public:
     void setFileList(const QStringList& names, const QStringList& reasons);
 
 protected:
-    void changeEvent(QEvent* event) override;
-    // The file to export to; empty when the user cancelled.
-    virtual QString exportFileName();
-
-private slots:
-    void onExport();
-
-private:
-    void retranslateUi();
+    QString exportFileName() override;
+    void retranslateUi() override;
 };

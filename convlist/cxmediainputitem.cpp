@@ -1,5 +1,6 @@
 #include "cxmediainputitem.h"
 
+#include "cxlistlog.h"
 #include "cxmediaoutputitem.h"
 #include "cxprofileitem.h"
 #include "cxprofilemodel.h"
@@ -540,13 +541,13 @@ void CxMediaInputItem::saveSnapshotPicture(const QImage& picture, bool asThumbna
 {
     const QString folder = OmSettings::instance()->snapshotDir();
     if (!QDir().mkpath(folder)) {
-        qWarning("Cannot create the snapshot folder %s", qPrintable(folder));
+        qCWarning(lcCxList, "Cannot create the snapshot folder %s", qPrintable(folder));
         return;
     }
     const QString file = snapshotFileName();
     const QByteArray format = OmSettings::instance()->snapshotFormat().toLatin1();
     if (!picture.save(file, format.constData())) {
-        qWarning("Cannot save the snapshot %s", qPrintable(file));
+        qCWarning(lcCxList, "Cannot save the snapshot %s", qPrintable(file));
         return;
     }
     if (asThumbnail) {

@@ -1,5 +1,6 @@
 #include "cxwatermarkhelper.h"
 
+#include "cxlistlog.h"
 #include "mgwatermarkpaths.h"
 #include "omsettings.h"
 
@@ -34,7 +35,7 @@ bool CxWatermarkHelper::createTextMarkFile()
     QTemporaryFile file(folder + QStringLiteral("/XXXXXX.png"));
     file.setAutoRemove(false);
     if (!file.open()) {
-        qWarning("Cannot create a watermark picture in %s: %s", qPrintable(folder), qPrintable(file.errorString()));
+        qCWarning(lcCxList, "Cannot create a watermark picture in %s: %s", qPrintable(folder), qPrintable(file.errorString()));
         return false;
     }
     textMarkFile = file.fileName();
@@ -57,7 +58,7 @@ bool CxWatermarkHelper::copyTextMarkFile(const CxWatermarkHelper& other)
         return false;
     QFile::remove(textMarkFile);
     if (!QFile::copy(other.textMarkFile, textMarkFile)) {
-        qWarning("Cannot copy the watermark picture %s to %s", qPrintable(other.textMarkFile),
+        qCWarning(lcCxList, "Cannot copy the watermark picture %s to %s", qPrintable(other.textMarkFile),
                  qPrintable(textMarkFile));
         return false;
     }

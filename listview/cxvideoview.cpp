@@ -10,6 +10,7 @@
 #include "cxvideoitemprofiledelegate.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
+#include "cxviewlog.h"
 #include "omproductinfo.h"
 #include "omresourcemgr.h"
 
@@ -39,6 +40,17 @@ constexpr int kindCount = int(sizeof(fallbackFiles) / sizeof(fallbackFiles[0]));
 
 } // namespace
 
+const char* const CxVideoView::shownColumnKeys[] = {
+    CxVideoModelItem::cxvideo_column_name,
+    CxVideoModelItem::cxvideo_column_duration,
+    CxVideoModelItem::cxvideo_column_trimmed_length,
+    CxVideoModelItem::cxvideo_column_profile,
+    CxVideoModelItem::cxvideo_column_operation,
+    CxVideoModelItem::cxvideo_column_output,
+    CxVideoModelItem::cxvideo_column_3dflags,
+    nullptr
+};
+
 CxVideoView::CxVideoView(QWidget* parent)
     : QTreeView(parent)
 {
@@ -50,8 +62,8 @@ CxVideoView::CxVideoView(QWidget* parent)
     m_pHeader->setVideoView(this);
     setHeader(m_pHeader);
 
-    m_bZenith = OmProductInfo::instance()->extendParam(QStringLiteral("zenithProduct")).toInt(nullptr, 10) == 1;
-    m_bProfileLock = OmProductInfo::instance()->extendParam(QStringLiteral("ProfileChangeDisabled")).toInt(nullptr, 10) == 1;
+    m_bZenith = OmProductInfo::productSwitch("zenithProduct");
+    m_bProfileLock = OmProductInfo::productSwitch("ProfileChangeDisabled");
 
     connect(m_pHeader, &CxCheckBoxHeaderView::checkStateChanged, this, &CxVideoView::onHeaderCheckStateChanged);
 
@@ -114,17 +126,7 @@ void CxVideoView::setModel(QAbstractItemModel* model)
     // The root's check state is announced on the name column's header section.
     connect(videoModel, &QAbstractItemModel::headerDataChanged, this, &CxVideoView::onModelHeaderDataChanged);
 
-    static const char* const shownKeys[] = {
-        CxVideoModelItem::cxvideo_column_name,
-        CxVideoModelItem::cxvideo_column_duration,
-        CxVideoModelItem::cxvideo_column_trimmed_length,
-        CxVideoModelItem::cxvideo_column_profile,
-        CxVideoModelItem::cxvideo_column_operation,
-        CxVideoModelItem::cxvideo_column_output,
-        CxVideoModelItem::cxvideo_column_3dflags,
-        nullptr
-    };
-    videoModel->setShownColumns(shownKeys);
+    videoModel->setShownColumns(shownColumnKeys);
     installDelegates();
 
     m_pHeader->setCheckSection(column(CxVideoModelItem::cxvideo_column_name));
@@ -301,7 +303,7 @@ void CxVideoView::saveReportViewState()
     if (m_viewMode != ReportMode || !m_pHeader)
         return;
     m_reportViewState.clear();
-    qDebug("saveReportViewState:");
+    qCDebug(lcCxView, "saveReportViewState:");
     int n = 0;
     for (int visual = 0; visual < m_pHeader->count(); ++visual) {
         const int section = m_pHeader->logicalIndex(visual);
@@ -309,7 +311,7 @@ void CxVideoView::saveReportViewState()
             continue;
         const int size = m_pHeader->sectionSize(section);
         m_reportViewState.append({ section, size });
-        qDebug("%d: %d,%d", n++, section, size);
+        qCDebug(lcCxView, "%d: %d,%d", n++, section, size);
     }
 }
 
@@ -335,7 +337,7 @@ void CxVideoView::restoreReportViewState()
         return;
     const bool guard = m_bLayoutGuard;
     m_bLayoutGuard = false;
-    qDebug("restoreReportViewState:");
+    qCDebug(lcCxView, "restoreReportViewState:");
     // The last column takes the rest, except a Type column that the profile
     // lock keeps at no width: then the column before it does.
     const int lockedType = m_bZenith && m_bProfileLock ? column(CxVideoModelItem::cxvideo_column_3dflags) : -1;
@@ -355,7 +357,7 @@ void CxVideoView::restoreReportViewState()
         }
         m_pHeader->resizeSection(entry.section, size);
         given += size;
-        qDebug("%d: %d,%d", i, entry.section, size);
+        qCDebug(lcCxView, "%d: %d,%d", i, entry.section, size);
     }
     m_bLayoutGuard = guard;
 }
@@ -979,6 +981,50 @@ void CxVideoView::drawBranches(QPainter* painter, const QRect& rect, const QMode
     painter->restore();
 }
 
+// The skin's accessors, from the tables in cxvideoview.h.
+#define CXVIDEOVIEW_DEFINE_THUMB(name, Name) \
+    QString CxVideoView::name() const { return m_thumbs[Name].path; } \
+    void CxVideoView::set##Name(const QString& path) { setThumbPath(Name, path); } \
+    QImage CxVideoView::img##Name() { return thumbImage(Name); }
+#define CXVIDEOVIEW_DEFINE_IMAGE_LIST(name, Name, minimumParts) \
+    QString CxVideoView::name() const { return m_imageLists[List##Name].text; } \
+    void CxVideoView::set##Name(const QString& text) { setImageList(List##Name, text, minimumParts); }
+#define CXVIDEOVIEW_DEFINE_BORDER(name, Name, n) \
+    QString CxVideoView::name() const { return imageBorderReadHelper(m_borders[n]); } \
+    void CxVideoView::set##Name(const QString& text) { imageBorderWriteHelper(text, m_borders[n]); }
+#define CXVIDEOVIEW_DEFINE_NUMBER(name, Name, member) \
+    int CxVideoView::name() const { return member; } \
+    void CxVideoView::set##Name(int value) \
+    { \
+        member = value; \
+        viewport()->update(); \
+    }
+#define CXVIDEOVIEW_DEFINE_COLOUR(name, Name, member) \
+    QColor CxVideoView::name() const { return member; } \
+    void CxVideoView::set##Name(const QColor& colour) \
+    { \
+        member = colour; \
+        viewport()->update(); \
+    }
+#define CXVIDEOVIEW_DEFINE_BADGE(name, Name, n) \
+    QString CxVideoView::name() const { return m_badges[n].path; } \
+    void CxVideoView::set##Name(const QString& path) { setBadgePath(m_badges[n], path); } \
+    QImage CxVideoView::img##Name() const { return m_badges[n].image; }
+
+CXVIDEOVIEW_THUMBS(CXVIDEOVIEW_DEFINE_THUMB)
+CXVIDEOVIEW_IMAGE_LISTS(CXVIDEOVIEW_DEFINE_IMAGE_LIST)
+CXVIDEOVIEW_BORDERS(CXVIDEOVIEW_DEFINE_BORDER)
+CXVIDEOVIEW_NUMBERS(CXVIDEOVIEW_DEFINE_NUMBER)
+CXVIDEOVIEW_COLOURS(CXVIDEOVIEW_DEFINE_COLOUR)
+CXVIDEOVIEW_BADGES(CXVIDEOVIEW_DEFINE_BADGE)
+
+#undef CXVIDEOVIEW_DEFINE_THUMB
+#undef CXVIDEOVIEW_DEFINE_IMAGE_LIST
+#undef CXVIDEOVIEW_DEFINE_BORDER
+#undef CXVIDEOVIEW_DEFINE_NUMBER
+#undef CXVIDEOVIEW_DEFINE_COLOUR
+#undef CXVIDEOVIEW_DEFINE_BADGE
+
 void CxVideoView::setThumbPath(Thumb thumb, const QString& path)
 {
     ThumbPicture& picture = m_thumbs[thumb];
@@ -999,376 +1045,6 @@ QImage CxVideoView::thumbImage(Thumb thumb)
     return picture.image;
 }
 
-QString CxVideoView::thumbVideoImage() const
-{
-    return m_thumbs[ThumbVideoImage].path;
-}
-
-void CxVideoView::setThumbVideoImage(const QString& path)
-{
-    setThumbPath(ThumbVideoImage, path);
-}
-
-QImage CxVideoView::imgThumbVideoImage()
-{
-    return thumbImage(ThumbVideoImage);
-}
-
-QString CxVideoView::thumbAudioImage() const
-{
-    return m_thumbs[ThumbAudioImage].path;
-}
-
-void CxVideoView::setThumbAudioImage(const QString& path)
-{
-    setThumbPath(ThumbAudioImage, path);
-}
-
-QImage CxVideoView::imgThumbAudioImage()
-{
-    return thumbImage(ThumbAudioImage);
-}
-
-QString CxVideoView::thumbMergeImage() const
-{
-    return m_thumbs[ThumbMergeImage].path;
-}
-
-void CxVideoView::setThumbMergeImage(const QString& path)
-{
-    setThumbPath(ThumbMergeImage, path);
-}
-
-QImage CxVideoView::imgThumbMergeImage()
-{
-    return thumbImage(ThumbMergeImage);
-}
-
-QString CxVideoView::thumbTrimImage() const
-{
-    return m_thumbs[ThumbTrimImage].path;
-}
-
-void CxVideoView::setThumbTrimImage(const QString& path)
-{
-    setThumbPath(ThumbTrimImage, path);
-}
-
-QImage CxVideoView::imgThumbTrimImage()
-{
-    return thumbImage(ThumbTrimImage);
-}
-
-QString CxVideoView::thumbTrimMergeImage() const
-{
-    return m_thumbs[ThumbTrimMergeImage].path;
-}
-
-void CxVideoView::setThumbTrimMergeImage(const QString& path)
-{
-    setThumbPath(ThumbTrimMergeImage, path);
-}
-
-QImage CxVideoView::imgThumbTrimMergeImage()
-{
-    return thumbImage(ThumbTrimMergeImage);
-}
-
-QString CxVideoView::thumbDVDImage() const
-{
-    return m_thumbs[ThumbDVDImage].path;
-}
-
-void CxVideoView::setThumbDVDImage(const QString& path)
-{
-    setThumbPath(ThumbDVDImage, path);
-}
-
-QImage CxVideoView::imgThumbDVDImage()
-{
-    return thumbImage(ThumbDVDImage);
-}
-
-QString CxVideoView::thumbBDImage() const
-{
-    return m_thumbs[ThumbBDImage].path;
-}
-
-void CxVideoView::setThumbBDImage(const QString& path)
-{
-    setThumbPath(ThumbBDImage, path);
-}
-
-QImage CxVideoView::imgThumbBDImage()
-{
-    return thumbImage(ThumbBDImage);
-}
-
-QString CxVideoView::thumbCueImage() const
-{
-    return m_thumbs[ThumbCueImage].path;
-}
-
-void CxVideoView::setThumbCueImage(const QString& path)
-{
-    setThumbPath(ThumbCueImage, path);
-}
-
-QImage CxVideoView::imgThumbCueImage()
-{
-    return thumbImage(ThumbCueImage);
-}
-
-QString CxVideoView::thumbChapterImage() const
-{
-    return m_thumbs[ThumbChapterImage].path;
-}
-
-void CxVideoView::setThumbChapterImage(const QString& path)
-{
-    setThumbPath(ThumbChapterImage, path);
-}
-
-QImage CxVideoView::imgThumbChapterImage()
-{
-    return thumbImage(ThumbChapterImage);
-}
-
-QString CxVideoView::thumbVideoImageSmall() const
-{
-    return m_thumbs[ThumbVideoImageSmall].path;
-}
-
-void CxVideoView::setThumbVideoImageSmall(const QString& path)
-{
-    setThumbPath(ThumbVideoImageSmall, path);
-}
-
-QImage CxVideoView::imgThumbVideoImageSmall()
-{
-    return thumbImage(ThumbVideoImageSmall);
-}
-
-QString CxVideoView::thumbAudioImageSmall() const
-{
-    return m_thumbs[ThumbAudioImageSmall].path;
-}
-
-void CxVideoView::setThumbAudioImageSmall(const QString& path)
-{
-    setThumbPath(ThumbAudioImageSmall, path);
-}
-
-QImage CxVideoView::imgThumbAudioImageSmall()
-{
-    return thumbImage(ThumbAudioImageSmall);
-}
-
-QString CxVideoView::thumbMergeImageSmall() const
-{
-    return m_thumbs[ThumbMergeImageSmall].path;
-}
-
-void CxVideoView::setThumbMergeImageSmall(const QString& path)
-{
-    setThumbPath(ThumbMergeImageSmall, path);
-}
-
-QImage CxVideoView::imgThumbMergeImageSmall()
-{
-    return thumbImage(ThumbMergeImageSmall);
-}
-
-QString CxVideoView::thumbTrimImageSmall() const
-{
-    return m_thumbs[ThumbTrimImageSmall].path;
-}
-
-void CxVideoView::setThumbTrimImageSmall(const QString& path)
-{
-    setThumbPath(ThumbTrimImageSmall, path);
-}
-
-QImage CxVideoView::imgThumbTrimImageSmall()
-{
-    return thumbImage(ThumbTrimImageSmall);
-}
-
-QString CxVideoView::thumbTrimMergeImageSmall() const
-{
-    return m_thumbs[ThumbTrimMergeImageSmall].path;
-}
-
-void CxVideoView::setThumbTrimMergeImageSmall(const QString& path)
-{
-    setThumbPath(ThumbTrimMergeImageSmall, path);
-}
-
-QImage CxVideoView::imgThumbTrimMergeImageSmall()
-{
-    return thumbImage(ThumbTrimMergeImageSmall);
-}
-
-QString CxVideoView::thumbDVDImageSmall() const
-{
-    return m_thumbs[ThumbDVDImageSmall].path;
-}
-
-void CxVideoView::setThumbDVDImageSmall(const QString& path)
-{
-    setThumbPath(ThumbDVDImageSmall, path);
-}
-
-QImage CxVideoView::imgThumbDVDImageSmall()
-{
-    return thumbImage(ThumbDVDImageSmall);
-}
-
-QString CxVideoView::thumbBDImageSmall() const
-{
-    return m_thumbs[ThumbBDImageSmall].path;
-}
-
-void CxVideoView::setThumbBDImageSmall(const QString& path)
-{
-    setThumbPath(ThumbBDImageSmall, path);
-}
-
-QImage CxVideoView::imgThumbBDImageSmall()
-{
-    return thumbImage(ThumbBDImageSmall);
-}
-
-QString CxVideoView::thumbCueImageSmall() const
-{
-    return m_thumbs[ThumbCueImageSmall].path;
-}
-
-void CxVideoView::setThumbCueImageSmall(const QString& path)
-{
-    setThumbPath(ThumbCueImageSmall, path);
-}
-
-QImage CxVideoView::imgThumbCueImageSmall()
-{
-    return thumbImage(ThumbCueImageSmall);
-}
-
-QString CxVideoView::thumbChapterImageSmall() const
-{
-    return m_thumbs[ThumbChapterImageSmall].path;
-}
-
-void CxVideoView::setThumbChapterImageSmall(const QString& path)
-{
-    setThumbPath(ThumbChapterImageSmall, path);
-}
-
-QImage CxVideoView::imgThumbChapterImageSmall()
-{
-    return thumbImage(ThumbChapterImageSmall);
-}
-
-QString CxVideoView::viewBgImage() const
-{
-    return m_imageLists[ListViewBgImage].text;
-}
-
-void CxVideoView::setViewBgImage(const QString& text)
-{
-    setImageList(ListViewBgImage, text, 1);
-}
-
-QString CxVideoView::viewBgBrush() const
-{
-    return m_imageLists[ListViewBgBrush].text;
-}
-
-void CxVideoView::setViewBgBrush(const QString& text)
-{
-    setImageList(ListViewBgBrush, text, 1);
-}
-
-QString CxVideoView::itemBgImage() const
-{
-    return m_imageLists[ListItemBgImage].text;
-}
-
-void CxVideoView::setItemBgImage(const QString& text)
-{
-    setImageList(ListItemBgImage, text, 3);
-}
-
-QString CxVideoView::openItemBgTopImage() const
-{
-    return m_imageLists[ListOpenItemBgTopImage].text;
-}
-
-void CxVideoView::setOpenItemBgTopImage(const QString& text)
-{
-    setImageList(ListOpenItemBgTopImage, text, 3);
-}
-
-QString CxVideoView::firstSubItemBgImage() const
-{
-    return m_imageLists[ListFirstSubItemBgImage].text;
-}
-
-void CxVideoView::setFirstSubItemBgImage(const QString& text)
-{
-    setImageList(ListFirstSubItemBgImage, text, 3);
-}
-
-QString CxVideoView::subItemBgImage() const
-{
-    return m_imageLists[ListSubItemBgImage].text;
-}
-
-void CxVideoView::setSubItemBgImage(const QString& text)
-{
-    setImageList(ListSubItemBgImage, text, 3);
-}
-
-QString CxVideoView::openItemBgBottomImage() const
-{
-    return m_imageLists[ListOpenItemBgBottomImage].text;
-}
-
-void CxVideoView::setOpenItemBgBottomImage(const QString& text)
-{
-    setImageList(ListOpenItemBgBottomImage, text, 3);
-}
-
-QString CxVideoView::itemBranchOpenImage() const
-{
-    return m_imageLists[ListItemBranchOpenImage].text;
-}
-
-void CxVideoView::setItemBranchOpenImage(const QString& text)
-{
-    setImageList(ListItemBranchOpenImage, text, 3);
-}
-
-QString CxVideoView::itemBranchCloseImage() const
-{
-    return m_imageLists[ListItemBranchCloseImage].text;
-}
-
-void CxVideoView::setItemBranchCloseImage(const QString& text)
-{
-    setImageList(ListItemBranchCloseImage, text, 3);
-}
-
-QString CxVideoView::itemSeperatorLine() const
-{
-    return m_imageLists[ListItemSeperatorLine].text;
-}
-
-void CxVideoView::setItemSeperatorLine(const QString& text)
-{
-    setImageList(ListItemSeperatorLine, text, 3);
-}
-
 QPixmap CxVideoView::imgItemSeperatorLine() const
 {
     return listImage(ListItemSeperatorLine, 0);
@@ -1384,16 +1060,6 @@ QPixmap CxVideoView::imgItemSeperatorLineS() const
     return listImage(ListItemSeperatorLine, 2);
 }
 
-QString CxVideoView::listItemPlayImage() const
-{
-    return m_imageLists[ListListItemPlayImage].text;
-}
-
-void CxVideoView::setListItemPlayImage(const QString& text)
-{
-    setImageList(ListListItemPlayImage, text, 2);
-}
-
 QPixmap CxVideoView::imgListItemPlayImage() const
 {
     return listImage(ListListItemPlayImage, 0);
@@ -1402,16 +1068,6 @@ QPixmap CxVideoView::imgListItemPlayImage() const
 QPixmap CxVideoView::imgListItemPlayImageH() const
 {
     return listImage(ListListItemPlayImage, 1);
-}
-
-QString CxVideoView::listItemPauseImage() const
-{
-    return m_imageLists[ListListItemPauseImage].text;
-}
-
-void CxVideoView::setListItemPauseImage(const QString& text)
-{
-    setImageList(ListListItemPauseImage, text, 2);
 }
 
 QPixmap CxVideoView::imgListItemPauseImage() const
@@ -1424,16 +1080,6 @@ QPixmap CxVideoView::imgListItemPauseImageH() const
     return listImage(ListListItemPauseImage, 1);
 }
 
-QString CxVideoView::reportItemPlayImage() const
-{
-    return m_imageLists[ListReportItemPlayImage].text;
-}
-
-void CxVideoView::setReportItemPlayImage(const QString& text)
-{
-    setImageList(ListReportItemPlayImage, text, 2);
-}
-
 QPixmap CxVideoView::imgReportItemPlayImage() const
 {
     return listImage(ListReportItemPlayImage, 0);
@@ -1442,16 +1088,6 @@ QPixmap CxVideoView::imgReportItemPlayImage() const
 QPixmap CxVideoView::imgReportItemPlayImageH() const
 {
     return listImage(ListReportItemPlayImage, 1);
-}
-
-QString CxVideoView::reportItemPauseImage() const
-{
-    return m_imageLists[ListReportItemPauseImage].text;
-}
-
-void CxVideoView::setReportItemPauseImage(const QString& text)
-{
-    setImageList(ListReportItemPauseImage, text, 2);
 }
 
 QPixmap CxVideoView::imgReportItemPauseImage() const
@@ -1464,16 +1100,6 @@ QPixmap CxVideoView::imgReportItemPauseImageH() const
     return listImage(ListReportItemPauseImage, 1);
 }
 
-QString CxVideoView::itemProfileSettingImage() const
-{
-    return m_imageLists[ListItemProfileSettingImage].text;
-}
-
-void CxVideoView::setItemProfileSettingImage(const QString& text)
-{
-    setImageList(ListItemProfileSettingImage, text, 2);
-}
-
 QPixmap CxVideoView::imgProfileSettingImage() const
 {
     return listImage(ListItemProfileSettingImage, 0);
@@ -1484,16 +1110,6 @@ QPixmap CxVideoView::imgProfileSettingImageH() const
     return listImage(ListItemProfileSettingImage, 1);
 }
 
-QString CxVideoView::itemDeleteImage() const
-{
-    return m_imageLists[ListItemDeleteImage].text;
-}
-
-void CxVideoView::setItemDeleteImage(const QString& text)
-{
-    setImageList(ListItemDeleteImage, text, 2);
-}
-
 QPixmap CxVideoView::imgDeleteImage() const
 {
     return listImage(ListItemDeleteImage, 0);
@@ -1502,16 +1118,6 @@ QPixmap CxVideoView::imgDeleteImage() const
 QPixmap CxVideoView::imgDeleteImageH() const
 {
     return listImage(ListItemDeleteImage, 1);
-}
-
-QString CxVideoView::itemMoveUpImage() const
-{
-    return m_imageLists[ListItemMoveUpImage].text;
-}
-
-void CxVideoView::setItemMoveUpImage(const QString& text)
-{
-    setImageList(ListItemMoveUpImage, text, 3);
 }
 
 QPixmap CxVideoView::imgMoveUpImage() const
@@ -1529,16 +1135,6 @@ QPixmap CxVideoView::imgMoveUpImageD() const
     return listImage(ListItemMoveUpImage, 2);
 }
 
-QString CxVideoView::itemMoveDownImage() const
-{
-    return m_imageLists[ListItemMoveDownImage].text;
-}
-
-void CxVideoView::setItemMoveDownImage(const QString& text)
-{
-    setImageList(ListItemMoveDownImage, text, 3);
-}
-
 QPixmap CxVideoView::imgMoveDownImage() const
 {
     return listImage(ListItemMoveDownImage, 0);
@@ -1552,16 +1148,6 @@ QPixmap CxVideoView::imgMoveDownImageH() const
 QPixmap CxVideoView::imgMoveDownImageD() const
 {
     return listImage(ListItemMoveDownImage, 2);
-}
-
-QString CxVideoView::itemCheckboxImage() const
-{
-    return m_imageLists[ListItemCheckboxImage].text;
-}
-
-void CxVideoView::setItemCheckboxImage(const QString& text)
-{
-    setImageList(ListItemCheckboxImage, text, 3);
 }
 
 QPixmap CxVideoView::imgCheckedImage() const
@@ -1579,296 +1165,3 @@ QPixmap CxVideoView::imgCheckedImageP() const
     return listImage(ListItemCheckboxImage, 2);
 }
 
-QString CxVideoView::itemBgImageBorder() const
-{
-    return imageBorderReadHelper(m_borders[0]);
-}
-
-void CxVideoView::setItemBgImageBorder(const QString& text)
-{
-    imageBorderWriteHelper(text, m_borders[0]);
-}
-
-QString CxVideoView::openItemBgTopImageBorder() const
-{
-    return imageBorderReadHelper(m_borders[1]);
-}
-
-void CxVideoView::setOpenItemBgTopImageBorder(const QString& text)
-{
-    imageBorderWriteHelper(text, m_borders[1]);
-}
-
-QString CxVideoView::firstSubItemBgImageBorder() const
-{
-    return imageBorderReadHelper(m_borders[2]);
-}
-
-void CxVideoView::setFirstSubItemBgImageBorder(const QString& text)
-{
-    imageBorderWriteHelper(text, m_borders[2]);
-}
-
-QString CxVideoView::subItemBgImageBorder() const
-{
-    return imageBorderReadHelper(m_borders[3]);
-}
-
-void CxVideoView::setSubItemBgImageBorder(const QString& text)
-{
-    imageBorderWriteHelper(text, m_borders[3]);
-}
-
-QString CxVideoView::openItemBgBottomImageBorder() const
-{
-    return imageBorderReadHelper(m_borders[4]);
-}
-
-void CxVideoView::setOpenItemBgBottomImageBorder(const QString& text)
-{
-    imageBorderWriteHelper(text, m_borders[4]);
-}
-
-int CxVideoView::itemOffsetY() const
-{
-    return m_nItemOffsetY;
-}
-
-void CxVideoView::setItemOffsetY(int value)
-{
-    m_nItemOffsetY = value;
-    viewport()->update();
-}
-
-int CxVideoView::subItemOffsetY() const
-{
-    return m_nSubItemOffsetY;
-}
-
-void CxVideoView::setSubItemOffsetY(int value)
-{
-    m_nSubItemOffsetY = value;
-    viewport()->update();
-}
-
-int CxVideoView::itemSeperatorMargin() const
-{
-    return m_nItemSeperatorMargin;
-}
-
-void CxVideoView::setItemSeperatorMargin(int value)
-{
-    m_nItemSeperatorMargin = value;
-    viewport()->update();
-}
-
-int CxVideoView::subItemSeperatorMargin() const
-{
-    return m_nSubItemSeperatorMargin;
-}
-
-void CxVideoView::setSubItemSeperatorMargin(int value)
-{
-    m_nSubItemSeperatorMargin = value;
-    viewport()->update();
-}
-
-QColor CxVideoView::itemFontColor() const
-{
-    return m_itemFontColor;
-}
-
-void CxVideoView::setItemFontColor(const QColor& colour)
-{
-    m_itemFontColor = colour;
-    viewport()->update();
-}
-
-QColor CxVideoView::itemFontColorH() const
-{
-    return m_itemFontColorH;
-}
-
-void CxVideoView::setItemFontColorH(const QColor& colour)
-{
-    m_itemFontColorH = colour;
-    viewport()->update();
-}
-
-QColor CxVideoView::itemFontColorS() const
-{
-    return m_itemFontColorS;
-}
-
-void CxVideoView::setItemFontColorS(const QColor& colour)
-{
-    m_itemFontColorS = colour;
-    viewport()->update();
-}
-
-QColor CxVideoView::itemFontColorI() const
-{
-    return m_itemFontColorI;
-}
-
-void CxVideoView::setItemFontColorI(const QColor& colour)
-{
-    m_itemFontColorI = colour;
-    viewport()->update();
-}
-
-QColor CxVideoView::reportItemFontColor() const
-{
-    return m_reportItemFontColor;
-}
-
-void CxVideoView::setReportItemFontColor(const QColor& colour)
-{
-    m_reportItemFontColor = colour;
-    viewport()->update();
-}
-
-QColor CxVideoView::reportItemFontColorH() const
-{
-    return m_reportItemFontColorH;
-}
-
-void CxVideoView::setReportItemFontColorH(const QColor& colour)
-{
-    m_reportItemFontColorH = colour;
-    viewport()->update();
-}
-
-QColor CxVideoView::reportItemFontColorS() const
-{
-    return m_reportItemFontColorS;
-}
-
-void CxVideoView::setReportItemFontColorS(const QColor& colour)
-{
-    m_reportItemFontColorS = colour;
-    viewport()->update();
-}
-
-QColor CxVideoView::reportItemFontColorI() const
-{
-    return m_reportItemFontColorI;
-}
-
-void CxVideoView::setReportItemFontColorI(const QColor& colour)
-{
-    m_reportItemFontColorI = colour;
-    viewport()->update();
-}
-
-QColor CxVideoView::profileFontColor() const
-{
-    return m_profileFontColor;
-}
-
-void CxVideoView::setProfileFontColor(const QColor& colour)
-{
-    m_profileFontColor = colour;
-    viewport()->update();
-}
-
-QColor CxVideoView::profileFontColorI() const
-{
-    return m_profileFontColorI;
-}
-
-void CxVideoView::setProfileFontColorI(const QColor& colour)
-{
-    m_profileFontColorI = colour;
-    viewport()->update();
-}
-
-QString CxVideoView::thumbOutput2DImage() const
-{
-    return m_badges[0].path;
-}
-
-void CxVideoView::setThumbOutput2DImage(const QString& path)
-{
-    setBadgePath(m_badges[0], path);
-}
-
-QImage CxVideoView::imgThumbOutput2DImage() const
-{
-    return m_badges[0].image;
-}
-
-QString CxVideoView::thumbOutput3DImage() const
-{
-    return m_badges[1].path;
-}
-
-void CxVideoView::setThumbOutput3DImage(const QString& path)
-{
-    setBadgePath(m_badges[1], path);
-}
-
-QImage CxVideoView::imgThumbOutput3DImage() const
-{
-    return m_badges[1].image;
-}
-
-QString CxVideoView::thumbOutputAudioImage() const
-{
-    return m_badges[2].path;
-}
-
-void CxVideoView::setThumbOutputAudioImage(const QString& path)
-{
-    setBadgePath(m_badges[2], path);
-}
-
-QImage CxVideoView::imgThumbOutputAudioImage() const
-{
-    return m_badges[2].image;
-}
-
-QString CxVideoView::thumbOutput2DImageSmall() const
-{
-    return m_badges[3].path;
-}
-
-void CxVideoView::setThumbOutput2DImageSmall(const QString& path)
-{
-    setBadgePath(m_badges[3], path);
-}
-
-QImage CxVideoView::imgThumbOutput2DImageSmall() const
-{
-    return m_badges[3].image;
-}
-
-QString CxVideoView::thumbOutput3DImageSmall() const
-{
-    return m_badges[4].path;
-}
-
-void CxVideoView::setThumbOutput3DImageSmall(const QString& path)
-{
-    setBadgePath(m_badges[4], path);
-}
-
-QImage CxVideoView::imgThumbOutput3DImageSmall() const
-{
-    return m_badges[4].image;
-}
-
-QString CxVideoView::thumbOutputAudioImageSmall() const
-{
-    return m_badges[5].path;
-}
-
-void CxVideoView::setThumbOutputAudioImageSmall(const QString& path)
-{
-    setBadgePath(m_badges[5], path);
-}
-
-QImage CxVideoView::imgThumbOutputAudioImageSmall() const
-{
-    return m_badges[5].image;
-}

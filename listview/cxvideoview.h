@@ -23,74 +23,127 @@ class CxVideoItemProfileDelegate;
 class CxVideoModel;
 class QPainter;
 
+// The skin's properties, one table a kind. A row names the property, the
+// same name capitalised (the setter is set<Name>) and where the value is
+// kept; the tables make the Q_PROPERTY lines the style sheets address
+// (qproperty-<name>) and the accessors, here and in cxvideoview.cpp.
+
+// The default entry pictures, a path each, kept in m_thumbs[<Name>];
+// img<Name>() gives the picture, else the program's own.
+#define CXVIDEOVIEW_THUMBS(X) \
+    X(thumbVideoImage, ThumbVideoImage) \
+    X(thumbAudioImage, ThumbAudioImage) \
+    X(thumbMergeImage, ThumbMergeImage) \
+    X(thumbTrimImage, ThumbTrimImage) \
+    X(thumbTrimMergeImage, ThumbTrimMergeImage) \
+    X(thumbDVDImage, ThumbDVDImage) \
+    X(thumbBDImage, ThumbBDImage) \
+    X(thumbCueImage, ThumbCueImage) \
+    X(thumbChapterImage, ThumbChapterImage) \
+    X(thumbVideoImageSmall, ThumbVideoImageSmall) \
+    X(thumbAudioImageSmall, ThumbAudioImageSmall) \
+    X(thumbMergeImageSmall, ThumbMergeImageSmall) \
+    X(thumbTrimImageSmall, ThumbTrimImageSmall) \
+    X(thumbTrimMergeImageSmall, ThumbTrimMergeImageSmall) \
+    X(thumbDVDImageSmall, ThumbDVDImageSmall) \
+    X(thumbBDImageSmall, ThumbBDImageSmall) \
+    X(thumbCueImageSmall, ThumbCueImageSmall) \
+    X(thumbChapterImageSmall, ThumbChapterImageSmall)
+
+// Picture lists ("normal;hover;…"), kept in m_imageLists[List<Name>], with
+// the fewest pictures a list must name.
+#define CXVIDEOVIEW_IMAGE_LISTS(X) \
+    X(viewBgImage, ViewBgImage, 1) \
+    X(viewBgBrush, ViewBgBrush, 1) \
+    X(itemBgImage, ItemBgImage, 3) \
+    X(openItemBgTopImage, OpenItemBgTopImage, 3) \
+    X(firstSubItemBgImage, FirstSubItemBgImage, 3) \
+    X(subItemBgImage, SubItemBgImage, 3) \
+    X(openItemBgBottomImage, OpenItemBgBottomImage, 3) \
+    X(itemBranchOpenImage, ItemBranchOpenImage, 3) \
+    X(itemBranchCloseImage, ItemBranchCloseImage, 3) \
+    X(itemSeperatorLine, ItemSeperatorLine, 3) \
+    X(listItemPlayImage, ListItemPlayImage, 2) \
+    X(listItemPauseImage, ListItemPauseImage, 2) \
+    X(reportItemPlayImage, ReportItemPlayImage, 2) \
+    X(reportItemPauseImage, ReportItemPauseImage, 2) \
+    X(itemProfileSettingImage, ItemProfileSettingImage, 2) \
+    X(itemDeleteImage, ItemDeleteImage, 2) \
+    X(itemMoveUpImage, ItemMoveUpImage, 3) \
+    X(itemMoveDownImage, ItemMoveDownImage, 3) \
+    X(itemCheckboxImage, ItemCheckboxImage, 3)
+
+// Borders of the row backgrounds, "top,right,bottom,left", kept in m_borders[n].
+#define CXVIDEOVIEW_BORDERS(X) \
+    X(itemBgImageBorder, ItemBgImageBorder, 0) \
+    X(openItemBgTopImageBorder, OpenItemBgTopImageBorder, 1) \
+    X(firstSubItemBgImageBorder, FirstSubItemBgImageBorder, 2) \
+    X(subItemBgImageBorder, SubItemBgImageBorder, 3) \
+    X(openItemBgBottomImageBorder, OpenItemBgBottomImageBorder, 4)
+
+// Offsets and margins in pixels, and text colours, kept in a member each; a
+// change repaints.
+#define CXVIDEOVIEW_NUMBERS(X) \
+    X(itemOffsetY, ItemOffsetY, m_nItemOffsetY) \
+    X(subItemOffsetY, SubItemOffsetY, m_nSubItemOffsetY) \
+    X(itemSeperatorMargin, ItemSeperatorMargin, m_nItemSeperatorMargin) \
+    X(subItemSeperatorMargin, SubItemSeperatorMargin, m_nSubItemSeperatorMargin)
+
+#define CXVIDEOVIEW_COLOURS(X) \
+    X(itemFontColor, ItemFontColor, m_itemFontColor) \
+    X(itemFontColorH, ItemFontColorH, m_itemFontColorH) \
+    X(itemFontColorS, ItemFontColorS, m_itemFontColorS) \
+    X(itemFontColorI, ItemFontColorI, m_itemFontColorI) \
+    X(reportItemFontColor, ReportItemFontColor, m_reportItemFontColor) \
+    X(reportItemFontColorH, ReportItemFontColorH, m_reportItemFontColorH) \
+    X(reportItemFontColorS, ReportItemFontColorS, m_reportItemFontColorS) \
+    X(reportItemFontColorI, ReportItemFontColorI, m_reportItemFontColorI) \
+    X(profileFontColor, ProfileFontColor, m_profileFontColor) \
+    X(profileFontColorI, ProfileFontColorI, m_profileFontColorI)
+
+// The output badges, a path each, kept in m_badges[n]; img<Name>() gives the picture.
+#define CXVIDEOVIEW_BADGES(X) \
+    X(thumbOutput2DImage, ThumbOutput2DImage, 0) \
+    X(thumbOutput3DImage, ThumbOutput3DImage, 1) \
+    X(thumbOutputAudioImage, ThumbOutputAudioImage, 2) \
+    X(thumbOutput2DImageSmall, ThumbOutput2DImageSmall, 3) \
+    X(thumbOutput3DImageSmall, ThumbOutput3DImageSmall, 4) \
+    X(thumbOutputAudioImageSmall, ThumbOutputAudioImageSmall, 5)
+
+#define CXVIDEOVIEW_THUMB_PROPERTY(name, Name) Q_PROPERTY(QString name READ name WRITE set##Name)
+#define CXVIDEOVIEW_TEXT_PROPERTY(name, Name, n) Q_PROPERTY(QString name READ name WRITE set##Name)
+#define CXVIDEOVIEW_NUMBER_PROPERTY(name, Name, member) Q_PROPERTY(int name READ name WRITE set##Name)
+#define CXVIDEOVIEW_COLOUR_PROPERTY(name, Name, member) Q_PROPERTY(QColor name READ name WRITE set##Name)
+#define CXVIDEOVIEW_DECLARE_THUMB(name, Name) \
+    QString name() const; \
+    void set##Name(const QString& path); \
+    QImage img##Name();
+#define CXVIDEOVIEW_DECLARE_TEXT(name, Name, n) \
+    QString name() const; \
+    void set##Name(const QString& text);
+#define CXVIDEOVIEW_DECLARE_NUMBER(name, Name, member) \
+    int name() const; \
+    void set##Name(int value);
+#define CXVIDEOVIEW_DECLARE_COLOUR(name, Name, member) \
+    QColor name() const; \
+    void set##Name(const QColor& colour);
+#define CXVIDEOVIEW_DECLARE_BADGE(name, Name, n) \
+    QString name() const; \
+    void set##Name(const QString& path); \
+    QImage img##Name() const;
+
 // The tree view of the conversion list. The skin's style sheet sets its
 // look through the properties; the list model takes its default entry
 // pictures from here.
 class CXVIDEOEDITOR_EXPORT CxVideoView : public QTreeView
 {
     Q_OBJECT
-    Q_PROPERTY(QString thumbVideoImage READ thumbVideoImage WRITE setThumbVideoImage)
-    Q_PROPERTY(QString thumbAudioImage READ thumbAudioImage WRITE setThumbAudioImage)
-    Q_PROPERTY(QString thumbMergeImage READ thumbMergeImage WRITE setThumbMergeImage)
-    Q_PROPERTY(QString thumbTrimImage READ thumbTrimImage WRITE setThumbTrimImage)
-    Q_PROPERTY(QString thumbTrimMergeImage READ thumbTrimMergeImage WRITE setThumbTrimMergeImage)
-    Q_PROPERTY(QString thumbDVDImage READ thumbDVDImage WRITE setThumbDVDImage)
-    Q_PROPERTY(QString thumbBDImage READ thumbBDImage WRITE setThumbBDImage)
-    Q_PROPERTY(QString thumbCueImage READ thumbCueImage WRITE setThumbCueImage)
-    Q_PROPERTY(QString thumbChapterImage READ thumbChapterImage WRITE setThumbChapterImage)
-    Q_PROPERTY(QString thumbVideoImageSmall READ thumbVideoImageSmall WRITE setThumbVideoImageSmall)
-    Q_PROPERTY(QString thumbAudioImageSmall READ thumbAudioImageSmall WRITE setThumbAudioImageSmall)
-    Q_PROPERTY(QString thumbMergeImageSmall READ thumbMergeImageSmall WRITE setThumbMergeImageSmall)
-    Q_PROPERTY(QString thumbTrimImageSmall READ thumbTrimImageSmall WRITE setThumbTrimImageSmall)
-    Q_PROPERTY(QString thumbTrimMergeImageSmall READ thumbTrimMergeImageSmall WRITE setThumbTrimMergeImageSmall)
-    Q_PROPERTY(QString thumbDVDImageSmall READ thumbDVDImageSmall WRITE setThumbDVDImageSmall)
-    Q_PROPERTY(QString thumbBDImageSmall READ thumbBDImageSmall WRITE setThumbBDImageSmall)
-    Q_PROPERTY(QString thumbCueImageSmall READ thumbCueImageSmall WRITE setThumbCueImageSmall)
-    Q_PROPERTY(QString thumbChapterImageSmall READ thumbChapterImageSmall WRITE setThumbChapterImageSmall)
-    Q_PROPERTY(QString viewBgImage READ viewBgImage WRITE setViewBgImage)
-    Q_PROPERTY(QString viewBgBrush READ viewBgBrush WRITE setViewBgBrush)
-    Q_PROPERTY(QString itemBgImage READ itemBgImage WRITE setItemBgImage)
-    Q_PROPERTY(QString openItemBgTopImage READ openItemBgTopImage WRITE setOpenItemBgTopImage)
-    Q_PROPERTY(QString firstSubItemBgImage READ firstSubItemBgImage WRITE setFirstSubItemBgImage)
-    Q_PROPERTY(QString subItemBgImage READ subItemBgImage WRITE setSubItemBgImage)
-    Q_PROPERTY(QString openItemBgBottomImage READ openItemBgBottomImage WRITE setOpenItemBgBottomImage)
-    Q_PROPERTY(QString itemBranchOpenImage READ itemBranchOpenImage WRITE setItemBranchOpenImage)
-    Q_PROPERTY(QString itemBranchCloseImage READ itemBranchCloseImage WRITE setItemBranchCloseImage)
-    Q_PROPERTY(QString itemSeperatorLine READ itemSeperatorLine WRITE setItemSeperatorLine)
-    Q_PROPERTY(QString listItemPlayImage READ listItemPlayImage WRITE setListItemPlayImage)
-    Q_PROPERTY(QString listItemPauseImage READ listItemPauseImage WRITE setListItemPauseImage)
-    Q_PROPERTY(QString reportItemPlayImage READ reportItemPlayImage WRITE setReportItemPlayImage)
-    Q_PROPERTY(QString reportItemPauseImage READ reportItemPauseImage WRITE setReportItemPauseImage)
-    Q_PROPERTY(QString itemProfileSettingImage READ itemProfileSettingImage WRITE setItemProfileSettingImage)
-    Q_PROPERTY(QString itemDeleteImage READ itemDeleteImage WRITE setItemDeleteImage)
-    Q_PROPERTY(QString itemMoveUpImage READ itemMoveUpImage WRITE setItemMoveUpImage)
-    Q_PROPERTY(QString itemMoveDownImage READ itemMoveDownImage WRITE setItemMoveDownImage)
-    Q_PROPERTY(QString itemCheckboxImage READ itemCheckboxImage WRITE setItemCheckboxImage)
-    Q_PROPERTY(QString itemBgImageBorder READ itemBgImageBorder WRITE setItemBgImageBorder)
-    Q_PROPERTY(QString openItemBgTopImageBorder READ openItemBgTopImageBorder WRITE setOpenItemBgTopImageBorder)
-    Q_PROPERTY(QString firstSubItemBgImageBorder READ firstSubItemBgImageBorder WRITE setFirstSubItemBgImageBorder)
-    Q_PROPERTY(QString subItemBgImageBorder READ subItemBgImageBorder WRITE setSubItemBgImageBorder)
-    Q_PROPERTY(QString openItemBgBottomImageBorder READ openItemBgBottomImageBorder WRITE setOpenItemBgBottomImageBorder)
-    Q_PROPERTY(int itemOffsetY READ itemOffsetY WRITE setItemOffsetY)
-    Q_PROPERTY(int subItemOffsetY READ subItemOffsetY WRITE setSubItemOffsetY)
-    Q_PROPERTY(int itemSeperatorMargin READ itemSeperatorMargin WRITE setItemSeperatorMargin)
-    Q_PROPERTY(int subItemSeperatorMargin READ subItemSeperatorMargin WRITE setSubItemSeperatorMargin)
-    Q_PROPERTY(QColor itemFontColor READ itemFontColor WRITE setItemFontColor)
-    Q_PROPERTY(QColor itemFontColorH READ itemFontColorH WRITE setItemFontColorH)
-    Q_PROPERTY(QColor itemFontColorS READ itemFontColorS WRITE setItemFontColorS)
-    Q_PROPERTY(QColor itemFontColorI READ itemFontColorI WRITE setItemFontColorI)
-    Q_PROPERTY(QColor reportItemFontColor READ reportItemFontColor WRITE setReportItemFontColor)
-    Q_PROPERTY(QColor reportItemFontColorH READ reportItemFontColorH WRITE setReportItemFontColorH)
-    Q_PROPERTY(QColor reportItemFontColorS READ reportItemFontColorS WRITE setReportItemFontColorS)
-    Q_PROPERTY(QColor reportItemFontColorI READ reportItemFontColorI WRITE setReportItemFontColorI)
-    Q_PROPERTY(QColor profileFontColor READ profileFontColor WRITE setProfileFontColor)
-    Q_PROPERTY(QColor profileFontColorI READ profileFontColorI WRITE setProfileFontColorI)
-    Q_PROPERTY(QString thumbOutput2DImage READ thumbOutput2DImage WRITE setThumbOutput2DImage)
-    Q_PROPERTY(QString thumbOutput3DImage READ thumbOutput3DImage WRITE setThumbOutput3DImage)
-    Q_PROPERTY(QString thumbOutputAudioImage READ thumbOutputAudioImage WRITE setThumbOutputAudioImage)
-    Q_PROPERTY(QString thumbOutput2DImageSmall READ thumbOutput2DImageSmall WRITE setThumbOutput2DImageSmall)
-    Q_PROPERTY(QString thumbOutput3DImageSmall READ thumbOutput3DImageSmall WRITE setThumbOutput3DImageSmall)
-    Q_PROPERTY(QString thumbOutputAudioImageSmall READ thumbOutputAudioImageSmall WRITE setThumbOutputAudioImageSmall)
+    CXVIDEOVIEW_THUMBS(CXVIDEOVIEW_THUMB_PROPERTY)
+    CXVIDEOVIEW_IMAGE_LISTS(CXVIDEOVIEW_TEXT_PROPERTY)
+    CXVIDEOVIEW_BORDERS(CXVIDEOVIEW_TEXT_PROPERTY)
+    CXVIDEOVIEW_NUMBERS(CXVIDEOVIEW_NUMBER_PROPERTY)
+    CXVIDEOVIEW_COLOURS(CXVIDEOVIEW_COLOUR_PROPERTY)
+    CXVIDEOVIEW_BADGES(CXVIDEOVIEW_TEXT_PROPERTY)
 
 public:
     enum ViewMode {
@@ -101,6 +154,9 @@ public:
 
     explicit CxVideoView(QWidget* parent = nullptr);
     ~CxVideoView() override;
+
+    // The keys of the columns the view shows, in order, ending with nullptr.
+    static const char* const shownColumnKeys[];
 
     // Only a CxVideoModel is taken; it is made to show the view's columns.
     void setModel(QAbstractItemModel* model) override;
@@ -144,182 +200,41 @@ public:
     static QString imageBorderReadHelper(const QRect& border);
     static bool imageBorderWriteHelper(const QString& text, QRect& border);
 
-    QString thumbVideoImage() const;
-    void setThumbVideoImage(const QString& path);
-    QString thumbAudioImage() const;
-    void setThumbAudioImage(const QString& path);
-    QString thumbMergeImage() const;
-    void setThumbMergeImage(const QString& path);
-    QString thumbTrimImage() const;
-    void setThumbTrimImage(const QString& path);
-    QString thumbTrimMergeImage() const;
-    void setThumbTrimMergeImage(const QString& path);
-    QString thumbDVDImage() const;
-    void setThumbDVDImage(const QString& path);
-    QString thumbBDImage() const;
-    void setThumbBDImage(const QString& path);
-    QString thumbCueImage() const;
-    void setThumbCueImage(const QString& path);
-    QString thumbChapterImage() const;
-    void setThumbChapterImage(const QString& path);
-    QString thumbVideoImageSmall() const;
-    void setThumbVideoImageSmall(const QString& path);
-    QString thumbAudioImageSmall() const;
-    void setThumbAudioImageSmall(const QString& path);
-    QString thumbMergeImageSmall() const;
-    void setThumbMergeImageSmall(const QString& path);
-    QString thumbTrimImageSmall() const;
-    void setThumbTrimImageSmall(const QString& path);
-    QString thumbTrimMergeImageSmall() const;
-    void setThumbTrimMergeImageSmall(const QString& path);
-    QString thumbDVDImageSmall() const;
-    void setThumbDVDImageSmall(const QString& path);
-    QString thumbBDImageSmall() const;
-    void setThumbBDImageSmall(const QString& path);
-    QString thumbCueImageSmall() const;
-    void setThumbCueImageSmall(const QString& path);
-    QString thumbChapterImageSmall() const;
-    void setThumbChapterImageSmall(const QString& path);
+    // The skin's properties; a default entry picture is the skin's, else the
+    // program's own file under the product resource folder (the chapter
+    // pictures have no such file).
+    CXVIDEOVIEW_THUMBS(CXVIDEOVIEW_DECLARE_THUMB)
+    CXVIDEOVIEW_IMAGE_LISTS(CXVIDEOVIEW_DECLARE_TEXT)
+    CXVIDEOVIEW_BORDERS(CXVIDEOVIEW_DECLARE_TEXT)
+    CXVIDEOVIEW_NUMBERS(CXVIDEOVIEW_DECLARE_NUMBER)
+    CXVIDEOVIEW_COLOURS(CXVIDEOVIEW_DECLARE_COLOUR)
+    CXVIDEOVIEW_BADGES(CXVIDEOVIEW_DECLARE_BADGE)
 
-    // The skin's pictures, else the program's own files under the product
-    // resource folder; the chapter pictures have no such file.
-    QImage imgThumbVideoImage();
-    QImage imgThumbAudioImage();
-    QImage imgThumbMergeImage();
-    QImage imgThumbTrimImage();
-    QImage imgThumbTrimMergeImage();
-    QImage imgThumbDVDImage();
-    QImage imgThumbBDImage();
-    QImage imgThumbCueImage();
-    QImage imgThumbChapterImage();
-    QImage imgThumbVideoImageSmall();
-    QImage imgThumbAudioImageSmall();
-    QImage imgThumbMergeImageSmall();
-    QImage imgThumbTrimImageSmall();
-    QImage imgThumbTrimMergeImageSmall();
-    QImage imgThumbDVDImageSmall();
-    QImage imgThumbBDImageSmall();
-    QImage imgThumbCueImageSmall();
-    QImage imgThumbChapterImageSmall();
-
-    QString viewBgImage() const;
-    void setViewBgImage(const QString& text);
-    QString viewBgBrush() const;
-    void setViewBgBrush(const QString& text);
-    QString itemBgImage() const;
-    void setItemBgImage(const QString& text);
-    QString openItemBgTopImage() const;
-    void setOpenItemBgTopImage(const QString& text);
-    QString firstSubItemBgImage() const;
-    void setFirstSubItemBgImage(const QString& text);
-    QString subItemBgImage() const;
-    void setSubItemBgImage(const QString& text);
-    QString openItemBgBottomImage() const;
-    void setOpenItemBgBottomImage(const QString& text);
-    QString itemBranchOpenImage() const;
-    void setItemBranchOpenImage(const QString& text);
-    QString itemBranchCloseImage() const;
-    void setItemBranchCloseImage(const QString& text);
-    QString itemSeperatorLine() const;
-    void setItemSeperatorLine(const QString& text);
+    // The pictures of the lists, by state.
     QPixmap imgItemSeperatorLine() const;
     QPixmap imgItemSeperatorLineH() const;
     QPixmap imgItemSeperatorLineS() const;
-    QString listItemPlayImage() const;
-    void setListItemPlayImage(const QString& text);
     QPixmap imgListItemPlayImage() const;
     QPixmap imgListItemPlayImageH() const;
-    QString listItemPauseImage() const;
-    void setListItemPauseImage(const QString& text);
     QPixmap imgListItemPauseImage() const;
     QPixmap imgListItemPauseImageH() const;
-    QString reportItemPlayImage() const;
-    void setReportItemPlayImage(const QString& text);
     QPixmap imgReportItemPlayImage() const;
     QPixmap imgReportItemPlayImageH() const;
-    QString reportItemPauseImage() const;
-    void setReportItemPauseImage(const QString& text);
     QPixmap imgReportItemPauseImage() const;
     QPixmap imgReportItemPauseImageH() const;
-    QString itemProfileSettingImage() const;
-    void setItemProfileSettingImage(const QString& text);
     QPixmap imgProfileSettingImage() const;
     QPixmap imgProfileSettingImageH() const;
-    QString itemDeleteImage() const;
-    void setItemDeleteImage(const QString& text);
     QPixmap imgDeleteImage() const;
     QPixmap imgDeleteImageH() const;
-    QString itemMoveUpImage() const;
-    void setItemMoveUpImage(const QString& text);
     QPixmap imgMoveUpImage() const;
     QPixmap imgMoveUpImageH() const;
     QPixmap imgMoveUpImageD() const;
-    QString itemMoveDownImage() const;
-    void setItemMoveDownImage(const QString& text);
     QPixmap imgMoveDownImage() const;
     QPixmap imgMoveDownImageH() const;
     QPixmap imgMoveDownImageD() const;
-    QString itemCheckboxImage() const;
-    void setItemCheckboxImage(const QString& text);
     QPixmap imgCheckedImage() const;
     QPixmap imgCheckedImageU() const;
     QPixmap imgCheckedImageP() const;
-    QString itemBgImageBorder() const;
-    void setItemBgImageBorder(const QString& text);
-    QString openItemBgTopImageBorder() const;
-    void setOpenItemBgTopImageBorder(const QString& text);
-    QString firstSubItemBgImageBorder() const;
-    void setFirstSubItemBgImageBorder(const QString& text);
-    QString subItemBgImageBorder() const;
-    void setSubItemBgImageBorder(const QString& text);
-    QString openItemBgBottomImageBorder() const;
-    void setOpenItemBgBottomImageBorder(const QString& text);
-    int itemOffsetY() const;
-    void setItemOffsetY(int value);
-    int subItemOffsetY() const;
-    void setSubItemOffsetY(int value);
-    int itemSeperatorMargin() const;
-    void setItemSeperatorMargin(int value);
-    int subItemSeperatorMargin() const;
-    void setSubItemSeperatorMargin(int value);
-    QColor itemFontColor() const;
-    void setItemFontColor(const QColor& colour);
-    QColor itemFontColorH() const;
-    void setItemFontColorH(const QColor& colour);
-    QColor itemFontColorS() const;
-    void setItemFontColorS(const QColor& colour);
-    QColor itemFontColorI() const;
-    void setItemFontColorI(const QColor& colour);
-    QColor reportItemFontColor() const;
-    void setReportItemFontColor(const QColor& colour);
-    QColor reportItemFontColorH() const;
-    void setReportItemFontColorH(const QColor& colour);
-    QColor reportItemFontColorS() const;
-    void setReportItemFontColorS(const QColor& colour);
-    QColor reportItemFontColorI() const;
-    void setReportItemFontColorI(const QColor& colour);
-    QColor profileFontColor() const;
-    void setProfileFontColor(const QColor& colour);
-    QColor profileFontColorI() const;
-    void setProfileFontColorI(const QColor& colour);
-    QString thumbOutput2DImage() const;
-    void setThumbOutput2DImage(const QString& path);
-    QImage imgThumbOutput2DImage() const;
-    QString thumbOutput3DImage() const;
-    void setThumbOutput3DImage(const QString& path);
-    QImage imgThumbOutput3DImage() const;
-    QString thumbOutputAudioImage() const;
-    void setThumbOutputAudioImage(const QString& path);
-    QImage imgThumbOutputAudioImage() const;
-    QString thumbOutput2DImageSmall() const;
-    void setThumbOutput2DImageSmall(const QString& path);
-    QImage imgThumbOutput2DImageSmall() const;
-    QString thumbOutput3DImageSmall() const;
-    void setThumbOutput3DImageSmall(const QString& path);
-    QImage imgThumbOutput3DImageSmall() const;
-    QString thumbOutputAudioImageSmall() const;
-    void setThumbOutputAudioImageSmall(const QString& path);
-    QImage imgThumbOutputAudioImageSmall() const;
 
 signals:
     void selectedItemsChanged(const QModelIndexList& rows);
@@ -487,3 +402,13 @@ private:
     QSize m_lastSize;
     QList<ColumnWidth> m_reportViewState;
 };
+
+#undef CXVIDEOVIEW_THUMB_PROPERTY
+#undef CXVIDEOVIEW_TEXT_PROPERTY
+#undef CXVIDEOVIEW_NUMBER_PROPERTY
+#undef CXVIDEOVIEW_COLOUR_PROPERTY
+#undef CXVIDEOVIEW_DECLARE_THUMB
+#undef CXVIDEOVIEW_DECLARE_TEXT
+#undef CXVIDEOVIEW_DECLARE_NUMBER
+#undef CXVIDEOVIEW_DECLARE_COLOUR
+#undef CXVIDEOVIEW_DECLARE_BADGE

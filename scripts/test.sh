@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest.
+# Installs what is missing, builds, runs every test through CTest, and checks
+# that the sources are formatted.
 # --sanitize builds with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan/ and runs the same tests there, leak checking on.
 SANITIZE=0
@@ -16,5 +17,9 @@ else
     build
 fi
 export QT_QPA_PLATFORM=offscreen
-cd "$BUILD_DIR"
-ctest --output-on-failure -j "$(nproc)" "$@"
+status=0
+(cd "$BUILD_DIR" && ctest --output-on-failure -j "$(nproc)" "$@") || status=$?
+if [ "$SANITIZE" -eq 0 ]; then
+    "$ROOT/scripts/format.sh" --check || status=1
+fi
+exit $status

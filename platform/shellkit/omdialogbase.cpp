@@ -2,6 +2,7 @@
 
 #include "ommodalscript.h"
 #include "omresourcemgr.h"
+#include "shellkitlog.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -45,10 +46,7 @@ OmDialogBase::OmDialogBase(QWidget* parent, Qt::WindowFlags flags)
     clientLayout->addWidget(d->buttons);
 }
 
-OmDialogBase::~OmDialogBase()
-{
-    delete d;
-}
+OmDialogBase::~OmDialogBase() = default;
 
 QFrame* OmDialogBase::clientFrame() const
 {
@@ -82,7 +80,7 @@ void OmDialogBase::postCreateDerivedDialog(bool skinned, bool sizeGrip, QMenuBar
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qWarning("Cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        qCWarning(lcShellkit, "Cannot read %s: %s", qPrintable(path), qPrintable(file.errorString()));
         return;
     }
     setStyleSheet(QString::fromUtf8(file.readAll()));

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QFrame;
 class QMenuBar;
 class QVBoxLayout;
@@ -48,5 +50,5 @@ public slots:
 
 private:
     struct Private;
-    Private* d;
+    const std::unique_ptr<Private> d;
 };

@@ -36,10 +36,7 @@ OmMainWindowBase::OmMainWindowBase(QWidget* parent, Qt::WindowFlags flags)
 {
 }
 
-OmMainWindowBase::~OmMainWindowBase()
-{
-    delete d;
-}
+OmMainWindowBase::~OmMainWindowBase() = default;
 
 bool OmMainWindowBase::ignoresStoredGeometry(const QByteArray&) const
 {

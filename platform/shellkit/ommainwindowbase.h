@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QMainWindow>
 
+#include <memory>
+
 class QMenu;
 class QMenuBar;
 
@@ -59,5 +61,5 @@ private:
     void retranslateStandardMenus();
     void showAbout();
     struct Private;
-    Private* d;
+    const std::unique_ptr<Private> d;
 };

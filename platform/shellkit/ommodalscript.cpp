@@ -1,5 +1,7 @@
 #include "ommodalscript.h"
 
+#include "shellkitlog.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QQueue>
@@ -148,7 +150,7 @@ QMessageBox::StandardButton OmModalScript::answerBox(const QString& kind, const 
             if (buttons.testFlag(next.button) || next.button == escapeButton)
                 answer = next.button;
             else
-                qWarning("Scripted answer %#x is not offered by the box \"%s\"; taking Escape",
+                qCWarning(lcShellkit, "Scripted answer %#x is not offered by the box \"%s\"; taking Escape",
                          unsigned(next.button), qPrintable(text));
         }
     }

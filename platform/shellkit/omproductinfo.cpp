@@ -1,6 +1,7 @@
 #include "omproductinfo.h"
 
 #include "omresourcemgr.h"
+#include "shellkitlog.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -55,10 +56,7 @@ OmProductInfo::OmProductInfo()
     reload();
 }
 
-OmProductInfo::~OmProductInfo()
-{
-    delete d;
-}
+OmProductInfo::~OmProductInfo() = default;
 
 bool OmProductInfo::reload()
 {
@@ -71,12 +69,12 @@ bool OmProductInfo::reload()
     bool ok = false;
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable()) {
-        qWarning("The product file %s is missing or unreadable; using defaults",
+        qCWarning(lcShellkit, "The product file %s is missing or unreadable; using defaults",
                  qPrintable(path));
     } else {
         QSettings ini(path, QSettings::IniFormat);
         if (ini.status() != QSettings::NoError) {
-            qWarning("The product file %s is malformed; using what could be read",
+            qCWarning(lcShellkit, "The product file %s is malformed; using what could be read",
                      qPrintable(path));
         } else {
             ok = true;
@@ -121,6 +119,11 @@ bool OmProductInfo::isSwitchOn(const QString& text)
 bool OmProductInfo::extendSwitch(const QString& key) const
 {
     return isSwitchOn(extendParam(key, QString()));
+}
+
+bool OmProductInfo::productSwitch(const char* key)
+{
+    return instance()->extendSwitch(QLatin1String(key));
 }
 
 QString OmProductInfo::productName() const

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // The product's fixed facts and parameters, read once from an INI file:
 // TRANSCODER_PRODUCT_FILE when set, else <data root>/product.ini. Section
 // [Product] holds the facts, section [Params] every product parameter as text.
@@ -17,6 +19,8 @@ public:
     // On exactly when the text reads as the integer 1 ("1", "01").
     static bool isSwitchOn(const QString& text);
     bool extendSwitch(const QString& key) const;
+    // The switch of the product read last, by its key.
+    static bool productSwitch(const char* key);
 
     QString productName() const;
     QString productVersion() const;
@@ -40,5 +44,5 @@ private:
     OmProductInfo(const OmProductInfo&) = delete;
     OmProductInfo& operator=(const OmProductInfo&) = delete;
     struct Private;
-    Private* d;
+    const std::unique_ptr<Private> d;
 };

@@ -1,5 +1,7 @@
 #include "omresourcemgr.h"
 
+#include "shellkitlog.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -35,7 +37,7 @@ bool isPlainName(const QString& name)
 QString ensureDir(const QString& path)
 {
     if (!QDir().mkpath(path))
-        qWarning("Cannot create the folder %s", qPrintable(QDir::toNativeSeparators(path)));
+        qCWarning(lcShellkit, "Cannot create the folder %s", qPrintable(QDir::toNativeSeparators(path)));
     return path;
 }
 
@@ -66,10 +68,7 @@ OmResourceMgr::OmResourceMgr()
             moveToThread(app->thread());
 }
 
-OmResourceMgr::~OmResourceMgr()
-{
-    delete d;
-}
+OmResourceMgr::~OmResourceMgr() = default;
 
 double OmResourceMgr::getZoomDPI() const
 {
@@ -193,7 +192,7 @@ QString OmResourceMgr::previewInitPictruePath() const
 void OmResourceMgr::setCurrentLanguage(const QString& code)
 {
     if (!code.isEmpty() && !isPlainName(code)) {
-        qWarning("Ignoring the language code \"%s\"", qPrintable(code));
+        qCWarning(lcShellkit, "Ignoring the language code \"%s\"", qPrintable(code));
         return;
     }
     QCoreApplication* app = QCoreApplication::instance();
@@ -213,7 +212,7 @@ void OmResourceMgr::setCurrentLanguage(const QString& code)
                     QCoreApplication::installTranslator(tr);
                     d->appTranslator = tr;
                 } else {
-                    qWarning("Cannot load the translation %s", qPrintable(ownFile));
+                    qCWarning(lcShellkit, "Cannot load the translation %s", qPrintable(ownFile));
                     delete tr;
                 }
             }
@@ -243,7 +242,7 @@ QString OmResourceMgr::currentLanguage() const
 void OmResourceMgr::setCurrentSkin(const QString& name)
 {
     if (!isPlainName(name)) {
-        qWarning("Ignoring the skin name \"%s\"", qPrintable(name));
+        qCWarning(lcShellkit, "Ignoring the skin name \"%s\"", qPrintable(name));
         return;
     }
     {
@@ -259,7 +258,7 @@ void OmResourceMgr::setCurrentSkin(const QString& name)
             QDir::setSearchPaths(QStringLiteral("skin"), { folder });
             app->setStyleSheet(QString::fromUtf8(file.readAll()));
         } else {
-            qWarning("Cannot read the skin %s: %s", qPrintable(sheetPath),
+            qCWarning(lcShellkit, "Cannot read the skin %s: %s", qPrintable(sheetPath),
                      qPrintable(file.errorString()));
         }
     }

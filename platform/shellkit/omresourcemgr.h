@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 // Where the program's resources and per-user files lie. The data root is
 // share/transcoder beside the program's bin folder, or TRANSCODER_DATA_DIR.
 // The per-user folders (user data, cache) are created on first request.
@@ -58,5 +60,5 @@ private:
     OmResourceMgr();
     ~OmResourceMgr() override;
     struct Private;
-    Private* d;
+    const std::unique_ptr<Private> d;
 };

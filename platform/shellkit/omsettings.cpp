@@ -1,6 +1,7 @@
 #include "omsettings.h"
 
 #include "omresourcemgr.h"
+#include "shellkitlog.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,16 +60,16 @@ bool makePrivateDir(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        qWarning("Cannot create %s: %s", native.constData(), std::strerror(errno));
+        qCWarning(lcShellkit, "Cannot create %s: %s", native.constData(), std::strerror(errno));
         return false;
     }
     struct stat st;
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
-        qWarning("Refusing the temporary folder %s: not a folder of this user", native.constData());
+        qCWarning(lcShellkit, "Refusing the temporary folder %s: not a folder of this user", native.constData());
         return false;
     }
     if ((st.st_mode & 07777) != 0700 && ::chmod(native.constData(), 0700) != 0) {
-        qWarning("Cannot make %s private: %s", native.constData(), std::strerror(errno));
+        qCWarning(lcShellkit, "Cannot make %s private: %s", native.constData(), std::strerror(errno));
         return false;
     }
     return true;
@@ -87,7 +88,7 @@ struct OmSettings::Private
         settings.setValue(key, value);
         settings.sync();
         if (settings.status() != QSettings::NoError) {
-            qWarning("Cannot write the settings file %s", qPrintable(settings.fileName()));
+            qCWarning(lcShellkit, "Cannot write the settings file %s", qPrintable(settings.fileName()));
             return false;
         }
         return true;
@@ -104,14 +105,11 @@ OmSettings::OmSettings()
     : d(new Private)
 {
     if (d->settings.status() == QSettings::FormatError)
-        qWarning("The settings file %s is malformed; unreadable entries take their defaults",
+        qCWarning(lcShellkit, "The settings file %s is malformed; unreadable entries take their defaults",
                  qPrintable(d->settings.fileName()));
 }
 
-OmSettings::~OmSettings()
-{
-    delete d;
-}
+OmSettings::~OmSettings() = default;
 
 QString OmSettings::filePath() const
 {
@@ -194,7 +192,7 @@ void OmSettings::setSnapshotFormat(const QString& format)
 {
     const QString normalised = normalisedSnapshotFormat(format);
     if (normalised.isEmpty()) {
-        qWarning("Ignoring the snapshot format \"%s\"", qPrintable(format));
+        qCWarning(lcShellkit, "Ignoring the snapshot format \"%s\"", qPrintable(format));
         return;
     }
     setApplicationParam(QLatin1String(kSnapshotFormat), normalised);
@@ -220,7 +218,7 @@ int OmSettings::appUpdateCheckInterval() const
 void OmSettings::setAppUpdateCheckInterval(int days)
 {
     if (!isValidInterval(days)) {
-        qWarning("Ignoring the update interval %d", days);
+        qCWarning(lcShellkit, "Ignoring the update interval %d", days);
         return;
     }
     setApplicationParam(QLatin1String(kCheckInterval), days);
@@ -260,7 +258,7 @@ QString OmSettings::outputTempDir() const
         d->tempDir = QFile::decodeName(pattern);
         return d->tempDir;
     }
-    qWarning("Cannot create a private temporary folder under %s", qPrintable(base));
+    qCWarning(lcShellkit, "Cannot create a private temporary folder under %s", qPrintable(base));
     return QString();
 }
 
@@ -311,5 +309,5 @@ void OmSettings::setRegisterProfile(int groupId, int profileId, const QString& v
     s.endGroup();
     s.sync();
     if (s.status() != QSettings::NoError)
-        qWarning("Cannot write the settings file %s", qPrintable(s.fileName()));
+        qCWarning(lcShellkit, "Cannot write the settings file %s", qPrintable(s.fileName()));
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 // The per-user settings store: an INI file at
 // $XDG_CONFIG_HOME/transcoder/transcoder.conf. Keys are "Group/Key"; every
 // write reaches the file at once, so another process sees it when it starts.
@@ -63,5 +65,5 @@ private:
     OmSettings(const OmSettings&) = delete;
     OmSettings& operator=(const OmSettings&) = delete;
     struct Private;
-    Private* d;
+    const std::unique_ptr<Private> d;
 };

@@ -1,6 +1,7 @@
 #include "omsingleinstance.h"
 
 #include "omtrace.h"
+#include "shellkitlog.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -114,7 +115,6 @@ OmSingleInstance::~OmSingleInstance()
 {
     if (d->server)
         d->server->close();
-    delete d;
 }
 
 bool OmSingleInstance::isAppRunnabled()
@@ -138,19 +138,19 @@ bool OmSingleInstance::isAppRunnabled()
         if (d->server->listen(socketPath))
             connect(d->server, &QLocalServer::newConnection, this, &OmSingleInstance::onNewConnection);
         else
-            qWarning("Cannot listen on %s: %s", qPrintable(socketPath),
+            qCWarning(lcShellkit, "Cannot listen on %s: %s", qPrintable(socketPath),
                      qPrintable(d->server->errorString()));
         d->answer = 1;
         return true;
     }
     if (d->lock->error() != QLockFile::LockFailedError) {
         // No lock can be taken at all (unwritable folder): do not keep the user out.
-        qWarning("Cannot take the instance lock %s; running anyway", qPrintable(d->lock->fileName()));
+        qCWarning(lcShellkit, "Cannot take the instance lock %s; running anyway", qPrintable(d->lock->fileName()));
         d->answer = 1;
         return true;
     }
     if (!sendRaiseRequest(base + QStringLiteral(".socket")))
-        qWarning("Another instance runs but does not answer; it was not brought forward");
+        qCWarning(lcShellkit, "Another instance runs but does not answer; it was not brought forward");
     d->answer = 0;
     return false;
 }

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QWidget;
 
 // One running program per user: a lock file in $XDG_RUNTIME_DIR, and a local
@@ -32,5 +34,5 @@ private:
     void onNewConnection();
     void raiseWindow();
     struct Private;
-    Private* d;
+    const std::unique_ptr<Private> d;
 };

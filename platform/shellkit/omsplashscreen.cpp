@@ -1,6 +1,7 @@
 #include "omsplashscreen.h"
 
 #include "omtrace.h"
+#include "shellkitlog.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -52,7 +53,7 @@ void OmSplashScreen::setBackgroundImage(const QString& path)
 {
     QPixmap pixmap;
     if (!path.isEmpty() && !pixmap.load(path))
-        qWarning("Cannot load the splash picture %s", qPrintable(path));
+        qCWarning(lcShellkit, "Cannot load the splash picture %s", qPrintable(path));
     setBackgroundImage(pixmap);
 }
 

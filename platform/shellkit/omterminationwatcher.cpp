@@ -1,5 +1,7 @@
 #include "omterminationwatcher.h"
 
+#include "shellkitlog.h"
+
 #include <QSocketNotifier>
 #include <QtDebug>
 
@@ -48,7 +50,7 @@ void OmTerminationWatcher::release()
 OmTerminationWatcher::OmTerminationWatcher()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_fds) != 0) {
-        qWarning("Cannot watch for termination signals");
+        qCWarning(lcShellkit, "Cannot watch for termination signals");
         g_fds[0] = g_fds[1] = -1;
         return;
     }

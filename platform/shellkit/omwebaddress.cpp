@@ -1,6 +1,7 @@
 #include "omwebaddress.h"
 
 #include "omtrace.h"
+#include "shellkitlog.h"
 
 #include <QDesktopServices>
 #include <QtDebug>
@@ -31,7 +32,7 @@ bool OmWebAddress::open(const QString& text)
 {
     const QUrl url = validated(text);
     if (!url.isValid()) {
-        qWarning("Not opening \"%s\": only http and https addresses are opened",
+        qCWarning(lcShellkit, "Not opening \"%s\": only http and https addresses are opened",
                  qPrintable(text.left(200)));
         return false;
     }

@@ -1,5 +1,7 @@
 #include "omvideoviewer.h"
 
+#include "widgetrylog.h"
+
 #include <QPainter>
 #include <QtDebug>
 
@@ -97,7 +99,7 @@ void OmVideoViewer::setShowStaticPicture(bool show, const QString& path)
     if (show && !path.isEmpty()) {
         m_static.load(path);
         if (m_static.isNull())
-            qWarning("OmVideoViewer: cannot read the picture %s", qPrintable(path));
+            qCWarning(lcWidgetry, "OmVideoViewer: cannot read the picture %s", qPrintable(path));
     }
     update();
 }

@@ -4,6 +4,7 @@
 #include "cxvideomodel.h"
 #include "cxvideomodelitemcontainer.h"
 #include "loadfixture.h"
+#include "modallog.h"
 #include "cxdesktopservices.h"
 #include "cxvideoeditdialog.h"
 #include "cxvideoview.h"
@@ -26,16 +27,9 @@
 #include <QSettings>
 #include <QtTest>
 
-namespace {
+using modallog::messageTexts;
 
-QStringList messageTexts()
-{
-    QStringList texts;
-    for (const OmModalScript::Entry& e : OmModalScript::log())
-        if (e.kind != QLatin1String("dialog"))
-            texts << e.text;
-    return texts;
-}
+namespace {
 
 double probedSeconds(const QString& file)
 {

@@ -1,6 +1,7 @@
 // The program's start and end, run in this process through main_entry:
 // splash lines, the window and its profile, the stored window place, the
-// early exits and the start and exit pages.
+// early exits and the start and exit pages, and a start and close that
+// write nothing to standard error.
 #include "cxprofilebox.h"
 #include "ommodalscript.h"
 #include "omproductinfo.h"
@@ -16,7 +17,61 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTemporaryFile>
 #include <QtTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// What reaches standard error while it lives: Qt's messages (which the test
+// log would otherwise take) and whatever is written to the descriptor itself.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        s_messages.clear();
+        m_previous = qInstallMessageHandler(&StderrCapture::record);
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        if (m_file.open())
+            ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { text(); }
+
+    // Ends the capture; what was written, one message a line.
+    QString text()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+            qInstallMessageHandler(m_previous);
+            m_file.seek(0);
+            m_written = QString::fromLocal8Bit(m_file.readAll());
+        }
+        return s_messages.join(QLatin1Char('\n')) + m_written;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext& context, const QString& message)
+    {
+        s_messages << QStringLiteral("%1: %2\n").arg(QLatin1String(context.category), message);
+    }
+
+    static QStringList s_messages;
+    QtMessageHandler m_previous = nullptr;
+    QTemporaryFile m_file;
+    QString m_written;
+    int m_saved = -1;
+};
+
+QStringList StderrCapture::s_messages;
+
+} // namespace
 
 class TstMainEntry : public QObject
 {
@@ -27,6 +82,8 @@ private slots:
     void init();
     void startShowsSplashThenWindow();
     void closingEmptyListAsksNothing();
+    void startAndCloseAreQuiet_data();
+    void startAndCloseAreQuiet();
     void windowPlaceComesBack();
     void earlyExits_data();
     void earlyExits();
@@ -115,6 +172,27 @@ void TstMainEntry::closingEmptyListAsksNothing()
     // What closing saves went through: the player's volume came back to the store.
     QCOMPARE(OmSettings::instance()->applicationParam("Preview/volume").toInt(), 55);
     QVERIFY(OmSettings::instance()->applicationParam("Preview/enableVolume").isValid());
+}
+
+void TstMainEntry::startAndCloseAreQuiet_data()
+{
+    QTest::addColumn<QString>("showMode");
+    QTest::newRow("list view") << "1";
+    QTest::newRow("report view") << "2";
+}
+
+void TstMainEntry::startAndCloseAreQuiet()
+{
+    QFETCH(QString, showMode);
+    QVERIFY(ProgramHarness::setProduct(
+        ProgramHarness::paramsWith({ "switchVideoShowMode=0", "defaultVideoShowMode=" + showMode })));
+    bool shown = false;
+    StderrCapture capture;
+    const int code = ProgramHarness::run([](QWidget*) {}, &shown);
+    const QString written = capture.text();
+    QCOMPARE(code, 0);
+    QVERIFY(shown);
+    QVERIFY2(written.isEmpty(), qPrintable(written));
 }
 
 void TstMainEntry::windowPlaceComesBack()

@@ -5,6 +5,7 @@
 #include "cxdesktopservices.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitemcontainer.h"
+#include "fakelistentries.h"
 #include "ommodalscript.h"
 #include "omsettings.h"
 #include "transcoderdlg.h"
@@ -55,34 +56,6 @@ private:
     mutable QMutex m_mutex;
     QList<bool> m_calls;
     bool m_refuse = false;
-};
-
-class RunEntry : public CxVideoModelItem
-{
-public:
-    RunEntry(CxVideoModel* model)
-        : CxVideoModelItem(model, nullptr)
-    {
-        setName(QStringLiteral("clip"));
-    }
-    ItemType itemType() const override { return Type_VideoItem; }
-    int inputList(CIInput* buffer, int count) override
-    {
-        if (buffer && count > 0)
-            buffer[0] = input;
-        return 1;
-    }
-    int outputCount(bool) const override { return 1; }
-    COOutput* output(int n, bool) override { return n == 0 ? &out : nullptr; }
-    QVariant columnData(const QString& key, int role) override
-    {
-        return role == Qt::DisplayRole && key == QLatin1String(cxvideo_column_duration) ? QVariant(QStringLiteral("00:00:02"))
-                                                                                       : QVariant();
-    }
-    bool setColumnData(const QString&, const QVariant&, int) override { return false; }
-    Qt::ItemFlags columnFlags(const QString&) override { return Qt::NoItemFlags; }
-    CIInput input;
-    COOutput out;
 };
 
 } // namespace
@@ -161,9 +134,9 @@ void TestPowerOff::asksTheLoginManager()
 
     QTemporaryDir out;
     CxVideoModel model;
-    auto* entry = new RunEntry(&model);
-    entry->input = inputFor(fixture(QStringLiteral("h264_aac.mp4")));
-    entry->out = outputFor(out.filePath(QStringLiteral("clip.mp4")));
+    auto* entry = new RecordEntry(&model, QStringLiteral("clip"), QStringLiteral("00:00:02"));
+    entry->inputs.push_back(inputFor(fixture(QStringLiteral("h264_aac.mp4"))));
+    entry->outputs.push_back(outputFor(out.filePath(QStringLiteral("clip.mp4"))));
     model.rootItem()->insertItemNotify(entry, -1);
 
     TranscoderDlg dlg;

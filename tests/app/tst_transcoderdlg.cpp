@@ -9,6 +9,8 @@
 #include "cxtranscoder.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitemcontainer.h"
+#include "fakelistentries.h"
+#include "modallog.h"
 #include "ommodalscript.h"
 #include "omresourcemgr.h"
 #include "omsettings.h"
@@ -32,54 +34,9 @@
 #include <vector>
 
 using namespace convtest;
+using namespace modallog;
 
 namespace {
-
-// A list entry with the records a test gives it and a length column.
-class RunEntry : public CxVideoModelItem
-{
-public:
-    RunEntry(CxVideoModel* model, const QString& name, const QString& length)
-        : CxVideoModelItem(model, nullptr)
-        , m_length(length)
-    {
-        setName(name);
-    }
-
-    ItemType itemType() const override { return Type_VideoItem; }
-    int inputList(CIInput* buffer, int count) override
-    {
-        const int n = int(inputs.size());
-        for (int i = 0; buffer && i < std::min(n, count); ++i)
-            buffer[i] = inputs[std::size_t(i)];
-        return n;
-    }
-    int outputCount(bool) const override { return int(outputs.size()); }
-    COOutput* output(int n, bool) override
-    {
-        return n >= 0 && n < int(outputs.size()) ? &outputs[std::size_t(n)] : nullptr;
-    }
-    void setProcessPercentage(int p) override { percentages << p; }
-    QVariant columnData(const QString& key, int role) override
-    {
-        if (role != Qt::DisplayRole)
-            return QVariant();
-        if (key == QLatin1String(cxvideo_column_name))
-            return name();
-        if (key == QLatin1String(cxvideo_column_duration))
-            return m_length;
-        return QVariant();
-    }
-    bool setColumnData(const QString&, const QVariant&, int) override { return false; }
-    Qt::ItemFlags columnFlags(const QString&) override { return Qt::NoItemFlags; }
-
-    std::vector<CIInput> inputs;
-    std::vector<COOutput> outputs;
-    QList<int> percentages;
-
-private:
-    QString m_length;
-};
 
 bool waitUntil(const std::function<bool()>& done, int ms = 90000)
 {
@@ -88,24 +45,6 @@ bool waitUntil(const std::function<bool()>& done, int ms = 90000)
     while (!done() && t.elapsed() < ms)
         QTest::qWait(10);
     return done();
-}
-
-QStringList messageTexts()
-{
-    QStringList texts;
-    for (const OmModalScript::Entry& e : OmModalScript::log())
-        if (e.kind != QLatin1String("dialog"))
-            texts << e.text;
-    return texts;
-}
-
-QStringList dialogClasses()
-{
-    QStringList names;
-    for (const OmModalScript::Entry& e : OmModalScript::log())
-        if (e.kind == QLatin1String("dialog"))
-            names << e.text;
-    return names;
 }
 
 QStringList readLines(const QString& path)
@@ -154,8 +93,8 @@ private slots:
     void sizesTheRowHeader();
 
 private:
-    RunEntry* addEntry(const QString& name, const QString& length = QStringLiteral("00:00:02"));
-    QModelIndex indexOf(RunEntry* e) const { return m_model->itemIndex(e, 0); }
+    RecordEntry* addEntry(const QString& name, const QString& length = QStringLiteral("00:00:02"));
+    QModelIndex indexOf(RecordEntry* e) const { return m_model->itemIndex(e, 0); }
     COOutput output(const QString& name) const { return outputFor(m_out->filePath(name)); }
     // Runs the dialog as the main window does, recording what the order label showed.
     // later: the scripts of the dialogs the run opens, in order.
@@ -209,9 +148,9 @@ void TestTranscoderDlg::cleanup()
     OmSettings::instance()->setApplicationParam(QStringLiteral("Conversion/DoneAction"), QStringLiteral("No Action"));
 }
 
-RunEntry* TestTranscoderDlg::addEntry(const QString& name, const QString& length)
+RecordEntry* TestTranscoderDlg::addEntry(const QString& name, const QString& length)
 {
-    auto* entry = new RunEntry(m_model.get(), name, length);
+    auto* entry = new RecordEntry(m_model.get(), name, length);
     m_model->rootItem()->insertItemNotify(entry, -1);
     return entry;
 }
@@ -289,18 +228,18 @@ void TestTranscoderDlg::convertsEntryAfterEntry()
     // The first entry has two outputs, both counted as entry 1; a removed entry is skipped but counted.
     QVERIFY(QDir().mkpath(OmResourceMgr::instance()->testOutputDir()));
     const CIInput clip = inputFor(fixture(QStringLiteral("h264_aac.mp4")));
-    RunEntry* first = addEntry(QStringLiteral("first"));
+    RecordEntry* first = addEntry(QStringLiteral("first"));
     first->inputs.push_back(clip);
     first->outputs.push_back(output(QStringLiteral("first-a.mp4")));
     first->outputs.push_back(output(QStringLiteral("first-b.mp4")));
-    RunEntry* gone = addEntry(QStringLiteral("gone"));
-    RunEntry* second = addEntry(QStringLiteral("second"), QStringLiteral("00:00:00"));
+    RecordEntry* gone = addEntry(QStringLiteral("gone"));
+    RecordEntry* second = addEntry(QStringLiteral("second"), QStringLiteral("00:00:00"));
     second->inputs.push_back(clip);
     second->outputs.push_back(output(QStringLiteral("second.mp4")));
     const QList<QModelIndex> list{indexOf(first), indexOf(gone), indexOf(second)};
     m_model->rootItem()->removeItemNotify(gone);
     // Out of the list, but the run still holds its index; it goes after the dialog.
-    const std::unique_ptr<RunEntry> goneOwner(gone);
+    const std::unique_ptr<RecordEntry> goneOwner(gone);
 
     TranscoderDlg dlg;
     bool busyShown = false;
@@ -335,12 +274,12 @@ void TestTranscoderDlg::convertsEntryAfterEntry()
 void TestTranscoderDlg::outputThatCannotStartEndsInTheErrorList()
 {
     const CIInput clip = inputFor(fixture(QStringLiteral("h264_aac.mp4")));
-    RunEntry* bad = addEntry(QStringLiteral("bad"));
+    RecordEntry* bad = addEntry(QStringLiteral("bad"));
     bad->inputs.push_back(clip);
     bad->outputs.push_back(outputFor(m_out->filePath(QStringLiteral("bad.mp4")), "mp4", "no_such_encoder"));
-    RunEntry* empty = addEntry(QStringLiteral("no inputs"));
+    RecordEntry* empty = addEntry(QStringLiteral("no inputs"));
     empty->outputs.push_back(output(QStringLiteral("empty.mp4")));
-    RunEntry* good = addEntry(QStringLiteral("good"));
+    RecordEntry* good = addEntry(QStringLiteral("good"));
     good->inputs.push_back(clip);
     good->outputs.push_back(output(QStringLiteral("good.mp4")));
 
@@ -382,7 +321,7 @@ void TestTranscoderDlg::stopsOnlyWhenTheUserAgrees()
 {
     QFETCH(bool, yes);
     QFETCH(bool, byClosing);
-    RunEntry* entry = addEntry(QStringLiteral("long"), QStringLiteral("00:00:40"));
+    RecordEntry* entry = addEntry(QStringLiteral("long"), QStringLiteral("00:00:40"));
     entry->inputs.push_back(inputFor(m_longClip));
     COOutput out = output(QStringLiteral("long-out.mp4"));
     // Slow enough that the run is still going when Stop is pressed.
@@ -449,7 +388,7 @@ void TestTranscoderDlg::shutsDownOnlyWhenTheCountdownEndsAccepted()
     QFETCH(bool, powerOffAnswer);
     QFETCH(QStringList, messages);
     OmSettings::instance()->setApplicationParam(QStringLiteral("Conversion/DoneAction"), QStringLiteral("Shut Down"));
-    RunEntry* entry = addEntry(QStringLiteral("clip"));
+    RecordEntry* entry = addEntry(QStringLiteral("clip"));
     entry->inputs.push_back(inputFor(fixture(QStringLiteral("h264_aac.mp4"))));
     entry->outputs.push_back(output(QStringLiteral("clip.mp4")));
 

@@ -4,6 +4,7 @@
 #include "cxvideoitem.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitemcontainer.h"
+#include "modallog.h"
 #include "ommodalscript.h"
 #include "omproductinfo.h"
 #include "omsettings.h"
@@ -57,11 +58,7 @@ OmModalScript::DialogAction answer(const QString& how, QStringList* questions)
 
 int questionsAsked()
 {
-    int count = 0;
-    for (const OmModalScript::Entry& entry : OmModalScript::log())
-        if (entry.kind == QLatin1String("dialog") && entry.text == QLatin1String("CxConvertFileOverwriteDlg"))
-            ++count;
-    return count;
+    return modallog::dialogRuns(QStringLiteral("CxConvertFileOverwriteDlg"));
 }
 
 } // namespace

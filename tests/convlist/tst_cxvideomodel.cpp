@@ -2,6 +2,7 @@
 
 #include "cxprofileitem.h"
 #include "cxprofilemodel.h"
+#include "cxvideoview.h"
 #include "omresourcemgr.h"
 
 #include <QAbstractItemModelTester>
@@ -12,18 +13,6 @@
 #include <QTest>
 
 namespace {
-
-// The columns the list view shows.
-const char* const viewColumns[] = {
-    CxVideoModelItem::cxvideo_column_name,
-    CxVideoModelItem::cxvideo_column_duration,
-    CxVideoModelItem::cxvideo_column_trimmed_length,
-    CxVideoModelItem::cxvideo_column_profile,
-    CxVideoModelItem::cxvideo_column_operation,
-    CxVideoModelItem::cxvideo_column_output,
-    CxVideoModelItem::cxvideo_column_3dflags,
-    nullptr
-};
 
 FakeEntry* addEntry(CxVideoModel* model, CxVideoModelItem* parent, const QString& name,
                     CxVideoModelItem::ItemType type = CxVideoModelItem::Type_VideoItem)
@@ -68,7 +57,7 @@ private:
 void TestCxVideoModel::init()
 {
     m_model = new CxVideoModel;
-    m_model->setShownColumns(viewColumns);
+    m_model->setShownColumns(CxVideoView::shownColumnKeys);
     new QAbstractItemModelTester(m_model, QAbstractItemModelTester::FailureReportingMode::Fatal, m_model);
 }
 

@@ -11,6 +11,7 @@
 #include "cxvideoitem.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitemcontainer.h"
+#include "fakelistentries.h"
 #include "omvideoviewer.h"
 
 #include <QtTest>
@@ -26,44 +27,6 @@
 using namespace convtest;
 
 namespace {
-
-// A list entry that hands the driver the records a test gives it.
-class ConvertEntry : public CxVideoModelItem
-{
-public:
-    ConvertEntry(CxVideoModel* model, const QString& name)
-        : CxVideoModelItem(model, nullptr)
-    {
-        setName(name);
-    }
-
-    ItemType itemType() const override { return inputs.size() > 1 ? Type_MergedItem : Type_VideoItem; }
-    int inputList(CIInput* buffer, int count) override
-    {
-        ++inputListCalls;
-        const int n = int(inputs.size());
-        for (int i = 0; buffer && i < std::min(n, count); ++i)
-            buffer[i] = inputs[std::size_t(i)];
-        return n;
-    }
-    int outputCount(bool) const override { return int(outputs.size()); }
-    COOutput* output(int n, bool) override
-    {
-        return n >= 0 && n < int(outputs.size()) ? &outputs[std::size_t(n)] : nullptr;
-    }
-    void setProcessState(ProcessState state) override { states << int(state); }
-    QVariant columnData(const QString& key, int role) override
-    {
-        return key == QLatin1String(cxvideo_column_name) && role == Qt::DisplayRole ? QVariant(name()) : QVariant();
-    }
-    bool setColumnData(const QString&, const QVariant&, int) override { return false; }
-    Qt::ItemFlags columnFlags(const QString&) override { return Qt::NoItemFlags; }
-
-    std::vector<CIInput> inputs;
-    std::vector<COOutput> outputs;
-    QList<int> states;
-    int inputListCalls = 0;
-};
 
 // The driver's reports, as they came.
 struct Reports : public QObject
@@ -123,8 +86,8 @@ private slots:
     void survivesTheEntryLeavingTheList();
 
 private:
-    ConvertEntry* addEntry(const QString& name);
-    QModelIndex indexOf(ConvertEntry* entry) const { return m_model->itemIndex(entry, 0); }
+    RecordEntry* addEntry(const QString& name);
+    QModelIndex indexOf(RecordEntry* entry) const { return m_model->itemIndex(entry, 0); }
     OmVideoViewer* viewer() const { return m_driver->findChild<OmVideoViewer*>(QStringLiteral("wdgPreview")); }
     QStackedWidget* pages() const { return m_driver->findChild<QStackedWidget*>(QStringLiteral("stackedWidget")); }
     COOutput output(const QString& name) const { return outputFor(m_out->filePath(name)); }
@@ -152,9 +115,9 @@ void TestCxTranscoder::cleanup()
     m_out.reset();
 }
 
-ConvertEntry* TestCxTranscoder::addEntry(const QString& name)
+RecordEntry* TestCxTranscoder::addEntry(const QString& name)
 {
-    auto* entry = new ConvertEntry(m_model.get(), name);
+    auto* entry = new RecordEntry(m_model.get(), name);
     m_model->rootItem()->insertItemNotify(entry, -1);
     return entry;
 }
@@ -215,7 +178,7 @@ void TestCxTranscoder::mapsThe3DCodes()
 
 void TestCxTranscoder::takesOnlyEntriesOfTheList()
 {
-    ConvertEntry* entry = addEntry(QStringLiteral("a"));
+    RecordEntry* entry = addEntry(QStringLiteral("a"));
     QVERIFY(m_driver->setCurrentItem(indexOf(entry), 0));
     QCOMPARE(m_driver->getm_pCxVMItem(), entry);
     QStandardItemModel other;
@@ -236,7 +199,7 @@ void TestCxTranscoder::convertsOutputAfterOutput()
     // As the progress dialog does: the next output starts from the stop report of the one before.
     // The record says two minutes; the file holds two seconds: each output keeps
     // what the file holds and ends with an error that says so.
-    ConvertEntry* entry = addEntry(QStringLiteral("clip"));
+    RecordEntry* entry = addEntry(QStringLiteral("clip"));
     CIInput in = inputFor(fixture(QStringLiteral("h264_aac.mp4")));
     in.mediaInfo.duration = 120.4;
     entry->inputs.push_back(in);
@@ -274,7 +237,7 @@ void TestCxTranscoder::convertsOutputAfterOutput()
 
 void TestCxTranscoder::mergedEntriesMergeAndPlainOnesDoNot()
 {
-    ConvertEntry* merged = addEntry(QStringLiteral("merged"));
+    RecordEntry* merged = addEntry(QStringLiteral("merged"));
     merged->inputs = {inputFor(fixture(QStringLiteral("h264_aac.mp4"))), inputFor(fixture(QStringLiteral("tone.mp3"))),
                       inputFor(fixture(QStringLiteral("video_only.avi")))};
     merged->outputs.push_back(output(QStringLiteral("merged.mp4")));
@@ -347,7 +310,7 @@ void TestCxTranscoder::mergedAndTrimListEntriesConvertIntoOneFile()
 void TestCxTranscoder::keptSizesKeepTheSourceAspect()
 {
     // 720x576 shown at 16:9: the picture and the file keep 16:9, not 5:4.
-    ConvertEntry* entry = addEntry(QStringLiteral("pal"));
+    RecordEntry* entry = addEntry(QStringLiteral("pal"));
     entry->inputs.push_back(inputFor(fixture(QStringLiteral("anamorphic_51.mp4"))));
     entry->outputs.push_back(output(QStringLiteral("pal.mp4")));
     Reports reports(m_driver.get());
@@ -385,7 +348,7 @@ void TestCxTranscoder::countsTheLength()
     QFETCH(QList<double>, trimStarts);
     QFETCH(QList<double>, trimLengths);
     QFETCH(int, length);
-    ConvertEntry* entry = addEntry(QStringLiteral("e"));
+    RecordEntry* entry = addEntry(QStringLiteral("e"));
     for (int i = 0; i < durations.size(); ++i) {
         CIInput in = inputFor(fixture(QStringLiteral("h264_aac.mp4")));
         in.mediaInfo.duration = durations[i];
@@ -424,7 +387,7 @@ void TestCxTranscoder::setsTheViewerFor3D()
     QFETCH(bool, is3D);
     QFETCH(bool, topBottom);
     QFETCH(bool, half);
-    ConvertEntry* entry = addEntry(QStringLiteral("3d"));
+    RecordEntry* entry = addEntry(QStringLiteral("3d"));
     CIInput in = inputFor(fixture(QStringLiteral("h264_aac.mp4")));
     in.editFlags = flags;
     in.video3D.outputType = code;
@@ -451,7 +414,7 @@ void TestCxTranscoder::outputsThatCannotStartStillStop_data()
 void TestCxTranscoder::outputsThatCannotStartStillStop()
 {
     QFETCH(QString, fault);
-    ConvertEntry* entry = addEntry(QStringLiteral("broken"));
+    RecordEntry* entry = addEntry(QStringLiteral("broken"));
     if (fault != QLatin1String("inputs"))
         entry->inputs.push_back(inputFor(fixture(QStringLiteral("h264_aac.mp4"))));
     COOutput o = output(QStringLiteral("broken.mp4"));
@@ -471,7 +434,7 @@ void TestCxTranscoder::outputsThatCannotStartStillStop()
     QCOMPARE(reports.stops.size(), 1);
 
     // The next output starts afresh.
-    ConvertEntry* good = addEntry(QStringLiteral("good"));
+    RecordEntry* good = addEntry(QStringLiteral("good"));
     good->inputs.push_back(inputFor(fixture(QStringLiteral("h264_aac.mp4"))));
     good->outputs.push_back(output(QStringLiteral("good.mp4")));
     QVERIFY(m_driver->setCurrentItem(indexOf(good), 0));
@@ -482,7 +445,7 @@ void TestCxTranscoder::outputsThatCannotStartStillStop()
 
 void TestCxTranscoder::pausesAndCancels()
 {
-    ConvertEntry* entry = addEntry(QStringLiteral("long"));
+    RecordEntry* entry = addEntry(QStringLiteral("long"));
     entry->inputs.push_back(inputFor(fixture(QStringLiteral("h264_720p.mp4"))));
     entry->outputs.push_back(output(QStringLiteral("paused.mp4")));
     entry->outputs.push_back(output(QStringLiteral("canceled.mp4")));
@@ -526,7 +489,7 @@ void TestCxTranscoder::switchesThePreview()
     m_driver->showAudioPriview(false);
     QCOMPARE(pages()->currentIndex(), 0);
 
-    ConvertEntry* entry = addEntry(QStringLiteral("pictures"));
+    RecordEntry* entry = addEntry(QStringLiteral("pictures"));
     entry->inputs.push_back(inputFor(fixture(QStringLiteral("h264_720p.mp4"))));
     entry->outputs.push_back(output(QStringLiteral("shown.mp4")));
     entry->outputs.push_back(output(QStringLiteral("hidden.mp4")));
@@ -551,7 +514,7 @@ void TestCxTranscoder::switchesThePreview()
 
 void TestCxTranscoder::survivesTheEntryLeavingTheList()
 {
-    ConvertEntry* entry = addEntry(QStringLiteral("gone"));
+    RecordEntry* entry = addEntry(QStringLiteral("gone"));
     entry->inputs.push_back(inputFor(fixture(QStringLiteral("h264_720p.mp4"))));
     entry->outputs.push_back(output(QStringLiteral("gone.mp4")));
     Reports reports(m_driver.get());

@@ -36,6 +36,8 @@ private slots:
     void fallbackPictures_data();
     void fallbackPictures();
     void skinPictures();
+    void skinPropertiesKeepTheirNames_data();
+    void skinPropertiesKeepTheirNames();
     void modelTakesThePicturesOfItsView();
 
 private:
@@ -152,6 +154,52 @@ void TestCxVideoView::skinPictures()
     QImage copy = view.imgThumbVideoImage();
     copy.fill(Qt::white);
     QCOMPARE(colourOf(view.imgThumbVideoImage()), QColor(Qt::darkRed));
+}
+
+// The names the skins' style sheets address as qproperty-<name>; each reads
+// back what was written.
+void TestCxVideoView::skinPropertiesKeepTheirNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QVariant>("value");
+    const QString picture = QStringLiteral("/no/such/picture.png");
+    for (const char* name :
+         { "thumbVideoImage", "thumbAudioImage", "thumbMergeImage", "thumbTrimImage", "thumbTrimMergeImage",
+           "thumbDVDImage", "thumbBDImage", "thumbCueImage", "thumbChapterImage", "thumbVideoImageSmall",
+           "thumbAudioImageSmall", "thumbMergeImageSmall", "thumbTrimImageSmall", "thumbTrimMergeImageSmall",
+           "thumbDVDImageSmall", "thumbBDImageSmall", "thumbCueImageSmall", "thumbChapterImageSmall",
+           "thumbOutput2DImage", "thumbOutput3DImage", "thumbOutputAudioImage", "thumbOutput2DImageSmall",
+           "thumbOutput3DImageSmall", "thumbOutputAudioImageSmall" })
+        QTest::newRow(name) << QString::fromLatin1(name) << QVariant(picture);
+    const QString list = picture + QLatin1Char(';') + picture + QLatin1Char(';') + picture;
+    for (const char* name :
+         { "viewBgImage", "viewBgBrush", "itemBgImage", "openItemBgTopImage", "firstSubItemBgImage", "subItemBgImage",
+           "openItemBgBottomImage", "itemBranchOpenImage", "itemBranchCloseImage", "itemSeperatorLine",
+           "listItemPlayImage", "listItemPauseImage", "reportItemPlayImage", "reportItemPauseImage",
+           "itemProfileSettingImage", "itemDeleteImage", "itemMoveUpImage", "itemMoveDownImage", "itemCheckboxImage" })
+        QTest::newRow(name) << QString::fromLatin1(name) << QVariant(list);
+    for (const char* name : { "itemBgImageBorder", "openItemBgTopImageBorder", "firstSubItemBgImageBorder",
+                              "subItemBgImageBorder", "openItemBgBottomImageBorder" })
+        QTest::newRow(name) << QString::fromLatin1(name) << QVariant(QStringLiteral("1,2,3,4"));
+    for (const char* name : { "itemOffsetY", "subItemOffsetY", "itemSeperatorMargin", "subItemSeperatorMargin" })
+        QTest::newRow(name) << QString::fromLatin1(name) << QVariant(7);
+    for (const char* name : { "itemFontColor", "itemFontColorH", "itemFontColorS", "itemFontColorI",
+                              "reportItemFontColor", "reportItemFontColorH", "reportItemFontColorS",
+                              "reportItemFontColorI", "profileFontColor", "profileFontColorI" })
+        QTest::newRow(name) << QString::fromLatin1(name) << QVariant(QColor(0x12, 0x34, 0x56));
+}
+
+void TestCxVideoView::skinPropertiesKeepTheirNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QVariant, value);
+    CxVideoView view;
+    const QByteArray key = name.toLatin1();
+    const int index = view.metaObject()->indexOfProperty(key.constData());
+    QVERIFY(index >= 0);
+    QCOMPARE(view.metaObject()->property(index).metaType(), value.metaType());
+    QVERIFY(view.setProperty(key.constData(), value));
+    QCOMPARE(view.property(key.constData()), value);
 }
 
 void TestCxVideoView::modelTakesThePicturesOfItsView()

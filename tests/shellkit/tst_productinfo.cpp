@@ -76,6 +76,7 @@ void TstProductInfo::switchTable()
     QCOMPARE(info->extendParam(QStringLiteral("ProfileChangeDisabled"), QStringLiteral("fallback")),
              text);
     QCOMPARE(info->extendSwitch(QStringLiteral("ProfileChangeDisabled")), on);
+    QCOMPARE(OmProductInfo::productSwitch("ProfileChangeDisabled"), on);
     QCOMPARE(OmProductInfo::isSwitchOn(text), on);
     // Keys are case-sensitive: a near miss is a missing key.
     QCOMPARE(info->extendParam(QStringLiteral("profilechangedisabled"), QStringLiteral("none")),

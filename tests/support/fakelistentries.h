@@ -1,8 +1,9 @@
 #pragma once
 
 // Small stand-ins for the list's entries: a leaf with optional engine records,
-// a group, and a media entry with an "Outputs" group, all answering the name
-// cell so that the model tester can read them.
+// a group, a media entry with an "Outputs" group, and an entry that hands a
+// conversion the records a test gives it, all answering the name cell so that
+// the model tester can read them.
 
 #include "cxmediaoutputitemcontainer.h"
 #include "cxvideomodel.h"
@@ -13,6 +14,7 @@
 #include <QList>
 
 #include <memory>
+#include <vector>
 
 inline bool isNameKey(const QString& key)
 {
@@ -175,6 +177,58 @@ public:
 
 private:
     CxMediaOutputItemContainer* m_pOutputs;
+};
+
+// An entry with the records a test gives it, as a conversion reads them (a
+// merge when it has several inputs), with an optional length cell; it keeps
+// the states and percentages the conversion reports.
+class RecordEntry : public CxVideoModelItem
+{
+public:
+    RecordEntry(CxVideoModel* model, const QString& name, const QString& length = QString())
+        : CxVideoModelItem(model, nullptr)
+        , m_length(length)
+    {
+        setName(name);
+    }
+
+    ItemType itemType() const override { return inputs.size() > 1 ? Type_MergedItem : Type_VideoItem; }
+    int inputList(CIInput* buffer, int count) override
+    {
+        ++inputListCalls;
+        const int n = int(inputs.size());
+        for (int i = 0; buffer && i < std::min(n, count); ++i)
+            buffer[i] = inputs[std::size_t(i)];
+        return n;
+    }
+    int outputCount(bool) const override { return int(outputs.size()); }
+    COOutput* output(int n, bool) override
+    {
+        return n >= 0 && n < int(outputs.size()) ? &outputs[std::size_t(n)] : nullptr;
+    }
+    void setProcessState(ProcessState state) override { states << int(state); }
+    void setProcessPercentage(int p) override { percentages << p; }
+    QVariant columnData(const QString& key, int role) override
+    {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        if (key == QLatin1String(cxvideo_column_name))
+            return name();
+        if (key == QLatin1String(cxvideo_column_duration) && !m_length.isEmpty())
+            return m_length;
+        return QVariant();
+    }
+    bool setColumnData(const QString&, const QVariant&, int) override { return false; }
+    Qt::ItemFlags columnFlags(const QString&) override { return Qt::NoItemFlags; }
+
+    std::vector<CIInput> inputs;
+    std::vector<COOutput> outputs;
+    QList<int> states;
+    QList<int> percentages;
+    int inputListCalls = 0;
+
+private:
+    QString m_length;
 };
 
 // Hands out indexes with a chosen internal id, as the catalogue's are.
