@@ -126,6 +126,8 @@ private:
     void chooseViewMode();
     QModelIndex currentProfile() const;
     QString gettingStartedStyleSheet() const;
+    // The compact edit dialog at a tab of its panel, on the current row.
+    void openEditDlg(int tab);
 
     QStackedWidget* m_pStack = nullptr;
     GettingStartedFrm* m_pGettingStarted = nullptr;
