@@ -1805,7 +1805,7 @@ bool CxVideoEditor::GenTextMarkFile()
         m_bTextMarkFailed = m_watermark.textMarkFile.isEmpty() || !image.save(m_watermark.textMarkFile, "PNG");
         if (m_bTextMarkFailed && !m_bMarkWarned) {
             m_bMarkWarned = true;
-            OmMessageBox::warning(this, tr("Watermark"), tr("Failed to create the text watermark."));
+            OmMessageBox::warning(this, tr("Edit"), tr("Failed to create the text watermark."));
         }
     }
     if (m_bColorPick || m_bLoadingMark)

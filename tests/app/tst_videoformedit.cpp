@@ -32,29 +32,7 @@
 #include <QtTest>
 
 namespace {
-
-bool spinUntil(const std::function<bool()>& done, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(5);
-    return done();
-}
-
-OmModalScript::DialogAction runUntilClosed()
-{
-    return [](QDialog* dialog) {
-        QPointer<QDialog> guard(dialog);
-        if (!guard->isVisible())
-            return;
-        QEventLoop loop;
-        QObject::connect(guard, &QDialog::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
-}
-
+using Harness = ProgramHarness;
 } // namespace
 
 class TstVideoFormEdit : public QObject
@@ -96,16 +74,16 @@ void TstVideoFormEdit::clipAndEditOpenTheCompactDialog()
             dialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"six.mp4\"");
             dialog->accept();
         });
-        OmModalScript::pushDialogAction(runUntilClosed());
+        OmModalScript::pushDialogAction(Harness::runUntilClosed());
         QMetaObject::invokeMethod(form, "onActAddVideo", Qt::DirectConnection);
-        if (!spinUntil([&] { return view->model()->rowCount() == 1 && view->currentItem().isValid(); }))
+        if (!Harness::spinUntil([&] { return view->model()->rowCount() == 1 && view->currentItem().isValid(); }))
             return;
 
         // Clip: the section 2 .. 5, then OK.
         OmModalScript::pushDialogAction([&](QDialog* dialog) {
             compactClip = qobject_cast<CxVideoEditDlg*>(dialog) != nullptr;
             clipTab = dialog->findChild<QTabWidget*>("tabVideoEdit")->currentIndex();
-            QVERIFY(spinUntil([&] { return dialog->findChild<QFFPreviewWrapper*>() != nullptr; }, 10000));
+            QVERIFY(Harness::spinUntil([&] { return dialog->findChild<QFFPreviewWrapper*>() != nullptr; }, 10000));
             dialog->findChild<OmAutoTimeEidt*>("tmTrimStart")->setSeconds(2);
             dialog->findChild<OmAutoTimeEidt*>("tmTrimEnd")->setSeconds(5);
             const QString shot = qEnvironmentVariable("TRANSCODER_EDIT_SCREENSHOT");
