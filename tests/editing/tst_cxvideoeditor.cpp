@@ -86,6 +86,7 @@ private slots:
     void watermarkRules();
     void textPictureSizing();
     void cancelledTextLeavesTheEntrysPicture();
+    void anUnwritableTextPictureShowsNoMark();
     void frameOfTheSourceWhenTheOutputHasNone_data();
     void frameOfTheSourceWhenTheOutputHasNone();
     void writeBackAndChanges();
@@ -575,6 +576,30 @@ void TestCxVideoEditor::cancelledTextLeavesTheEntrysPicture()
     QCOMPARE(mark.text, QStringLiteral("Kept"));
     QVERIFY(mark.enabled);
     QVERIFY(!p->isParamsChanged());
+}
+
+void TestCxVideoEditor::anUnwritableTextPictureShowsNoMark()
+{
+    CxVideoItem* entry = addFile(m_halves);
+    QVERIFY(entry);
+    auto p = open(entry, CxVideoEditor::TabWatermark);
+    QVERIFY(p);
+    // A folder in the picture's place: the drawing cannot be saved.
+    const QString file = p->workingWatermark().textMarkFile;
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkdir(file));
+    p->w<QCheckBox>("chkWatermarkEnable")->setChecked(true);
+    QTest::keyClicks(p->w<QLineEdit>("edtWatermarkText"), "Hi");
+    QCOMPARE(p->workingInput()->watermark.imagePath, 0u);
+    int warnings = 0;
+    for (const OmModalScript::Entry& e : OmModalScript::log())
+        if (e.kind == QLatin1String("warning")) {
+            ++warnings;
+            QCOMPARE(e.text, QStringLiteral("Failed to create the text watermark."));
+        }
+    QCOMPARE(warnings, 1);
+    p.reset();
+    QDir().rmdir(file);
 }
 
 void TestCxVideoEditor::frameOfTheSourceWhenTheOutputHasNone_data()
