@@ -16,6 +16,7 @@
 #include "qffpreviewwrapper.h"
 #include "testhome.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -90,6 +91,13 @@ void TstVideoFormEdit::clipAndEditOpenTheCompactDialog()
             if (!shot.isEmpty()) {
                 QTest::qWait(1500);
                 QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+                // And the Watermark tab with a text mark on the output.
+                dialog->findChild<QTabWidget*>("tabVideoEdit")->setCurrentIndex(CxVideoEditor::TabWatermark);
+                dialog->findChild<QCheckBox*>("chkWatermarkEnable")->setChecked(true);
+                QTest::keyClicks(dialog->findChild<QLineEdit*>("edtWatermarkText"), "Sample");
+                QTest::qWait(1500);
+                QGuiApplication::primaryScreen()->grabWindow(0).save(QFileInfo(shot).path() + "/watermark-"
+                                                                     + QFileInfo(shot).fileName());
             }
             dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         });
