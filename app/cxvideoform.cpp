@@ -9,6 +9,8 @@
 #include "cxvideoview.h"
 #include "cxfileinputfilter.h"
 #include "cxtrimeditdialog.h"
+#include "cxvideoeditdlg.h"
+#include "cxvideoeditor.h"
 #include "gettingstartedfrm.h"
 #include "mainwindow.h"
 #include "mediaglue_records.h"
@@ -618,12 +620,54 @@ void CxVideoForm::onActCrop() {}
 void CxVideoForm::onActWatermark() {}
 void CxVideoForm::onAct3D() {}
 void CxVideoForm::onActAudio() {}
-void CxVideoForm::onActEdit() {}
+
+void CxVideoForm::onActEdit()
+{
+    if (!m_bZenith)
+        openEditDlg(CxVideoEditor::TabEffect);
+}
+
+void CxVideoForm::openEditDlg(int tab)
+{
+    if (!m_pModel)
+        return;
+    int volume = 100;
+    bool soundOn = true;
+    if (m_pPlayer) {
+        stopPreview();
+        soundOn = m_pPlayer->previewVolume(volume);
+    }
+    const QPersistentModelIndex row(m_pView->currentIndex());
+    if (!row.isValid())
+        return;
+    CxVideoEditDlg dialog(this);
+    dialog.setPreviewVolume(soundOn, volume);
+    dialog.init(row, tab);
+    dialog.adjustSize();
+    const int result = dialog.exec();
+    soundOn = dialog.previewVolume(volume);
+    if (m_pPlayer)
+        m_pPlayer->setPreviewVolume(soundOn, volume);
+    if (result != QDialog::Accepted || !m_pModel->isIndexValid(row))
+        return;
+    bool applyToAll = false;
+    if (!dialog.GetEditParams(row, applyToAll))
+        return;
+    m_pModel->notifyModelIndexChanged(row);
+    m_pModel->notifyIndexEditDataChanged(row);
+    CxVideoModelItem* item = m_pModel->itemByModelIndex(row);
+    if (applyToAll && item && item->input())
+        m_pModel->applyEffect2All(item->input(), true);
+}
 
 // The segment editor of zenith products; the others get the compact editor.
 void CxVideoForm::onActTrim()
 {
-    if (!m_bZenith || !m_pModel)
+    if (!m_bZenith) {
+        openEditDlg(CxVideoEditor::TabTrim);
+        return;
+    }
+    if (!m_pModel)
         return;
     const QPersistentModelIndex start(m_pView->currentIndex());
     if (!m_pModel->isTrimCanPerformed(start))

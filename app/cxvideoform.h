@@ -150,6 +150,8 @@ private:
     static void dvdLoadingMode(int& mode, bool& showModes);
     // Expands a loaded disc's row and makes its first child current.
     void showLoadedDisc(CxVideoModelItem* disc);
+    // The compact edit dialog at a tab of its panel, on the current row.
+    void openEditDlg(int tab);
 
     QStackedWidget* m_pStack = nullptr;
     GettingStartedFrm* m_pGettingStarted = nullptr;

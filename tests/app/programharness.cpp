@@ -5,6 +5,10 @@
 #include "omproductinfo.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -140,4 +144,26 @@ QStringList ProgramHarness::traceLines(const QString& traceFile)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+bool ProgramHarness::spinUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QTest::qWait(5);
+    return done();
+}
+
+std::function<void(QDialog*)> ProgramHarness::runUntilClosed()
+{
+    return [](QDialog* dialog) {
+        QPointer<QDialog> guard(dialog);
+        if (!guard->isVisible())
+            return;
+        QEventLoop loop;
+        QObject::connect(guard, &QDialog::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 // Runs the whole program in the test's own process, as the launcher would,
@@ -31,6 +32,12 @@ public:
     // then the frame is closed unless inspect closed it itself. Returns the
     // program's exit code; windowShown tells whether the frame ever showed.
     static int run(const std::function<void(QWidget* frame)>& inspect, bool* windowShown = nullptr);
+
+    // Lets the event loop run until done holds or ms pass; done's last answer.
+    static bool spinUntil(const std::function<bool()>& done, int ms = 60000);
+    // A scripted dialog step that lets a dialog run until it closes itself
+    // (a progress dialog), a minute at the most.
+    static std::function<void(QDialog*)> runUntilClosed();
 
     static QString dataDir();
     static QStringList traceLines(const QString& traceFile);
