@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editroute.h"
+
 #include <QFrame>
 #include <QList>
 #include <QModelIndex>
@@ -52,6 +54,24 @@ public:
     bool isCropCanPerformed() const;
     bool isWatermarkCanPerformed() const;
     bool isMovingItem() const;
+
+    // Whether the editor the command leads to can open in this program.
+    bool isEditRouteOpen(EditRoute::Command command) const;
+    int lastEditPage() const;
+
+    // The edit dialog at a page; returns the page shown when it closed.
+    int openEditDialog(int page);
+    // The compact edit dialog at a tab.
+    void openEditDlg(int tab);
+    // A disc left the drive with this unit mask: its entries leave the list.
+    void removeDiscItem(uint unitMask);
+    void setDiscDriveIds(uint dvdDrive, uint bdDrive);
+
+    void expandIndex(const QModelIndex& index);
+    void expandItem(CxVideoModelItem* item);
+    void expandItems(const QList<CxVideoModelItem*>& items);
+    bool collectExpandedItems(const QModelIndex& index, QList<CxVideoModelItem*>& items) const;
+    void selectLastItem();
 
     bool canPerformConvert() const;
     bool isAllItemsConvertable();
@@ -114,6 +134,21 @@ public slots:
     void onAct3D();
     void onActAudio();
     void onActEdit();
+    void onActAddOutput();
+
+    void onModeldataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void onModelEditDataChanged(const QModelIndex& index);
+    void onViewTriggerCurItemPlay();
+    void onViewTriggerCurItemPause();
+    void onViewTriggerCurItemStop();
+    void onViewTriggerCurItemProfileSetting();
+    void onViewTriggerCurItemMoveUp();
+    void onViewTriggerCurItemMoveDown();
+
+    void onAccelLoadFilesWithProfiles();
+    void onAccelLoadFilesWithH264Profiles();
+    void onCheckMissingFiles();
+    void onAccelLoadFilesWithMediaInfoOut();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -126,6 +161,13 @@ private:
     void chooseViewMode();
     QModelIndex currentProfile() const;
     QString gettingStartedStyleSheet() const;
+    void registerHiddenCommands();
+    void runEditCommand(EditRoute::Command command);
+    void openTrimEditor();
+    bool previewVolume(int& volume) const;
+    void restartPreview();
+    void moveCurrent(int (CxVideoModel::*move)(const QModelIndex&));
+    void dropStaleCurrentItem();
 
     QStackedWidget* m_pStack = nullptr;
     GettingStartedFrm* m_pGettingStarted = nullptr;
@@ -146,6 +188,8 @@ private:
     CxFileInputFilter* m_pFileInputFilter = nullptr;
     bool m_bZenith = false;
     MainWindow* m_pMainWindow = nullptr;
+    uint m_nDVDDriveId = 0;
+    uint m_nBDDriveId = 0;
     bool m_bMoving = false;
     int m_nLastEditPage = 1;
 };
