@@ -841,24 +841,25 @@ void CxVideoForm::onModeldataChanged(const QModelIndex& topLeft, const QModelInd
     const int column = m_pModel->keyColumn(CxVideoModelItem::cxvideo_column_profile);
     if (column < 0 || column < topLeft.column() || column > bottomRight.column())
         return;
+    // The main window stops the preview on this signal: note its state first.
+    const int state = m_pPlayer ? m_pPlayer->playerState() : CxVideoPlayer::PlayerStopped;
     emit currentItemProfileChanged(m_pCurrentItem);
-    restartPreview();
+    restartPreview(state);
 }
 
 void CxVideoForm::onModelEditDataChanged(const QModelIndex& index)
 {
     dropStaleCurrentItem();
     updateButtons();
-    if (m_pCurrentItem && m_pModel->itemByModelIndex(index) == m_pCurrentItem)
-        restartPreview();
+    if (m_pPlayer && m_pCurrentItem && m_pModel->itemByModelIndex(index) == m_pCurrentItem)
+        restartPreview(m_pPlayer->playerState());
 }
 
 // A paused preview starts again on the changed entry; a playing one stays stopped.
-void CxVideoForm::restartPreview()
+void CxVideoForm::restartPreview(int state)
 {
     if (!m_pPlayer || !m_pCurrentItem)
         return;
-    const CxVideoPlayer::PlayerState state = m_pPlayer->playerState();
     m_pPlayer->stopPreview();
     m_pPlayer->setCurrentItem(m_pModel->itemIndex(m_pCurrentItem, 0));
     if (state == CxVideoPlayer::PlayerPaused)
@@ -1027,26 +1028,22 @@ void CxVideoForm::setDiscDriveIds(uint dvdDrive, uint bdDrive)
     m_nBDDriveId = bdDrive;
 }
 
-// The identifiers stay, so a second notice for the drive finds nothing more.
+// One notice may name several drives: each disc whose drive bit is in the
+// mask leaves. The identifiers stay, so a second notice finds nothing more.
 void CxVideoForm::removeDiscItem(uint unitMask)
 {
-    CxVideoModelItem::ItemType type;
-    if (unitMask == m_nDVDDriveId)
-        type = CxVideoModelItem::Type_DVDItem;
-    else if (unitMask == m_nBDDriveId)
-        type = CxVideoModelItem::Type_BDItem;
-    else
+    const bool dvdGone = (unitMask & m_nDVDDriveId) != 0 && m_pModel->getDVDItem();
+    const bool bdGone = (unitMask & m_nBDDriveId) != 0 && m_pModel->getBDItem();
+    if (!dvdGone && !bdGone)
         return;
     stopPreview();
     CxVideoModelItem* next = nullptr;
     // A Blu-ray disc has two entries (playlists and stream files).
     for (;;) {
-        CxVideoModelItem* disc = type == CxVideoModelItem::Type_DVDItem ? m_pModel->getDVDItem()
-                                                                          : m_pModel->getBDItem();
-        if (!disc)
-            break;
-        next = nullptr;
-        if (!m_pModel->removeIndex(m_pModel->itemIndex(disc, 0), next))
+        CxVideoModelItem* disc = dvdGone ? m_pModel->getDVDItem() : nullptr;
+        if (!disc && bdGone)
+            disc = m_pModel->getBDItem();
+        if (!disc || !m_pModel->removeIndex(m_pModel->itemIndex(disc, 0), next))
             break;
     }
     if (next && m_pModel->isItemValid(next))

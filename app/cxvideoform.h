@@ -64,8 +64,8 @@ public:
     // The compact edit dialog at a tab.
     void openEditDlg(int tab);
     // A disc left the drive with this unit mask: its entries leave the list.
-    void removeDiscItem(uint unitMask);
-    void setDiscDriveIds(uint dvdDrive, uint bdDrive);
+    Q_INVOKABLE void removeDiscItem(uint unitMask);
+    Q_INVOKABLE void setDiscDriveIds(uint dvdDrive, uint bdDrive);
 
     void expandIndex(const QModelIndex& index);
     void expandItem(CxVideoModelItem* item);
@@ -165,7 +165,7 @@ private:
     void runEditCommand(EditRoute::Command command);
     void openTrimEditor();
     bool previewVolume(int& volume) const;
-    void restartPreview();
+    void restartPreview(int state);
     void moveCurrent(int (CxVideoModel::*move)(const QModelIndex&));
     void dropStaleCurrentItem();
 
