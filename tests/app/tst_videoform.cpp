@@ -198,7 +198,7 @@ private slots:
 
 private:
     bool makeClip(const QString& path, int seconds = 1);
-    bool addThree(const Panel& panel);
+    bool addMedia(const Panel& panel, const QStringList& names);
 
     TestHome m_home;
     QString m_media;
@@ -658,12 +658,17 @@ CxVideoPlayer::PlayerState playerState(QWidget* frame)
 
 } // namespace
 
-bool TstVideoForm::addThree(const Panel& panel)
+// Adds these media through Add File and waits until they are listed; when
+// that fails, the frame is closed and false returned.
+bool TstVideoForm::addMedia(const Panel& panel, const QStringList& names)
 {
-    OmModalScript::pushDialogAction(choose(m_media, { "one.mp4", "two.mp4", "three.mp4" }));
+    OmModalScript::pushDialogAction(choose(m_media, names));
     OmModalScript::pushDialogAction(runUntilClosed());
     panel.invoke("onActAddVideo");
-    return spinUntil([&] { return panel.rows() == 3 && panel.view->currentItem().isValid(); });
+    if (spinUntil([&] { return panel.rows() == names.size() && panel.view->currentItem().isValid(); }))
+        return true;
+    closeWithEntries(panel.frame);
+    return false;
 }
 
 // Merge, moves, rename (also F2), add output and check all on a list of three.
@@ -685,10 +690,8 @@ void TstVideoForm::listCommands()
     QList<int> checks;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
         Panel panel(frame);
-        if (!addThree(panel)) {
-            closeWithEntries(frame);
+        if (!addMedia(panel, { "one.mp4", "two.mp4", "three.mp4" }))
             return;
-        }
         auto* model = qobject_cast<CxVideoModel*>(panel.view->model());
         auto* merge = frame->findChild<QToolButton*>("btnMerge");
 
@@ -790,10 +793,8 @@ void TstVideoForm::twoSelectedRowsDeleteOnce()
     QStringList left;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
         Panel panel(frame);
-        if (!addThree(panel)) {
-            closeWithEntries(frame);
+        if (!addMedia(panel, { "one.mp4", "two.mp4", "three.mp4" }))
             return;
-        }
         QSignalSpy changed(panel.form, SIGNAL(currentItemChanged(CxVideoModelItem*,bool)));
         selectRows(panel.view, { 0, 1 });
         currentCleared = !changed.isEmpty() && changed.last().at(0).value<CxVideoModelItem*>() == nullptr
@@ -876,13 +877,8 @@ void TstVideoForm::editControlsFollowTheRoutes()
     QMap<QString, bool> enabled;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
         Panel panel(frame);
-        OmModalScript::pushDialogAction(choose(m_media, { "long.mp4" }));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        panel.invoke("onActAddVideo");
-        if (!spinUntil([&] { return panel.rows() == 1 && panel.view->currentItem().isValid(); })) {
-            closeWithEntries(frame);
+        if (!addMedia(panel, { "long.mp4" }))
             return;
-        }
         QTest::qWait(20);
         emit frame->findChild<QMenu*>("menuEdit")->aboutToShow();
         for (const char* name : { "btn3DEdit", "btnEdit", "btnTrim", "btnTrim2", "btnEffect", "btnCrop" })
@@ -925,13 +921,8 @@ void TstVideoForm::previewFollowsTheCurrentEntry()
     bool editRestarted = false;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
         Panel panel(frame);
-        OmModalScript::pushDialogAction(choose(m_media, { "long.mp4" }));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        panel.invoke("onActAddVideo");
-        if (!spinUntil([&] { return panel.rows() == 1 && panel.view->currentItem().isValid(); })) {
-            closeWithEntries(frame);
+        if (!addMedia(panel, { "long.mp4" }))
             return;
-        }
         auto* model = qobject_cast<CxVideoModel*>(panel.view->model());
         CxVideoModelItem* item = model->itemByModelIndex(model->index(0, 0));
         QSignalSpy profileChanged(panel.form, SIGNAL(currentItemProfileChanged(CxVideoModelItem*)));
@@ -982,13 +973,8 @@ void TstVideoForm::removeCurrentWhilePlaying()
     int stateAfterClear = -1;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
         Panel panel(frame);
-        OmModalScript::pushDialogAction(choose(m_media, { "long.mp4", "one.mp4" }));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        panel.invoke("onActAddVideo");
-        if (!spinUntil([&] { return panel.rows() == 2 && panel.view->currentItem().isValid(); })) {
-            closeWithEntries(frame);
+        if (!addMedia(panel, { "long.mp4", "one.mp4" }))
             return;
-        }
         QAbstractItemModel* model = panel.view->model();
         panel.view->setCurrentItem(model->index(0, 0));
         QTest::qWait(20);
@@ -1021,13 +1007,8 @@ void TstVideoForm::discRemoval()
     int current = -2;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
         Panel panel(frame);
-        OmModalScript::pushDialogAction(choose(m_media, { "one.mp4" }));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        panel.invoke("onActAddVideo");
-        if (!spinUntil([&] { return panel.rows() == 1 && panel.view->currentItem().isValid(); })) {
-            closeWithEntries(frame);
+        if (!addMedia(panel, { "one.mp4" }))
             return;
-        }
         auto* model = qobject_cast<CxVideoModel*>(panel.view->model());
         auto* disc = new CxDVDItem(model, nullptr);
         model->adoptLoadedItem(disc);
