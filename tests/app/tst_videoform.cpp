@@ -708,6 +708,7 @@ void TstVideoForm::listCommands()
         const QModelIndex merged = model->index(panel.rows() - 1, 0);
         mergedExpanded = panel.view->isExpanded(merged);
         currentAfterMerge = panel.view->currentItem().row();
+        screenShot("merged");
 
         // The open merged entry keeps open wherever it moves.
         auto moved = [&] {
@@ -797,6 +798,7 @@ void TstVideoForm::twoSelectedRowsDeleteOnce()
             return;
         QSignalSpy changed(panel.form, SIGNAL(currentItemChanged(CxVideoModelItem*,bool)));
         selectRows(panel.view, { 0, 1 });
+        screenShot("two-selected");
         currentCleared = !changed.isEmpty() && changed.last().at(0).value<CxVideoModelItem*>() == nullptr
                          && !changed.last().at(1).toBool();
         playEnabled = frame->findChild<CxVideoPlayer*>()->findChild<QToolButton*>("btnPlay")->isEnabled();
