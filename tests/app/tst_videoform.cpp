@@ -188,6 +188,7 @@ private slots:
     void propertiesShowTheCurrentEntry();
     void listCommands();
     void twoSelectedRowsDeleteOnce();
+    void viewRowButtons();
     void editRoutes_data();
     void editRoutes();
     void editControlsFollowTheRoutes_data();
@@ -732,7 +733,8 @@ void TstVideoForm::listCommands()
         const int outputColumn = model->keyColumn(CxVideoModelItem::cxvideo_column_output);
         panel.view->setCurrentItem(model->index(1, 0));
         QTest::qWait(20);
-        // F2 is the Rename entry's shortcut.
+        // F2 is the Rename entry's shortcut (pressed for real it needs an
+        // active window, which the offscreen platform does not give).
         auto* rename = frame->findChild<QAction*>("actionRename");
         renameKey = rename->shortcut();
         rename->trigger();
@@ -819,6 +821,46 @@ void TstVideoForm::twoSelectedRowsDeleteOnce()
     QVERIFY2(removals >= 1 && removals <= 2, qPrintable(QString::number(removals)));
     QCOMPARE(left.size(), 1);
     QVERIFY2(left.first().contains("three"), qPrintable(left.join(',')));
+}
+
+// The buttons on the current row of the list: play, pause and stop drive the
+// preview; the moves and delete act as the panel's own buttons do.
+void TstVideoForm::viewRowButtons()
+{
+    QList<int> states;
+    QStringList order;
+    int rowsAfterDelete = -1;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        if (!addMedia(panel, { "long.mp4", "one.mp4", "two.mp4" }))
+            return;
+        QAbstractItemModel* model = panel.view->model();
+        panel.view->setCurrentItem(model->index(0, 0));
+        QTest::qWait(20);
+        emit panel.view->triggerCurItemPlay();
+        states << playerState(frame);
+        emit panel.view->triggerCurItemPause();
+        spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPaused; });
+        states << playerState(frame);
+        emit panel.view->triggerCurItemStop();
+        states << playerState(frame);
+
+        emit panel.view->triggerCurItemMoveUp();
+        emit panel.view->triggerCurItemMoveDown();
+        emit panel.view->triggerCurItemMoveDown();
+        for (int row = 0; row < panel.rows(); ++row)
+            order << model->index(row, 0).data().toString();
+        order << QString::number(panel.view->currentItem().row());
+        emit panel.view->triggerCurItemMoveDown();
+        emit panel.view->triggerCurItemDelete();
+        QTest::qWait(20);
+        rowsAfterDelete = panel.rows();
+        closeWithEntries(frame);
+    }), 0);
+    QCOMPARE(states, QList<int>({ CxVideoPlayer::PlayerPlaying, CxVideoPlayer::PlayerPaused,
+                                  CxVideoPlayer::PlayerStopped }));
+    QCOMPARE(order, QStringList({ "one", "two", "long", "2" }));
+    QCOMPARE(rowsAfterDelete, 2);
 }
 
 void TstVideoForm::editRoutes_data()
