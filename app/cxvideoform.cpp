@@ -9,6 +9,7 @@
 #include "cxvideoview.h"
 #include "cxfileinputfilter.h"
 #include "cxtrimeditdialog.h"
+#include "cxvideoeditdialog.h"
 #include "cxvideoeditdlg.h"
 #include "cxvideoeditor.h"
 #include "gettingstartedfrm.h"
@@ -18,7 +19,9 @@
 #include "omproductinfo.h"
 #include "omresourcemgr.h"
 #include "omwaitingwidget.h"
+#include "ommessagebox.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +29,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -101,6 +105,13 @@ CxVideoForm::CxVideoForm(QWidget* parent)
     connect(m_pView, &CxVideoView::selectedItemsChanged, this, &CxVideoForm::onCxVideoViewSelectedItemsChanged);
     connect(m_pView, &CxVideoView::fileDropped, this, &CxVideoForm::onCxVideoViewFileDropped);
     connect(m_pView, &CxVideoView::triggerCurItemDelete, this, &CxVideoForm::onViewTriggerCurItemDelete);
+    connect(m_pView, &CxVideoView::triggerCurItemPlay, this, &CxVideoForm::onViewTriggerCurItemPlay);
+    connect(m_pView, &CxVideoView::triggerCurItemPause, this, &CxVideoForm::onViewTriggerCurItemPause);
+    connect(m_pView, &CxVideoView::triggerCurItemStop, this, &CxVideoForm::onViewTriggerCurItemStop);
+    connect(m_pView, &CxVideoView::triggerCurItemProfileSetting, this,
+            &CxVideoForm::onViewTriggerCurItemProfileSetting);
+    connect(m_pView, &CxVideoView::triggerCurItemMoveUp, this, &CxVideoForm::onViewTriggerCurItemMoveUp);
+    connect(m_pView, &CxVideoView::triggerCurItemMoveDown, this, &CxVideoForm::onViewTriggerCurItemMoveDown);
     connect(m_pView, &QWidget::customContextMenuRequested, this,
             &CxVideoForm::onCxVideoViewContextMenu);
     connect(m_pModel, &CxVideoModel::filesAppended, this, &CxVideoForm::onFilesAppended);
@@ -110,8 +121,11 @@ CxVideoForm::CxVideoForm(QWidget* parent)
     connect(m_pModel, &QAbstractItemModel::rowsInserted, this, &CxVideoForm::onModelRowsInserted);
     connect(m_pModel, &QAbstractItemModel::rowsRemoved, this, &CxVideoForm::onModelRowsRemoved);
     connect(m_pModel, &QAbstractItemModel::modelReset, this, &CxVideoForm::onModelReset);
+    connect(m_pModel, &QAbstractItemModel::dataChanged, this, &CxVideoForm::onModeldataChanged);
+    connect(m_pModel, &CxVideoModel::editDataChanged, this, &CxVideoForm::onModelEditDataChanged);
 
     updateButtons();
+    registerHiddenCommands();
 }
 
 CxVideoForm::~CxVideoForm() = default;
@@ -297,6 +311,8 @@ bool CxVideoForm::isLastChildItem(CxVideoModelItem* item) const
 
 bool CxVideoForm::isTrimCanPerformed() const
 {
+    if (!isEditRouteOpen(EditRoute::EditTrim))
+        return false;
     if (!m_bZenith)
         return m_pCurrentItem && m_pCurrentItem->input();
     if (!m_pModel || !m_pView)
@@ -306,7 +322,8 @@ bool CxVideoForm::isTrimCanPerformed() const
 
 bool CxVideoForm::is3DEditCanPerformed() const
 {
-    return selectedItemCount() == 1 && m_pModel && m_pModel->is3DEditCanPerformed(m_pCurrentItem);
+    return isEditRouteOpen(EditRoute::Edit3D) && selectedItemCount() == 1 && m_pModel
+           && m_pModel->is3DEditCanPerformed(m_pCurrentItem);
 }
 
 bool CxVideoForm::isVideoEditCanPerformed() const
@@ -318,16 +335,20 @@ bool CxVideoForm::isVideoEditCanPerformed() const
 
 bool CxVideoForm::isAudioEditCanPerformed() const
 {
-    return selectedItemCount() == 1 && m_pModel && m_pModel->isAudioEditCanPerformed(m_pCurrentItem);
+    return isEditRouteOpen(EditRoute::EditAudio) && selectedItemCount() == 1 && m_pModel
+           && m_pModel->isAudioEditCanPerformed(m_pCurrentItem);
 }
 
 bool CxVideoForm::isEditCanPerformed() const
 {
-    return is3DEditCanPerformed() || isVideoEditCanPerformed() || isAudioEditCanPerformed();
+    return isEditRouteOpen(EditRoute::EditAll)
+           && (is3DEditCanPerformed() || isVideoEditCanPerformed() || isAudioEditCanPerformed());
 }
 
 bool CxVideoForm::isEffectCanPerformed() const
 {
+    if (!isEditRouteOpen(EditRoute::EditEffect))
+        return false;
     if (m_bZenith)
         return isVideoEditCanPerformed();
     return m_pCurrentItem && m_pCurrentItem->input();
@@ -335,6 +356,8 @@ bool CxVideoForm::isEffectCanPerformed() const
 
 bool CxVideoForm::isCropCanPerformed() const
 {
+    if (!isEditRouteOpen(EditRoute::EditCrop))
+        return false;
     if (m_bZenith)
         return isVideoEditCanPerformed();
     if (!m_pCurrentItem)
@@ -346,7 +369,7 @@ bool CxVideoForm::isCropCanPerformed() const
 
 bool CxVideoForm::isWatermarkCanPerformed() const
 {
-    return isVideoEditCanPerformed();
+    return isEditRouteOpen(EditRoute::EditWatermark) && isVideoEditCanPerformed();
 }
 
 bool CxVideoForm::isMovingItem() const
@@ -435,12 +458,14 @@ void CxVideoForm::onModelRowsRemoved(const QModelIndex&, int, int)
 {
     if (!hasItems())
         m_pStack->setCurrentIndex(0);
+    dropStaleCurrentItem();
     updateButtons();
 }
 
 void CxVideoForm::onModelReset()
 {
     showPageForRows();
+    dropStaleCurrentItem();
     updateButtons();
 }
 
@@ -605,38 +630,330 @@ void CxVideoForm::onActProperty()
     dialog.exec();
 }
 
-// Discs, the list commands and editing come later; until then the controls
-// that reach them do nothing.
-void CxVideoForm::onActMerge() {}
-void CxVideoForm::onActRename() {}
-void CxVideoForm::onActMoveTop() {}
-void CxVideoForm::onActMoveUp() {}
-void CxVideoForm::onActMoveDown() {}
-void CxVideoForm::onActMoveBottom() {}
-void CxVideoForm::onActCheckAll() {}
-void CxVideoForm::onActUncheckAll() {}
-void CxVideoForm::onActEffect() {}
-void CxVideoForm::onActCrop() {}
-void CxVideoForm::onActWatermark() {}
-void CxVideoForm::onAct3D() {}
-void CxVideoForm::onActAudio() {}
+
+// List commands.
+
+void CxVideoForm::onActMerge()
+{
+    const QModelIndexList rows = m_pView->selectedItems();
+    if (!m_pModel->isMergeCanPerformed(rows)) {
+        OmMessageBox::information(this, tr("Merge"), tr("Please select two or more files and click \"Merge\"."),
+                                  QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    stopPreview();
+    if (m_pModel->appendMergedItem(rows)) {
+        const QModelIndex last = m_pModel->index(m_pModel->rowCount() - 1, 0);
+        expandIndex(last);
+        m_pView->setCurrentItem(last);
+    }
+}
+
+void CxVideoForm::onActRename()
+{
+    const QModelIndexList rows = m_pView->selectedItems();
+    if (rows.size() != 1)
+        return;
+    CxVideoModelItem* item = m_pModel->itemByModelIndex(rows.first());
+    const int column = m_pModel->keyColumn(CxVideoModelItem::cxvideo_column_output);
+    if (!item || column < 0)
+        return;
+    const QModelIndex cell = m_pModel->itemIndex(item, column);
+    m_pView->setFocus(Qt::OtherFocusReason);
+    m_pView->edit(cell);
+    m_pView->scrollTo(cell, QAbstractItemView::EnsureVisible);
+}
+
+void CxVideoForm::onActAddOutput()
+{
+    const QModelIndexList rows = m_pView->selectedItems();
+    if (rows.size() != 1)
+        return;
+    stopPreview();
+    m_pModel->addItemOutput(rows.first());
+}
+
+void CxVideoForm::onActMoveTop()
+{
+    moveCurrent(&CxVideoModel::moveTop);
+}
+
+void CxVideoForm::onActMoveUp()
+{
+    moveCurrent(&CxVideoModel::moveUp);
+}
+
+void CxVideoForm::onActMoveDown()
+{
+    moveCurrent(&CxVideoModel::moveDown);
+}
+
+void CxVideoForm::onActMoveBottom()
+{
+    moveCurrent(&CxVideoModel::moveBottom);
+}
+
+// A move rebuilds the rows: the expanded ones are opened again at their new
+// place, and the selection it causes must not retarget the preview.
+void CxVideoForm::moveCurrent(int (CxVideoModel::*move)(const QModelIndex&))
+{
+    const QModelIndexList rows = m_pView->selectedItems();
+    if (rows.size() != 1)
+        return;
+    const QModelIndex index = rows.first();
+    QList<CxVideoModelItem*> expanded;
+    collectExpandedItems(index, expanded);
+    const QPersistentModelIndex parent(index.parent());
+    m_bMoving = true;
+    const int row = (m_pModel->*move)(index);
+    if (row != -1) {
+        const QModelIndex moved = m_pModel->index(row, 0, parent);
+        expandItems(expanded);
+        m_pView->setCurrentItem(moved);
+    }
+    m_bMoving = false;
+    updateButtons();
+}
+
+void CxVideoForm::onActCheckAll()
+{
+    m_pModel->checkAll();
+    updateButtons();
+}
+
+void CxVideoForm::onActUncheckAll()
+{
+    m_pModel->uncheckAll();
+    updateButtons();
+}
+
+void CxVideoForm::expandIndex(const QModelIndex& index)
+{
+    if (index.isValid())
+        m_pView->expand(index);
+}
+
+void CxVideoForm::expandItem(CxVideoModelItem* item)
+{
+    if (m_pModel->isItemValid(item))
+        expandIndex(m_pModel->itemIndex(item, 0));
+}
+
+void CxVideoForm::expandItems(const QList<CxVideoModelItem*>& items)
+{
+    for (CxVideoModelItem* item : items)
+        expandItem(item);
+}
+
+bool CxVideoForm::collectExpandedItems(const QModelIndex& index, QList<CxVideoModelItem*>& items) const
+{
+    if (!index.isValid())
+        return !items.isEmpty();
+    const QModelIndex first = index.sibling(index.row(), 0);
+    if (m_pView->isExpanded(first)) {
+        if (CxVideoModelItem* item = m_pModel->itemByModelIndex(first))
+            items.append(item);
+    }
+    for (int row = 0; row < m_pModel->rowCount(first); ++row)
+        collectExpandedItems(m_pModel->index(row, 0, first), items);
+    return !items.isEmpty();
+}
+
+void CxVideoForm::selectLastItem()
+{
+    const int rows = m_pModel->rowCount();
+    if (rows > 0)
+        m_pView->setCurrentItem(m_pModel->index(rows - 1, 0));
+}
+
+// The list view's row buttons.
+
+void CxVideoForm::onViewTriggerCurItemPlay()
+{
+    if (m_pPlayer)
+        m_pPlayer->startPreview();
+}
+
+void CxVideoForm::onViewTriggerCurItemPause()
+{
+    if (m_pPlayer)
+        m_pPlayer->pausePreview();
+}
+
+void CxVideoForm::onViewTriggerCurItemStop()
+{
+    if (m_pPlayer)
+        m_pPlayer->stopPreview();
+}
+
+void CxVideoForm::onViewTriggerCurItemProfileSetting()
+{
+    if (m_pMainWindow)
+        m_pMainWindow->onBtnProfileSettingClicked();
+}
+
+void CxVideoForm::onViewTriggerCurItemMoveUp()
+{
+    if (m_pCurrentItem && m_pCurrentItem->index() != 0)
+        m_pBtnMoveUp->click();
+}
+
+void CxVideoForm::onViewTriggerCurItemMoveDown()
+{
+    if (m_pCurrentItem && (!m_pCurrentItem->parentItem() || !isLastChildItem(m_pCurrentItem)))
+        m_pBtnMoveDown->click();
+}
+
+// The preview follows the current entry's changes.
+
+void CxVideoForm::onModeldataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    dropStaleCurrentItem();
+    updateButtons();
+    if (!m_pCurrentItem || m_pModel->itemByModelIndex(topLeft) != m_pCurrentItem
+        || m_pModel->itemByModelIndex(bottomRight) != m_pCurrentItem)
+        return;
+    const int column = m_pModel->keyColumn(CxVideoModelItem::cxvideo_column_profile);
+    if (column < 0 || column < topLeft.column() || column > bottomRight.column())
+        return;
+    // The main window stops the preview on this signal: note its state first.
+    const int state = m_pPlayer ? m_pPlayer->playerState() : CxVideoPlayer::PlayerStopped;
+    emit currentItemProfileChanged(m_pCurrentItem);
+    restartPreview(state);
+}
+
+void CxVideoForm::onModelEditDataChanged(const QModelIndex& index)
+{
+    dropStaleCurrentItem();
+    updateButtons();
+    if (m_pPlayer && m_pCurrentItem && m_pModel->itemByModelIndex(index) == m_pCurrentItem)
+        restartPreview(m_pPlayer->playerState());
+}
+
+// A paused preview starts again on the changed entry; a playing one stays stopped.
+void CxVideoForm::restartPreview(int state)
+{
+    if (!m_pPlayer || !m_pCurrentItem)
+        return;
+    m_pPlayer->stopPreview();
+    m_pPlayer->setCurrentItem(m_pModel->itemIndex(m_pCurrentItem, 0));
+    if (state == CxVideoPlayer::PlayerPaused)
+        QTimer::singleShot(1, m_pPlayer, &CxVideoPlayer::startPreview);
+}
+
+// The selection change that follows a removal comes after the rows went:
+// until then the remembered entry may already be deleted.
+void CxVideoForm::dropStaleCurrentItem()
+{
+    if (!m_pCurrentItem || m_pModel->isItemValid(m_pCurrentItem))
+        return;
+    m_pCurrentItem = nullptr;
+    emit currentItemChanged(nullptr, false);
+}
+
+// Edit commands.
+
+bool CxVideoForm::isEditRouteOpen(EditRoute::Command command) const
+{
+    Q_UNUSED(command)
+    // Every editor of the routing table is part of this build.
+    return true;
+}
+
+int CxVideoForm::lastEditPage() const
+{
+    return m_nLastEditPage;
+}
+
+void CxVideoForm::runEditCommand(EditRoute::Command command)
+{
+    const EditRoute::Route route = EditRoute::route(command, m_bZenith, m_nLastEditPage);
+    switch (route.target) {
+    case EditRoute::EditDialog: {
+        // Only Edit remembers the page the dialog was left at.
+        const int shown = openEditDialog(route.page);
+        if (command == EditRoute::EditAll && shown > EditRoute::PageNone)
+            m_nLastEditPage = shown;
+        break;
+    }
+    case EditRoute::CompactDialog:
+        openEditDlg(route.page);
+        break;
+    case EditRoute::SegmentEditor:
+        openTrimEditor();
+        break;
+    }
+}
+
+void CxVideoForm::onAct3D()
+{
+    runEditCommand(EditRoute::Edit3D);
+}
+
+void CxVideoForm::onActAudio()
+{
+    runEditCommand(EditRoute::EditAudio);
+}
+
+void CxVideoForm::onActCrop()
+{
+    runEditCommand(EditRoute::EditCrop);
+}
+
+void CxVideoForm::onActEffect()
+{
+    runEditCommand(EditRoute::EditEffect);
+}
+
+void CxVideoForm::onActWatermark()
+{
+    runEditCommand(EditRoute::EditWatermark);
+}
 
 void CxVideoForm::onActEdit()
 {
-    if (!m_bZenith)
-        openEditDlg(CxVideoEditor::TabEffect);
+    runEditCommand(EditRoute::EditAll);
+}
+
+void CxVideoForm::onActTrim()
+{
+    runEditCommand(EditRoute::EditTrim);
+}
+
+// Stops the preview and hands over its volume; sound on at full volume
+// without a player.
+bool CxVideoForm::previewVolume(int& volume) const
+{
+    volume = 100;
+    if (!m_pPlayer)
+        return true;
+    m_pPlayer->stopPreview();
+    return m_pPlayer->previewVolume(volume);
+}
+
+int CxVideoForm::openEditDialog(int page)
+{
+    int volume = 100;
+    const bool soundOn = previewVolume(volume);
+    const QModelIndex start = m_pView->currentIndex();
+    CxVideoEditDialog dialog(this);
+    dialog.setPreviewVolume(soundOn, volume);
+    dialog.init(m_pModel, start, page);
+    dialog.adjuestDlgSizeAndShow(m_pMainWindow ? m_pMainWindow->window() : window());
+    dialog.exec();
+    const bool dialogSound = dialog.previewVolume(volume);
+    if (m_pPlayer)
+        m_pPlayer->setPreviewVolume(dialogSound, volume);
+    const QModelIndex last = dialog.lastEditItem();
+    if (last != start)
+        m_pView->setCurrentItem(last);
+    return dialog.showPage();
 }
 
 void CxVideoForm::openEditDlg(int tab)
 {
-    if (!m_pModel)
-        return;
     int volume = 100;
-    bool soundOn = true;
-    if (m_pPlayer) {
-        stopPreview();
-        soundOn = m_pPlayer->previewVolume(volume);
-    }
+    const bool soundOn = previewVolume(volume);
     const QPersistentModelIndex row(m_pView->currentIndex());
     if (!row.isValid())
         return;
@@ -645,28 +962,51 @@ void CxVideoForm::openEditDlg(int tab)
     dialog.init(row, tab);
     dialog.adjustSize();
     const int result = dialog.exec();
-    soundOn = dialog.previewVolume(volume);
+    const bool dialogSound = dialog.previewVolume(volume);
     if (m_pPlayer)
-        m_pPlayer->setPreviewVolume(soundOn, volume);
+        m_pPlayer->setPreviewVolume(dialogSound, volume);
     if (result != QDialog::Accepted || !m_pModel->isIndexValid(row))
         return;
     bool applyToAll = false;
-    if (!dialog.GetEditParams(row, applyToAll))
-        return;
+    dialog.GetEditParams(row, applyToAll);
     m_pModel->notifyModelIndexChanged(row);
     m_pModel->notifyIndexEditDataChanged(row);
-    CxVideoModelItem* item = m_pModel->itemByModelIndex(row);
-    if (applyToAll && item && item->input())
-        m_pModel->applyEffect2All(item->input(), true);
+    if (applyToAll && m_pCurrentItem)
+        m_pModel->applyEffect2All(m_pCurrentItem->input(), true);
 }
 
-// The segment editor of zenith products; the others get the compact editor.
-void CxVideoForm::onActTrim()
+// The hidden diagnostic commands are not in this build; their shortcuts stay
+// registered but disabled.
+void CxVideoForm::registerHiddenCommands()
 {
-    if (!m_bZenith) {
-        openEditDlg(CxVideoEditor::TabTrim);
-        return;
+    const struct
+    {
+        QKeySequence keys;
+        void (CxVideoForm::*slot)();
+    } commands[] = {
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_P), &CxVideoForm::onAccelLoadFilesWithProfiles },
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_M), &CxVideoForm::onCheckMissingFiles },
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_H), &CxVideoForm::onAccelLoadFilesWithH264Profiles },
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_I), &CxVideoForm::onAccelLoadFilesWithMediaInfoOut },
+    };
+    for (const auto& command : commands) {
+        auto* action = new QAction(this);
+        action->setShortcut(command.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setEnabled(false);
+        addAction(action);
+        connect(action, &QAction::triggered, this, command.slot);
     }
+}
+
+void CxVideoForm::onAccelLoadFilesWithProfiles() {}
+void CxVideoForm::onAccelLoadFilesWithH264Profiles() {}
+void CxVideoForm::onCheckMissingFiles() {}
+void CxVideoForm::onAccelLoadFilesWithMediaInfoOut() {}
+
+// The segment editor of zenith products.
+void CxVideoForm::openTrimEditor()
+{
     if (!m_pModel)
         return;
     const QPersistentModelIndex start(m_pView->currentIndex());

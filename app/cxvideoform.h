@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editroute.h"
+
 #include <QFrame>
 #include <QList>
 #include <QModelIndex>
@@ -53,6 +55,22 @@ public:
     bool isCropCanPerformed() const;
     bool isWatermarkCanPerformed() const;
     bool isMovingItem() const;
+
+    // Whether the editor the command leads to can open in this program.
+    bool isEditRouteOpen(EditRoute::Command command) const;
+    int lastEditPage() const;
+
+    // The edit dialog at a page; returns the page shown when it closed.
+    int openEditDialog(int page);
+    // The compact edit dialog at a tab.
+    void openEditDlg(int tab);
+    // A disc left the drive with this unit mask: its entries leave the list.
+
+    void expandIndex(const QModelIndex& index);
+    void expandItem(CxVideoModelItem* item);
+    void expandItems(const QList<CxVideoModelItem*>& items);
+    bool collectExpandedItems(const QModelIndex& index, QList<CxVideoModelItem*>& items) const;
+    void selectLastItem();
 
     bool canPerformConvert() const;
     bool isAllItemsConvertable();
@@ -134,6 +152,21 @@ public slots:
     void onAct3D();
     void onActAudio();
     void onActEdit();
+    void onActAddOutput();
+
+    void onModeldataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void onModelEditDataChanged(const QModelIndex& index);
+    void onViewTriggerCurItemPlay();
+    void onViewTriggerCurItemPause();
+    void onViewTriggerCurItemStop();
+    void onViewTriggerCurItemProfileSetting();
+    void onViewTriggerCurItemMoveUp();
+    void onViewTriggerCurItemMoveDown();
+
+    void onAccelLoadFilesWithProfiles();
+    void onAccelLoadFilesWithH264Profiles();
+    void onCheckMissingFiles();
+    void onAccelLoadFilesWithMediaInfoOut();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -150,8 +183,13 @@ private:
     static void dvdLoadingMode(int& mode, bool& showModes);
     // Expands a loaded disc's row and makes its first child current.
     void showLoadedDisc(CxVideoModelItem* disc);
-    // The compact edit dialog at a tab of its panel, on the current row.
-    void openEditDlg(int tab);
+    void registerHiddenCommands();
+    void runEditCommand(EditRoute::Command command);
+    void openTrimEditor();
+    bool previewVolume(int& volume) const;
+    void restartPreview(int state);
+    void moveCurrent(int (CxVideoModel::*move)(const QModelIndex&));
+    void dropStaleCurrentItem();
 
     QStackedWidget* m_pStack = nullptr;
     GettingStartedFrm* m_pGettingStarted = nullptr;

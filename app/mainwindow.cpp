@@ -10,7 +10,6 @@
 #include "cxprofilemodel.h"
 #include "cxprofilesettingdlg.h"
 #include "cxprofileview.h"
-#include "cxvideoeditdialog.h"
 #include "cxvideoform.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
@@ -365,7 +364,7 @@ void MainWindow::makeConnections()
     connect(ui->actionMerge, &QAction::triggered, form, &CxVideoForm::onActMerge);
     connect(ui->actionCheckAll, &QAction::triggered, form, &CxVideoForm::onActCheckAll);
     connect(ui->actionUncheckAll, &QAction::triggered, form, &CxVideoForm::onActUncheckAll);
-    connect(ui->action3D, &QAction::triggered, this, [this] { openEditDialog(CxVideoEditDialog::Page3D); });
+    connect(ui->action3D, &QAction::triggered, form, &CxVideoForm::onAct3D);
     connect(ui->actionCrop, &QAction::triggered, form, &CxVideoForm::onActCrop);
     connect(ui->actionEffect, &QAction::triggered, form, &CxVideoForm::onActEffect);
     connect(ui->actionWatermark, &QAction::triggered, form, &CxVideoForm::onActWatermark);
@@ -386,8 +385,8 @@ void MainWindow::makeConnections()
 
     connect(ui->btnLoadDisc, &QToolButton::clicked, form, &CxVideoForm::onBtnLoadDisc);
     connect(ui->btnAddVideo, &QToolButton::clicked, form, &CxVideoForm::onActAddVideo);
-    connect(ui->btn3DEdit, &QToolButton::clicked, this, [this] { openEditDialog(CxVideoEditDialog::Page3D); });
-    connect(ui->btnEdit, &QToolButton::clicked, this, [this] { openEditDialog(CxVideoEditDialog::PageCrop); });
+    connect(ui->btn3DEdit, &QToolButton::clicked, form, &CxVideoForm::onAct3D);
+    connect(ui->btnEdit, &QToolButton::clicked, form, &CxVideoForm::onActEdit);
     connect(ui->btnTrim, &QToolButton::clicked, form, &CxVideoForm::onActTrim);
     connect(ui->btnEffect, &QToolButton::clicked, form, &CxVideoForm::onActEffect);
     connect(ui->btnTrim2, &QToolButton::clicked, form, &CxVideoForm::onActTrim);
@@ -417,26 +416,6 @@ OmMainWindowBase* MainWindow::frameWindow() const
 CxVideoForm* MainWindow::videoForm() const
 {
     return ui->cxVideoForm;
-}
-
-void MainWindow::openEditDialog(int page)
-{
-    CxVideoForm* form = ui->cxVideoForm;
-    CxVideoModel* model = form->videoModel();
-    CxVideoModelItem* entry = form->currentItem();
-    if (!model || !entry || !model->isItemValid(entry))
-        return;
-    form->stopPreview();
-    CxVideoEditDialog dialog(this);
-    int volume = 0;
-    const bool soundOn = ui->cxVideoPlayer->previewVolume(volume);
-    dialog.setPreviewVolume(soundOn, volume);
-    if (!dialog.init(model, model->itemIndex(entry, 0), page))
-        return;
-    dialog.exec();
-    const bool soundAfter = dialog.previewVolume(volume);
-    ui->cxVideoPlayer->setPreviewVolume(soundAfter, volume);
-    updateActions();
 }
 
 CxVideoPlayer* MainWindow::videoPlayer() const

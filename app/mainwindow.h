@@ -96,7 +96,6 @@ public slots:
     void onBtnDestinationFolderOpenClicked();
     void onActionOptionsClicked();
     // The edit dialog on the current entry, open at an edit page.
-    void openEditDialog(int page);
     void onMenuFileAboutToShow();
     void onMenuEditAboutToShow();
     void onMenuToolsAboutToShow();

@@ -20,6 +20,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractItemView>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -63,6 +65,7 @@ private slots:
     void cleanup();
     void refusesWithNothingToConvert();
     void convertsTwoClips();
+    void currentEntryRemovedWhileConverting();
     void asksWhenSpaceMayNotSuffice_data();
     void asksWhenSpaceMayNotSuffice();
     void savesBeforeShuttingDown();
@@ -176,6 +179,42 @@ void TstMainConvert::convertsTwoClips()
     QCOMPARE(outputs.size(), 2);
     for (const QString& name : outputs)
         QVERIFY2(qAbs(probedSeconds(QDir(destination).filePath(name)) - 2.0) < 0.3, qPrintable(name));
+}
+
+// The entry being converted leaves the list while the run goes on (a disc
+// notice or a late command): the run ends and nothing touches the entry
+// afterwards (run under the address sanitizer to see the difference).
+void TstMainConvert::currentEntryRemovedWhileConverting()
+{
+    const QString destination = m_home.path("out/removed");
+    QDir(destination).removeRecursively();
+    int rowsAfter = -1;
+    bool shownAfterwards = false;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        QVERIFY(addClips(frame, m_clips));
+        auto* view = frame->findChild<QAbstractItemView*>(QStringLiteral("cxVideoView"));
+        auto* model = frame->findChild<CxVideoModel*>();
+        view->setCurrentIndex(model->index(0, 0));
+        QTest::qWait(20);
+        frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
+        OmModalScript::clear();
+        OmModalScript::pushDialogAction([&](QDialog* d) {
+            QPointer<QDialog> guard(d);
+            QTest::qWait(50);
+            QMetaObject::invokeMethod(frame->findChild<QObject*>(QStringLiteral("cxVideoForm")), "onActRemove",
+                                      Qt::DirectConnection);
+            spinUntil([&] { return !guard || !guard->isVisible(); });
+        });
+        OmModalScript::pushButton(QMessageBox::Ok);
+        OmModalScript::pushButton(QMessageBox::Ok);
+        frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
+        QTest::qWait(50);
+        shownAfterwards = frame->isVisible();
+        rowsAfter = model->rowCount();
+        removeEntries(model);
+    }), 0);
+    QVERIFY(shownAfterwards);
+    QCOMPARE(rowsAfter, 1);
 }
 
 void TstMainConvert::asksWhenSpaceMayNotSuffice_data()

@@ -1,6 +1,12 @@
 // The central list panel inside the running program: the getting-started
-// page and its rows, the view mode, and adding files, folders and drops.
+// page and its rows, the view mode, adding files, folders and drops, the
+// list commands, the edit routes and how the preview follows the entry.
+#include "cxdvditem.h"
+#include "cxvideomodel.h"
+#include "cxvideomodelitem.h"
+#include "cxvideoplayer.h"
 #include "cxvideoview.h"
+#include "editroute.h"
 #include "ommodalscript.h"
 #include "omsettings.h"
 #include "programharness.h"
@@ -17,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QProcess>
@@ -28,6 +35,18 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+// The editors this build holds; controls leading to a missing one stay off.
+#if __has_include("cxvideoeditdialog.h")
+constexpr bool kHasEditDialog = true;
+#else
+constexpr bool kHasEditDialog = false;
+#endif
+#if __has_include("cxvideoeditdlg.h")
+constexpr bool kHasCompactDialog = true;
+#else
+constexpr bool kHasCompactDialog = false;
+#endif
 
 using Params = QMap<QString, QString>;
 Q_DECLARE_METATYPE(Params)
@@ -169,30 +188,44 @@ private slots:
     void contextMenuPassesPosition();
     void removeFollowsTheSelection();
     void propertiesShowTheCurrentEntry();
+    void listCommands();
+    void twoSelectedRowsDeleteOnce();
+    void viewRowButtons();
+    void editRoutes_data();
+    void editRoutes();
+    void editControlsFollowTheRoutes_data();
+    void editControlsFollowTheRoutes();
+    void previewFollowsTheCurrentEntry();
+    void removeCurrentWhilePlaying();
 
 private:
-    bool makeClip(const QString& path);
+    bool makeClip(const QString& path, int seconds = 1);
+    bool addMedia(const Panel& panel, const QStringList& names);
 
     TestHome m_home;
     QString m_media;
 };
 
-bool TstVideoForm::makeClip(const QString& path)
+bool TstVideoForm::makeClip(const QString& path, int seconds)
 {
     QDir().mkpath(QFileInfo(path).path());
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", { "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-                             "testsrc=size=160x120:rate=10:duration=1", "-c:v", "mpeg4", path });
+                             QString("testsrc=size=160x120:rate=10:duration=%1").arg(seconds), "-c:v", "mpeg4", path });
     return ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0 && QFileInfo::exists(path);
 }
 
 void TstVideoForm::initTestCase()
 {
+    qRegisterMetaType<CxVideoModelItem*>();
     QVERIFY(m_home.isValid());
     QVERIFY(ProgramHarness::prepare(m_home.path("data")));
     m_media = m_home.path("media");
     QVERIFY(makeClip(m_media + "/one.mp4"));
     QVERIFY(QFile::copy(m_media + "/one.mp4", m_media + "/two.mp4"));
+    QVERIFY(QFile::copy(m_media + "/one.mp4", m_media + "/three.mp4"));
+    // Long enough to be still playing while a test looks.
+    QVERIFY(makeClip(m_media + "/long.mp4", 30));
     QFile fake(m_media + "/fake.mp4");
     QVERIFY(fake.open(QIODevice::WriteOnly));
     fake.write("not a video at all\n");
@@ -635,6 +668,431 @@ void TstVideoForm::propertiesShowTheCurrentEntry()
     const QStringList one = { "CxVideoItemPropertyDlg", "mpeg4", "160*120" };
     QCOMPARE(seen, one + one);
 }
+
+namespace {
+
+void selectRows(CxVideoView* view, const QList<int>& rows)
+{
+    QItemSelectionModel* selection = view->selectionModel();
+    selection->clearSelection();
+    for (int row : rows)
+        selection->select(view->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::qWait(20);
+}
+
+// The open cell editor of the list, if any.
+QLineEdit* cellEditor(CxVideoView* view)
+{
+    for (QLineEdit* edit : view->viewport()->findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            return edit;
+    return nullptr;
+}
+
+QStringList informationBoxes()
+{
+    QStringList boxes;
+    for (const OmModalScript::Entry& e : OmModalScript::log())
+        if (e.kind == QLatin1String("information"))
+            boxes << e.title + '|' + e.text;
+    return boxes;
+}
+
+CxVideoPlayer::PlayerState playerState(QWidget* frame)
+{
+    return frame->findChild<CxVideoPlayer*>()->playerState();
+}
+
+} // namespace
+
+// Adds these media through Add File and waits until they are listed; when
+// that fails, the frame is closed and false returned.
+bool TstVideoForm::addMedia(const Panel& panel, const QStringList& names)
+{
+    OmModalScript::pushDialogAction(choose(m_media, names));
+    OmModalScript::pushDialogAction(runUntilClosed());
+    panel.invoke("onActAddVideo");
+    if (spinUntil([&] { return panel.rows() == names.size() && panel.view->currentItem().isValid(); }))
+        return true;
+    closeWithEntries(panel.frame);
+    return false;
+}
+
+// Merge, moves, rename (also F2), add output and check all on a list of three.
+void TstVideoForm::listCommands()
+{
+    QStringList boxes;
+    int rowsAfterMerge = -1;
+    bool mergedExpanded = false;
+    int currentAfterMerge = -1;
+    QList<int> movedTo;
+    QList<bool> movedExpanded;
+    bool moveUpEnabledAtTop = true;
+    QKeySequence renameKey;
+    bool editorForOne = false;
+    bool editorOnOutputCell = false;
+    bool editorForTwo = true;
+    int outputsBefore = -1;
+    int outputsAfter = -1;
+    QList<int> checks;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        if (!addMedia(panel, { "one.mp4", "two.mp4", "three.mp4" }))
+            return;
+        auto* model = qobject_cast<CxVideoModel*>(panel.view->model());
+        auto* merge = frame->findChild<QToolButton*>("btnMerge");
+
+        // One row cannot be merged: the user is told how.
+        panel.view->setCurrentItem(model->index(0, 0));
+        QTest::qWait(20);
+        OmModalScript::pushButton(QMessageBox::Ok);
+        merge->click();
+        boxes = informationBoxes();
+        // Two rows: a merged entry at the end, open and current.
+        selectRows(panel.view, { 0, 1 });
+        merge->click();
+        rowsAfterMerge = panel.rows();
+        const QModelIndex merged = model->index(panel.rows() - 1, 0);
+        mergedExpanded = panel.view->isExpanded(merged);
+        currentAfterMerge = panel.view->currentItem().row();
+        screenShot("merged");
+
+        // The open merged entry keeps open wherever it moves.
+        auto moved = [&] {
+            const QModelIndex current = panel.view->currentItem();
+            movedTo << current.row();
+            movedExpanded << panel.view->isExpanded(current);
+        };
+        panel.view->setCurrentItem(merged);
+        QTest::qWait(20);
+        panel.invoke("onActMoveTop");
+        moved();
+        moveUpEnabledAtTop = frame->findChild<QToolButton*>("btnMoveUp")->isEnabled();
+        panel.invoke("onActMoveUp");
+        moved();
+        frame->findChild<QToolButton*>("btnMoveDown")->click();
+        moved();
+        panel.invoke("onActMoveBottom");
+        moved();
+
+        // Rename opens the Output Name cell of the single selected row.
+        const int outputColumn = model->keyColumn(CxVideoModelItem::cxvideo_column_output);
+        panel.view->setCurrentItem(model->index(1, 0));
+        QTest::qWait(20);
+        // F2 is the Rename entry's shortcut (pressed for real it needs an
+        // active window, which the offscreen platform does not give).
+        auto* rename = frame->findChild<QAction*>("actionRename");
+        renameKey = rename->shortcut();
+        rename->trigger();
+        QTest::qWait(20);
+        QLineEdit* editor = cellEditor(panel.view);
+        editorForOne = editor != nullptr;
+        editorOnOutputCell = editor && outputColumn >= 0
+                             && panel.view->visualRect(model->index(1, outputColumn))
+                                    .contains(editor->geometry().center());
+        if (editor)
+            QTest::keyClick(editor, Qt::Key_Escape);
+        QTest::qWait(20);
+        selectRows(panel.view, { 1, 2 });
+        panel.invoke("onActRename");
+        QTest::qWait(20);
+        editorForTwo = cellEditor(panel.view) != nullptr;
+
+        // A second output for the single selected entry.
+        panel.view->setCurrentItem(model->index(2, 0));
+        QTest::qWait(20);
+        CxVideoModelItem* item = model->itemByModelIndex(model->index(2, 0));
+        outputsBefore = item->outputCount(false);
+        panel.invoke("onActAddOutput");
+        outputsAfter = model->isItemValid(item) ? item->outputCount(false) : -1;
+
+        panel.invoke("onActUncheckAll");
+        for (int row = 0; row < panel.rows(); ++row)
+            checks << model->index(row, 0).data(Qt::CheckStateRole).toInt();
+        panel.invoke("onActCheckAll");
+        for (int row = 0; row < panel.rows(); ++row)
+            checks << model->index(row, 0).data(Qt::CheckStateRole).toInt();
+        closeWithEntries(frame);
+    }), 0);
+    QCOMPARE(boxes, QStringList { "Merge|Please select two or more files and click \"Merge\"." });
+    QCOMPARE(rowsAfterMerge, 4);
+    QVERIFY(mergedExpanded);
+    QCOMPARE(currentAfterMerge, 3);
+    QCOMPARE(movedTo, QList<int>({ 0, 0, 1, 3 }));
+    QCOMPARE(movedExpanded, QList<bool>({ true, true, true, true }));
+    QVERIFY(!moveUpEnabledAtTop);
+    QCOMPARE(renameKey, QKeySequence(Qt::Key_F2));
+    QVERIFY(editorForOne);
+    QVERIFY(editorOnOutputCell);
+    QVERIFY(!editorForTwo);
+    QCOMPARE(outputsBefore, 1);
+    QCOMPARE(outputsAfter, 2);
+    QCOMPARE(checks, QList<int>({ 0, 0, 0, 0, 2, 2, 2, 2 }));
+}
+
+// Two selected rows: no current entry, nothing for the player, and one press
+// of Delete removes both.
+void TstVideoForm::twoSelectedRowsDeleteOnce()
+{
+    bool currentCleared = false;
+    bool playEnabled = true;
+    bool renameEnabled = true;
+    bool audioEnabled = true;
+    int removals = -1;
+    QStringList left;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        if (!addMedia(panel, { "one.mp4", "two.mp4", "three.mp4" }))
+            return;
+        QSignalSpy changed(panel.form, SIGNAL(currentItemChanged(CxVideoModelItem*,bool)));
+        selectRows(panel.view, { 0, 1 });
+        screenShot("two-selected");
+        currentCleared = !changed.isEmpty() && changed.last().at(0).value<CxVideoModelItem*>() == nullptr
+                         && !changed.last().at(1).toBool();
+        playEnabled = frame->findChild<CxVideoPlayer*>()->findChild<QToolButton*>("btnPlay")->isEnabled();
+        renameEnabled = frame->findChild<QToolButton*>("btnRename")->isEnabled();
+        audioEnabled = frame->findChild<QWidget*>("cmbAudioTrack")->isEnabled();
+        QSignalSpy waits(panel.view->model(), SIGNAL(rowsAboutToBeRemoved(QModelIndex,int,int)));
+        QTest::keyClick(panel.view, Qt::Key_Delete);
+        QTest::qWait(20);
+        removals = int(waits.size());
+        for (int row = 0; row < panel.rows(); ++row)
+            left << panel.view->model()->index(row, 0).data().toString();
+        closeWithEntries(frame);
+    }), 0);
+    QVERIFY(currentCleared);
+    QVERIFY(!playEnabled);
+    QVERIFY(!renameEnabled);
+    QVERIFY(!audioEnabled);
+    QVERIFY2(removals >= 1 && removals <= 2, qPrintable(QString::number(removals)));
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(left.first().contains("three"), qPrintable(left.join(',')));
+}
+
+// The buttons on the current row of the list: play, pause and stop drive the
+// preview; the moves and delete act as the panel's own buttons do.
+void TstVideoForm::viewRowButtons()
+{
+    QList<int> states;
+    QStringList order;
+    int rowsAfterDelete = -1;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        if (!addMedia(panel, { "long.mp4", "one.mp4", "two.mp4" }))
+            return;
+        QAbstractItemModel* model = panel.view->model();
+        panel.view->setCurrentItem(model->index(0, 0));
+        QTest::qWait(20);
+        emit panel.view->triggerCurItemPlay();
+        states << playerState(frame);
+        emit panel.view->triggerCurItemPause();
+        spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPaused; });
+        states << playerState(frame);
+        emit panel.view->triggerCurItemStop();
+        states << playerState(frame);
+
+        emit panel.view->triggerCurItemMoveUp();
+        emit panel.view->triggerCurItemMoveDown();
+        emit panel.view->triggerCurItemMoveDown();
+        for (int row = 0; row < panel.rows(); ++row)
+            order << model->index(row, 0).data().toString();
+        order << QString::number(panel.view->currentItem().row());
+        emit panel.view->triggerCurItemMoveDown();
+        emit panel.view->triggerCurItemDelete();
+        QTest::qWait(20);
+        rowsAfterDelete = panel.rows();
+        closeWithEntries(frame);
+    }), 0);
+    QCOMPARE(states, QList<int>({ CxVideoPlayer::PlayerPlaying, CxVideoPlayer::PlayerPaused,
+                                  CxVideoPlayer::PlayerStopped }));
+    QCOMPARE(order, QStringList({ "one", "two", "long", "2" }));
+    QCOMPARE(rowsAfterDelete, 2);
+}
+
+void TstVideoForm::editRoutes_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("zenith");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<int>("page");
+    namespace R = EditRoute;
+    const struct
+    {
+        const char* name;
+        R::Command command;
+        R::Route zenith;
+        R::Route other;
+    } rows[] = {
+        { "3D", R::Edit3D, { R::EditDialog, R::Page3D }, { R::EditDialog, R::Page3D } },
+        { "Audio", R::EditAudio, { R::EditDialog, R::PageAudio }, { R::EditDialog, R::PageAudio } },
+        { "Crop", R::EditCrop, { R::EditDialog, R::PageCrop }, { R::CompactDialog, R::TabCrop } },
+        { "Effect", R::EditEffect, { R::EditDialog, R::PageEffect }, { R::CompactDialog, R::TabEffect } },
+        { "Watermark", R::EditWatermark, { R::EditDialog, R::PageWatermark }, { R::CompactDialog, R::TabWatermark } },
+        { "Edit", R::EditAll, { R::EditDialog, 4 }, { R::CompactDialog, R::TabEffect } },
+        { "Trim", R::EditTrim, { R::SegmentEditor, 0 }, { R::CompactDialog, R::TabTrim } },
+    };
+    for (const auto& r : rows) {
+        QTest::addRow("%s zenith", r.name) << int(r.command) << true << int(r.zenith.target) << r.zenith.page;
+        QTest::addRow("%s other", r.name) << int(r.command) << false << int(r.other.target) << r.other.page;
+    }
+}
+
+// Edit goes to the page the edit dialog was last left at (4 here).
+void TstVideoForm::editRoutes()
+{
+    QFETCH(int, command);
+    QFETCH(bool, zenith);
+    QFETCH(int, target);
+    QFETCH(int, page);
+    const EditRoute::Route route = EditRoute::route(EditRoute::Command(command), zenith, 4);
+    QCOMPARE(int(route.target), target);
+    QCOMPARE(route.page, page);
+}
+
+void TstVideoForm::editControlsFollowTheRoutes_data()
+{
+    QTest::addColumn<QString>("zenith");
+    QTest::newRow("zenith") << "1";
+    QTest::newRow("other") << "0";
+}
+
+// A control whose editor is in the program is enabled for a video entry; one
+// leading to an editor this build lacks is not, so no enabled control idles.
+void TstVideoForm::editControlsFollowTheRoutes()
+{
+    QFETCH(QString, zenith);
+    QVERIFY(ProgramHarness::setProduct(with({ "zenithProduct=" + zenith })));
+    const bool editDialog = kHasEditDialog;
+    const bool compactDialog = kHasCompactDialog;
+    QMap<QString, bool> enabled;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        if (!addMedia(panel, { "long.mp4" }))
+            return;
+        QTest::qWait(20);
+        // Products without the segment editor show the Clip menu instead.
+        emit frame->findChild<QMenu*>(zenith == "1" ? "menuEdit" : "menuClip")->aboutToShow();
+        for (const char* name : { "btn3DEdit", "btnEdit", "btnTrim", "btnTrim2", "btnEffect", "btnCrop" })
+            enabled[name] = frame->findChild<QWidget*>(name)->isEnabled();
+        for (const char* name : { "actionTrim", "action3D", "actionCrop", "actionEffect", "actionWatermark",
+                                  "actionTrim2", "actionCrop2", "actionEffect2", "actionWatermark2" })
+            enabled[name] = frame->findChild<QAction*>(name)->isEnabled();
+        closeWithEntries(frame);
+    }), 0);
+    if (zenith == "1") {
+        QCOMPARE(enabled["btnTrim"], true);
+        QCOMPARE(enabled["actionTrim"], true);
+        QCOMPARE(enabled["btn3DEdit"], editDialog);
+        QCOMPARE(enabled["btnEdit"], editDialog);
+        QCOMPARE(enabled["action3D"], editDialog);
+        QCOMPARE(enabled["actionCrop"], editDialog);
+        QCOMPARE(enabled["actionEffect"], editDialog);
+        QCOMPARE(enabled["actionWatermark"], editDialog);
+    } else {
+        QCOMPARE(enabled["btnTrim2"], compactDialog);
+        QCOMPARE(enabled["btnEffect"], compactDialog);
+        QCOMPARE(enabled["btnCrop"], compactDialog);
+        QCOMPARE(enabled["btnEdit"], compactDialog);
+        QCOMPARE(enabled["actionTrim2"], compactDialog);
+        QCOMPARE(enabled["actionCrop2"], compactDialog);
+        QCOMPARE(enabled["actionEffect2"], compactDialog);
+        QCOMPARE(enabled["actionWatermark2"], compactDialog);
+    }
+}
+
+// A profile change of the current entry restarts a paused preview and stops
+// a playing one; a change elsewhere in the row leaves the preview alone.
+void TstVideoForm::previewFollowsTheCurrentEntry()
+{
+    bool paused = false;
+    int stateRightAfter = -1;
+    bool restarted = false;
+    int stoppedAfterPlaying = -1;
+    int profileSignals = -1;
+    int stateAfterOtherColumn = -1;
+    bool editRestarted = false;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        if (!addMedia(panel, { "long.mp4" }))
+            return;
+        auto* model = qobject_cast<CxVideoModel*>(panel.view->model());
+        CxVideoModelItem* item = model->itemByModelIndex(model->index(0, 0));
+        QSignalSpy profileChanged(panel.form, SIGNAL(currentItemProfileChanged(CxVideoModelItem*)));
+        panel.invoke("onViewTriggerCurItemPlay");
+        if (!spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPlaying; })) {
+            closeWithEntries(frame);
+            return;
+        }
+        panel.invoke("onViewTriggerCurItemPause");
+        paused = spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPaused; });
+        model->itemDataChanged(item, QString::fromLatin1(CxVideoModelItem::cxvideo_column_profile));
+        stateRightAfter = playerState(frame);
+        restarted = spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPlaying; });
+        model->itemDataChanged(item, QString::fromLatin1(CxVideoModelItem::cxvideo_column_profile));
+        QTest::qWait(200);
+        stoppedAfterPlaying = playerState(frame);
+        profileSignals = int(profileChanged.size());
+
+        panel.invoke("onViewTriggerCurItemPlay");
+        spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPlaying; });
+        panel.invoke("onViewTriggerCurItemPause");
+        spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPaused; });
+        model->itemDataChanged(item, QString::fromLatin1(CxVideoModelItem::cxvideo_column_output));
+        QTest::qWait(50);
+        stateAfterOtherColumn = playerState(frame);
+        // A change of its edits restarts the paused preview as well.
+        model->notifyIndexEditDataChanged(model->index(0, 0));
+        editRestarted = spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPlaying; });
+        panel.invoke("onViewTriggerCurItemStop");
+        closeWithEntries(frame);
+    }), 0);
+    QVERIFY(paused);
+    QCOMPARE(stateRightAfter, int(CxVideoPlayer::PlayerStopped));
+    QVERIFY(restarted);
+    QCOMPARE(stoppedAfterPlaying, int(CxVideoPlayer::PlayerStopped));
+    QCOMPARE(profileSignals, 2);
+    QCOMPARE(stateAfterOtherColumn, int(CxVideoPlayer::PlayerPaused));
+    QVERIFY(editRestarted);
+}
+
+// Removing the playing entry, then clearing the list under a playing preview:
+// the panel, the main window and the player let go of the entries (run under
+// the address sanitizer to see the difference).
+void TstVideoForm::removeCurrentWhilePlaying()
+{
+    int rowsAfterRemove = -1;
+    int stateAfterRemove = -1;
+    int stateAfterClear = -1;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        Panel panel(frame);
+        if (!addMedia(panel, { "long.mp4", "one.mp4" }))
+            return;
+        QAbstractItemModel* model = panel.view->model();
+        panel.view->setCurrentItem(model->index(0, 0));
+        QTest::qWait(20);
+        panel.invoke("onViewTriggerCurItemPlay");
+        spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPlaying; });
+        frame->findChild<QToolButton*>("btnRemove")->click();
+        QTest::qWait(300);
+        rowsAfterRemove = panel.rows();
+        stateAfterRemove = playerState(frame);
+        panel.view->setCurrentItem(model->index(0, 0));
+        QTest::qWait(20);
+        panel.invoke("onViewTriggerCurItemPlay");
+        QTest::qWait(100);
+        frame->findChild<QToolButton*>("btnRemoveAll")->click();
+        QTest::qWait(300);
+        stateAfterClear = playerState(frame);
+        emit frame->findChild<QMenu*>("menuEdit")->aboutToShow();
+        frame->close();
+    }), 0);
+    QCOMPARE(rowsAfterRemove, 1);
+    QCOMPARE(stateAfterRemove, int(CxVideoPlayer::PlayerStopped));
+    QCOMPARE(stateAfterClear, int(CxVideoPlayer::PlayerStopped));
+}
+
+// A disc leaving its drive takes its entry along; another drive's notice, or a
+// second notice for the same drive, changes nothing.
 
 QTEST_MAIN(TstVideoForm)
 #include "tst_videoform.moc"
