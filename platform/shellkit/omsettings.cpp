@@ -113,6 +113,14 @@ OmSettings::~OmSettings()
     delete d;
 }
 
+bool OmSettings::clear()
+{
+    QMutexLocker lock(&d->mutex);
+    d->settings.clear();
+    d->settings.sync();
+    return d->settings.status() == QSettings::NoError;
+}
+
 QString OmSettings::filePath() const
 {
     QMutexLocker lock(&d->mutex);
