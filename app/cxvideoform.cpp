@@ -1,6 +1,7 @@
 #include "cxvideoform.h"
 
 #include "appsettings.h"
+#include "cxdiagnosticcommands.h"
 #include "cxvideoitempropertydlg.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
@@ -110,6 +111,7 @@ CxVideoForm::CxVideoForm(QWidget* parent)
     connect(m_pModel, &QAbstractItemModel::rowsInserted, this, &CxVideoForm::onModelRowsInserted);
     connect(m_pModel, &QAbstractItemModel::rowsRemoved, this, &CxVideoForm::onModelRowsRemoved);
     connect(m_pModel, &QAbstractItemModel::modelReset, this, &CxVideoForm::onModelReset);
+    new CxDiagnosticCommands(this);
 
     updateButtons();
 }

@@ -3,6 +3,7 @@
 #include "appsettings.h"
 #include "atisupportnotifydlg.h"
 #include "cxgpusupport.h"
+#include "modalhelpers.h"
 #include "ommodalscript.h"
 #include "omproductinfo.h"
 #include "omsettings.h"
@@ -95,21 +96,6 @@ QMap<QString, QString> runChild(const QString& cpus)
     p.start("taskset", {"-c", cpus, QCoreApplication::applicationFilePath(), "--child"});
     p.waitForFinished(30000);
     return childValues(p.readAllStandardOutput());
-}
-
-// Answers the next folder chooser with the given folder.
-void answerFolderChooser(const QString& folder)
-{
-    QTimer::singleShot(0, [folder] {
-        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!chooser) {
-            answerFolderChooser(folder);
-            return;
-        }
-        chooser->setDirectory(folder);
-        chooser->selectFile(folder);
-        QMetaObject::invokeMethod(chooser, "accept");
-    });
 }
 
 } // namespace
