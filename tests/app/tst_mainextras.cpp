@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTcpServer>
@@ -365,7 +366,15 @@ void TstMainExtras::acceptedPreferencesReachTheWindow()
     QString shownAfter;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
     OmModalScript::pushDialogScript(
-        {[](QDialog* d) { QCOMPARE(d->windowTitle(), QString("Preferences")); },
+        {[](QDialog* d) {
+             QCOMPARE(d->windowTitle(), QString("Preferences"));
+             // Under a real display, TRANSCODER_SHOT_DIR asks for a picture to look at.
+             const QString shots = qEnvironmentVariable("TRANSCODER_SHOT_DIR");
+             if (!shots.isEmpty()) {
+                 QTest::qWait(500);
+                 QGuiApplication::primaryScreen()->grabWindow(0).save(shots + "/preferences.png");
+             }
+         },
          [chosen](QDialog* d) {
              // The folder chooser runs inside the preferences.
              answerFolderChooser(chosen);
