@@ -52,6 +52,9 @@ void ConvertErrorDlg::setUpListForm(OmDialogBase* dialog, QLabel* label, QWidget
     (*okButton)->setObjectName(QStringLiteral("btnOK"));
     buttons->addWidget(*exportButton);
     buttons->addWidget(*okButton);
+    // Enter closes the list; Export is for a click.
+    (*exportButton)->setAutoDefault(false);
+    (*okButton)->setDefault(true);
 }
 
 void ConvertErrorDlg::retranslateUi()
@@ -62,10 +65,15 @@ void ConvertErrorDlg::retranslateUi()
     m_btnOK->setText(tr("OK"));
 }
 
-void ConvertErrorDlg::setErrorFileList(const QStringList& files)
+void ConvertErrorDlg::setErrorFileList(const QStringList& files, const QStringList& reasons)
 {
     m_files = files;
-    auto* model = new QStringListModel(m_files, this);
+    QStringList shown;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString reason = reasons.value(i).trimmed();
+        shown << (reason.isEmpty() ? files.at(i) : tr("%1: %2").arg(files.at(i), reason));
+    }
+    auto* model = new QStringListModel(shown, this);
     m_convertErrorList->setModel(model);
     delete m_model;
     m_model = model;

@@ -17,7 +17,9 @@ class TRANSCODER_EXPORT ConvertErrorDlg : public OmDialogBase
 public:
     explicit ConvertErrorDlg(QWidget* parent = nullptr);
 
-    void setErrorFileList(const QStringList& files);
+    // The list shows each file with its reason beside it; the export keeps
+    // the file names alone.
+    void setErrorFileList(const QStringList& files, const QStringList& reasons = QStringList());
     QStringList errorFileList() const { return m_files; }
 
     // Asks for a file (default name given) and writes one line per entry.

@@ -1,6 +1,7 @@
 #include "cxvideoform.h"
 
 #include "appsettings.h"
+#include "cxdiagnosticcommands.h"
 #include "cxvideoitempropertydlg.h"
 #include "cxfiledrop.h"
 #include "cxvideomodel.h"
@@ -123,9 +124,9 @@ CxVideoForm::CxVideoForm(QWidget* parent)
     connect(m_pModel, &QAbstractItemModel::modelReset, this, &CxVideoForm::onModelReset);
     connect(m_pModel, &QAbstractItemModel::dataChanged, this, &CxVideoForm::onModeldataChanged);
     connect(m_pModel, &CxVideoModel::editDataChanged, this, &CxVideoForm::onModelEditDataChanged);
+    new CxDiagnosticCommands(this);
 
     updateButtons();
-    registerHiddenCommands();
 }
 
 CxVideoForm::~CxVideoForm() = default;
@@ -973,30 +974,6 @@ void CxVideoForm::openEditDlg(int tab)
     m_pModel->notifyIndexEditDataChanged(row);
     if (applyToAll && m_pCurrentItem)
         m_pModel->applyEffect2All(m_pCurrentItem->input(), true);
-}
-
-// The hidden diagnostic commands are not in this build; their shortcuts stay
-// registered but disabled.
-void CxVideoForm::registerHiddenCommands()
-{
-    const struct
-    {
-        QKeySequence keys;
-        void (CxVideoForm::*slot)();
-    } commands[] = {
-        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_P), &CxVideoForm::onAccelLoadFilesWithProfiles },
-        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_M), &CxVideoForm::onCheckMissingFiles },
-        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_H), &CxVideoForm::onAccelLoadFilesWithH264Profiles },
-        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_I), &CxVideoForm::onAccelLoadFilesWithMediaInfoOut },
-    };
-    for (const auto& command : commands) {
-        auto* action = new QAction(this);
-        action->setShortcut(command.keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        action->setEnabled(false);
-        addAction(action);
-        connect(action, &QAction::triggered, this, command.slot);
-    }
 }
 
 void CxVideoForm::onAccelLoadFilesWithProfiles() {}

@@ -183,7 +183,6 @@ private:
     static void dvdLoadingMode(int& mode, bool& showModes);
     // Expands a loaded disc's row and makes its first child current.
     void showLoadedDisc(CxVideoModelItem* disc);
-    void registerHiddenCommands();
     void runEditCommand(EditRoute::Command command);
     void openTrimEditor();
     bool previewVolume(int& volume) const;

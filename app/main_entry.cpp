@@ -1,5 +1,7 @@
 #include "main_entry.h"
 
+#include "atisupportnotifydlg.h"
+#include "cxgpusupport.h"
 #include "firststartsize.h"
 #include "mainwindowbase.h"
 #include "omproductinfo.h"
@@ -140,6 +142,12 @@ int main_entry(int argc, char** argv)
 
     openPageOf("previewPostUrl");
     QCoreApplication::processEvents();
+
+    if (CxGpuSupport::isAtiNoticeDue()) {
+        ATISupportNotifyDlg notice(frame);
+        notice.setWindowTitle(info->productName());
+        notice.exec();
+    }
 
     // A window closed already while the events above were handled would
     // leave the loop below waiting with nothing on screen.

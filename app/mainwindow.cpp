@@ -14,6 +14,7 @@
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
 #include "cxvideoplayer.h"
+#include "getpopurl.h"
 #include "mediaglue.h"
 #include "mediaglue_records.h"
 #include "mgtext.h"
@@ -24,6 +25,8 @@
 #include "omresourcemgr.h"
 #include "omsettings.h"
 #include "omsingleinstance.h"
+#include "omwebaddress.h"
+#include "optiondialog.h"
 #include "shellkit.h"
 #include "transcoderdlg.h"
 #include "transcoderlog.h"
@@ -61,6 +64,10 @@ MainWindow::MainWindow(QWidget* parent)
     Shellkit::customStyleNoEtchWin8(ui->centralWidget);
 
     loadPreviewVolume();
+
+    m_pPopUrl = new GetPopUrl;
+    m_pPopUrl->request();
+    connect(m_pPopUrl, &GetPopUrl::ReplyFinished, this, &MainWindow::onReplyFinished);
 
     ui->editDestination->setText(OmFileUtils::makeOSLikePath(OmSettings::instance()->outputVideoDir()));
     ui->editDestination->setCursorPosition(0);
@@ -115,6 +122,7 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    delete m_pPopUrl;
     delete ui;
 }
 
@@ -631,6 +639,38 @@ void MainWindow::onBtnDestinationBrowseClicked()
                               QMessageBox::Ok, QMessageBox::NoButton);
 }
 
+void MainWindow::onReplyFinished()
+{
+    if (!m_bConstructed) {
+        QTimer::singleShot(100, this, &MainWindow::onReplyFinished);
+        return;
+    }
+    const QString address = m_pPopUrl ? m_pPopUrl->takePreviewUrl() : QString();
+    if (!address.isEmpty())
+        OmWebAddress::open(address);
+}
+
+void MainWindow::onActionOptionsClicked()
+{
+    QWidget* top = window();
+    OptionDialog dialog(top);
+    dialog.loadSettings();
+    // Shown once off screen so that it has its real size before it is centred.
+    dialog.move(-10000, -10000);
+    dialog.setModal(true);
+    dialog.show();
+    QCoreApplication::processEvents();
+    dialog.move(top->x() + (top->width() - dialog.width()) / 2, top->y() + (top->height() - dialog.height()) / 2);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ui->editDestination->setText(OmFileUtils::makeOSLikePath(OmSettings::instance()->outputVideoDir()));
+    ui->editDestination->setCursorPosition(0);
+    if (ui->btnCUDAFlag->isEnabled())
+        ui->btnCUDAFlag->setChecked(AppSettings::cudaEnabled());
+    if (ui->btnATIFlag->isEnabled())
+        ui->btnATIFlag->setChecked(AppSettings::atiEnabled());
+}
+
 void MainWindow::onBtnDestinationFolderOpenClicked()
 {
     const QString folder = QDir::fromNativeSeparators(ui->editDestination->text());
@@ -882,8 +922,6 @@ void MainWindow::onSubtitleSelectChanged(int position)
 
 // Reached only through list entries, discs, the conversion road and the
 // preferences, which arrive with their own handling.
-void MainWindow::onActionOptionsClicked() {}
-void MainWindow::onReplyFinished() {}
 
 void MainWindow::onBtnProfileApplyToAllClicked()
 {

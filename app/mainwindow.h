@@ -14,6 +14,7 @@ class CxProfileModel;
 class CxVideoForm;
 class CxVideoModelItem;
 class CxVideoPlayer;
+class GetPopUrl;
 class OmMainWindowBase;
 class QAction;
 class QButtonGroup;
@@ -151,4 +152,5 @@ private:
     QMenu* m_pMenuLoadDVD = nullptr;
     QMenu* m_pMenuLoadBD = nullptr;
     QButtonGroup* m_pViewButtons = nullptr;
+    GetPopUrl* m_pPopUrl = nullptr;
 };

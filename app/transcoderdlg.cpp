@@ -432,6 +432,7 @@ void TranscoderDlg::onItemConvertStopped(bool bError, bool bCanceled)
         const QString path = currentOutputPath();
         if (bError) {
             m_errorFiles << QFileInfo(path).fileName();
+            m_errorReasons << m_pTranscoder->errorText();
             m_bAnyFailed = true;
         }
         if (m_bTimingLogOpen) {
@@ -627,7 +628,7 @@ void TranscoderDlg::onConvertFinished(bool bFailed, bool bCanceled)
         m_progressTotal->setValue(100);
         if (bFailed) {
             ConvertErrorDlg errors(this);
-            errors.setErrorFileList(m_errorFiles);
+            errors.setErrorFileList(m_errorFiles, m_errorReasons);
             errors.exec();
         } else if (!m_chkOpenOutput->isChecked()) {
             OmMessageBox::message(this, OmProductInfo::instance()->productName(),

@@ -39,6 +39,8 @@ public:
     void startConvert();
 
     QStringList errorFileList() const { return m_errorFiles; }
+    // Why each of them failed, in the same order.
+    QStringList errorReasonList() const { return m_errorReasons; }
     CxTranscoder* transcoder() const { return m_pTranscoder; }
 
     // "hh:mm:ss" of whole seconds after midnight, so it wraps after a day.
@@ -120,6 +122,7 @@ private:
 
     QString m_strOutputDir;
     QStringList m_errorFiles;
+    QStringList m_errorReasons;
     QString m_strLastOutputFile;
 
     bool m_bUserPaused = false;

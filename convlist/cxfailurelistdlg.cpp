@@ -39,6 +39,9 @@ CxFailureListDlg::CxFailureListDlg(QWidget* parent, const QString& labelName, co
     m_pBtnOK = new QPushButton(buttonFrame());
     m_pBtnOK->setObjectName(QStringLiteral("btnOK"));
     row->addWidget(m_pBtnOK);
+    // Enter closes the list; Export is for a click.
+    m_pBtnExport->setAutoDefault(false);
+    m_pBtnOK->setDefault(true);
     connect(m_pBtnOK, &QPushButton::clicked, this, &CxFailureListDlg::accept);
     connect(m_pBtnExport, &QPushButton::clicked, this, &CxFailureListDlg::onExport);
 }

@@ -139,6 +139,7 @@ void CxTranscoder::onConvert()
     const int filled = count > 0 ? std::clamp(item->inputList(inputs.data(), count), 0, count) : 0;
     inputs.resize(std::size_t(filled));
     const COOutput* record = item->output(m_nOutput, true);
+    m_strErrorText.clear();
     if (inputs.empty()) {
         failStart(tr("The conversion cannot start: the entry has no input."));
         return;
@@ -169,7 +170,7 @@ void CxTranscoder::onConvert()
     if (!m_pConverter) {
         m_pConverter = new QFFConverterWrapper(this);
         connect(m_pConverter, &QFFConverterWrapper::gotOutputPicture, this, &CxTranscoder::onGotOutputPicture);
-        connect(m_pConverter, &QFFConverterWrapper::gotOutputLog, this, &CxTranscoder::gotOutputLog);
+        connect(m_pConverter, &QFFConverterWrapper::gotOutputLog, this, &CxTranscoder::onConverterLog);
         connect(m_pConverter, &QFFConverterWrapper::convertStarted, this, &CxTranscoder::onConvertStarted);
         connect(m_pConverter, &QFFConverterWrapper::convertPaused, this, &CxTranscoder::onConvertPaused);
         connect(m_pConverter, &QFFConverterWrapper::convertStopped, this, &CxTranscoder::onConvertStopped);
@@ -267,10 +268,28 @@ void CxTranscoder::failStart(const QString& reason)
             // A later start has taken over: this report is no longer anyone's.
             if (attempt != m_nAttempt)
                 return;
+            m_strErrorText = reason;
             emit gotOutputLog(reason + QLatin1Char('\n'));
             reportStop(true, false);
         },
         Qt::QueuedConnection);
+}
+
+void CxTranscoder::onConverterLog(const QString& strLog)
+{
+    // The engine ends a failed task's log with the reason on a line of its own.
+    static const QLatin1String markers[] = {QLatin1String("conversion failed: "),
+                                            QLatin1String("nothing to convert: ")};
+    if (isCurrent(sender())) {
+        for (const QString& line : strLog.split(QLatin1Char('\n'))) {
+            for (const QLatin1String& marker : markers) {
+                const qsizetype at = line.indexOf(marker);
+                if (at >= 0)
+                    m_strErrorText = line.mid(at + marker.size()).trimmed();
+            }
+        }
+    }
+    emit gotOutputLog(strLog);
 }
 
 void CxTranscoder::onGotOutputPicture()

@@ -43,6 +43,9 @@ public:
     // The 3D code of an output as the viewer's flags: 1 and 2 side by side, 3
     // and 4 top and bottom, 2 and 4 at half size; anything else is no 3D.
     static void getOutput3DScreenInfo(int code, bool& is3D, bool& topBottom, bool& half);
+    // Why the last output failed, as the engine or the start check said it;
+    // empty while an output runs and after one that did not fail.
+    QString errorText() const { return m_strErrorText; }
 
 public slots:
     void onConvert();
@@ -68,6 +71,7 @@ private slots:
     void onConvertPaused();
     void onConvertStopped(bool bError, bool bCanceled);
     void onProgressChanged(int nProgress);
+    void onConverterLog(const QString& strLog);
 
 private:
     void setUpForm();
@@ -93,4 +97,5 @@ private:
     // Where the entry sits in the list, to notice when it has gone.
     QPersistentModelIndex m_itemIndex;
     int m_nAttempt = 0;
+    QString m_strErrorText;
 };

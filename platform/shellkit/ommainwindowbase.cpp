@@ -147,7 +147,7 @@ void OmMainWindowBase::showAbout()
     const OmProductInfo* info = OmProductInfo::instance();
     QString text = QStringLiteral("%1 %2").arg(info->productName(), info->productVersion());
     if (!info->companyName().isEmpty())
-        text += QStringLiteral("\n\u00A9 %1 %2").arg(info->foundingYear(), info->companyName()).trimmed();
+        text += QLatin1Char('\n') + QStringLiteral("\u00A9 %1 %2").arg(info->foundingYear(), info->companyName()).trimmed();
     OmMessageBox::information(this, info->productName(), text, QMessageBox::Ok, QMessageBox::Ok);
 }
 

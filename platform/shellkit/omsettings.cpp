@@ -111,6 +111,14 @@ OmSettings::OmSettings()
 
 OmSettings::~OmSettings() = default;
 
+bool OmSettings::clear()
+{
+    QMutexLocker lock(&d->mutex);
+    d->settings.clear();
+    d->settings.sync();
+    return d->settings.status() == QSettings::NoError;
+}
+
 QString OmSettings::filePath() const
 {
     QMutexLocker lock(&d->mutex);

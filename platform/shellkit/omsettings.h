@@ -20,6 +20,8 @@ public:
     QVariant applicationParam(const QString& key, const QVariant& defaultValue = QVariant()) const;
     // False when the file could not be written.
     bool setApplicationParam(const QString& key, const QVariant& value);
+    // Forgets every stored value: each key reads its default again.
+    bool clear();
 
     QString currentLanguage(const QString& defaultValue) const;
     void setCurrentLanguage(const QString& code);

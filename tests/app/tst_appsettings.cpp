@@ -2,6 +2,7 @@
 // rules checked in child processes started under taskset.
 #include "appsettings.h"
 #include "omsettings.h"
+#include "childvalues.h"
 #include "testhome.h"
 
 #include <QtTest>
@@ -154,13 +155,7 @@ QMap<QString, QString> runChild(const QString& what, const QString& cpus = QStri
     else
         p.start("taskset", { "-c", cpus, self, "--child", what });
     p.waitForFinished(30000);
-    QMap<QString, QString> values;
-    for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
-        const int eq = line.indexOf('=');
-        if (eq > 0)
-            values.insert(QString::fromUtf8(line.left(eq)), QString::fromUtf8(line.mid(eq + 1)));
-    }
-    return values;
+    return childValues(p.readAllStandardOutput());
 }
 
 }

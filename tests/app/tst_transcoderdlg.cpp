@@ -279,6 +279,15 @@ void TestTranscoderDlg::outputThatCannotStartEndsInTheErrorList()
     bad->outputs.push_back(outputFor(m_out->filePath(QStringLiteral("bad.mp4")), "mp4", "no_such_encoder"));
     RecordEntry* empty = addEntry(QStringLiteral("no inputs"));
     empty->outputs.push_back(output(QStringLiteral("empty.mp4")));
+    // A destination folder that became a file meanwhile.
+    const QString notFolder = m_out->filePath(QStringLiteral("was-a-folder"));
+    {
+        QFile f(notFolder);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    RecordEntry* gone = addEntry(QStringLiteral("gone"));
+    gone->inputs.push_back(clip);
+    gone->outputs.push_back(output(QStringLiteral("was-a-folder/gone.mp4")));
     RecordEntry* good = addEntry(QStringLiteral("good"));
     good->inputs.push_back(clip);
     good->outputs.push_back(output(QStringLiteral("good.mp4")));
@@ -294,15 +303,22 @@ void TestTranscoderDlg::outputThatCannotStartEndsInTheErrorList()
     TranscoderDlg dlg;
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(run(dlg, {indexOf(bad), indexOf(empty), indexOf(good)}, 6, {},
+    QCOMPARE(run(dlg, {indexOf(bad), indexOf(empty), indexOf(gone), indexOf(good)}, 8, {},
                  {{listAndExport, OmModalScript::accept()}, {saveTo(exported)}}),
              0);
     // Well before the wait of the run's script gives up.
     QVERIFY(clock.elapsed() < 60000);
 
-    const QStringList failed{QStringLiteral("bad.mp4"), QStringLiteral("empty.mp4")};
+    const QStringList failed{QStringLiteral("bad.mp4"), QStringLiteral("empty.mp4"), QStringLiteral("gone.mp4")};
     QCOMPARE(dlg.errorFileList(), failed);
-    QCOMPARE(shown, failed);
+    // The list says why beside each name; the exported file keeps the names alone.
+    QCOMPARE(shown.size(), failed.size());
+    for (int i = 0; i < failed.size(); ++i) {
+        QVERIFY2(shown.at(i).startsWith(failed.at(i) + QStringLiteral(": ")), qPrintable(shown.at(i)));
+        QVERIFY2(shown.at(i).size() > failed.at(i).size() + 2, qPrintable(shown.at(i)));
+    }
+    QCOMPARE(shown.at(1), QStringLiteral("empty.mp4: The conversion cannot start: the entry has no input."));
+    QVERIFY2(dlg.errorReasonList().at(2).contains(QStringLiteral("was-a-folder")), qPrintable(dlg.errorReasonList().at(2)));
     QCOMPARE(readLines(exported), failed);
     QVERIFY(ffprobe(m_out->filePath(QStringLiteral("good.mp4"))).ok);
     QVERIFY(!messageTexts().contains(QStringLiteral("Conversion is completed.")));

@@ -24,6 +24,7 @@ private slots:
     void resultRowHeader();
     void resultExport();
     void resultExportCancelledOrFailed();
+    void resultEnterCloses();
 
 private:
     QTemporaryDir m_dir;
@@ -174,6 +175,18 @@ void TestCxAddFileDialogs::resultExportCancelledOrFailed()
     QCOMPARE(log.last().kind, QStringLiteral("warning"));
     QCOMPARE(log.last().text, QStringLiteral("Failed to save the file \"%1\".").arg(target));
     QVERIFY(!QFile::exists(target));
+}
+
+void TestCxAddFileDialogs::resultEnterCloses()
+{
+    CxAddFileResultDlg dialog(nullptr);
+    dialog.setFileList({ QStringLiteral("/v/a.mp4") }, { QStringLiteral("File doesn't exist.") });
+    OmModalScript::pushDialogAction([](QDialog* d) {
+        QTest::keyClick(d->findChild<QTableWidget*>(QStringLiteral("tblFailedFiles")), Qt::Key_Return);
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+    // Only the list dialog itself ran: Enter asked for no save file.
+    QCOMPARE(OmModalScript::log().size(), 1);
 }
 
 QTEST_MAIN(TestCxAddFileDialogs)

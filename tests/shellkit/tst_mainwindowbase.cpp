@@ -1,6 +1,8 @@
 // The main-window base: the window-position store, the standard menus and
 // the interaction switch.
 #include "ommainwindowbase.h"
+#include "ommodalscript.h"
+#include "omproductinfo.h"
 #include "omsettings.h"
 #include "shellkit.h"
 #include "testhome.h"
@@ -99,6 +101,21 @@ void TstMainWindowBase::standardMenus()
     QVERIFY(about);
     QVERIFY(help->actions().contains(about));
     QCOMPARE(about->isVisible(), aboutShown);
+
+    // The rights line stands on a line of its own below name and version.
+    qputenv("TRANSCODER_PRODUCT_FILE", QFile::encodeName(m_home.path() + "/product.ini"));
+    QFile product(m_home.path() + "/product.ini");
+    QVERIFY(product.open(QIODevice::WriteOnly));
+    product.write("[Product]\nName=Transcoder\nVersion=0.1.0\nCompany=Makers\nFoundingYear=2024\n");
+    product.close();
+    OmProductInfo::instance()->reload();
+    OmModalScript::setEnabled(true);
+    OmModalScript::clear();
+    OmModalScript::pushButton(QMessageBox::Ok);
+    about->trigger();
+    OmModalScript::setEnabled(false);
+    QCOMPARE(OmModalScript::log().size(), 1);
+    QCOMPARE(OmModalScript::log().first().text, QString("Transcoder 0.1.0\n\u00A9 2024 Makers"));
 }
 
 void TstMainWindowBase::interactionSwitch()
