@@ -13,6 +13,7 @@
 #include "mediaglue_records.h"
 #include "ommodalscript.h"
 #include "omproductinfo.h"
+#include "omaccessiblenames.h"
 #include "omresourcemgr.h"
 #include "omwaitingwidget.h"
 
@@ -186,6 +187,7 @@ void CxVideoForm::retranslate()
     m_pBtnProperties->setToolTip(tr("View current item's properties"));
     m_pBtnMoveUp->setToolTip(tr("Move current item up"));
     m_pBtnMoveDown->setToolTip(tr("Move current item down"));
+    OmAccessibleNames::nameAfterToolTips({ m_pBtnMoveUp, m_pBtnMoveDown });
 }
 
 QString CxVideoForm::gettingStartedStyleSheet() const

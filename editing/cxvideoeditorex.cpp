@@ -8,6 +8,7 @@
 #include "cxvideomodelitem.h"
 #include "cxvideomodelitemcontainer.h"
 #include "mediaglue.h"
+#include "omaccessiblenames.h"
 #include "ommessagebox.h"
 #include "ommodalscript.h"
 #include "omplayseekingbar.h"
@@ -319,6 +320,7 @@ void CxVideoEditorEx::setupUi()
         QHBoxLayout* depth = indented(v);
         depth->addWidget(slider3DDepth, 1);
         depth->addWidget(spin3DDepth);
+        label_20->setBuddy(slider3DDepth);
         chk3DSwitchLR = named<QCheckBox>(page3D, "chk3DSwitchLR");
         v->addWidget(chk3DSwitchLR);
         v->addStretch(1);
@@ -606,6 +608,8 @@ void CxVideoEditorEx::retranslateUi()
     radioTopBottom->setText(tr("Top and Bottom(Full)"));
     label_20->setText(tr("Depth:"));
     chk3DSwitchLR->setText(tr("Switch Left Right"));
+    cmb3DAnaglyph->setAccessibleName(tr("Anaglyph Colors"));
+    spin3DDepth->setAccessibleName(tr("Depth Value"));
 
     label_22->setText(tr("Crop Area Size:"));
     label_12->setText(tr("X"));
@@ -665,6 +669,10 @@ void CxVideoEditorEx::retranslateUi()
     btnSpeakerOn->setToolTip(tr("Mute"));
     btnSpeakerOff->setToolTip(tr("Enable sound"));
     previewVolumeSlider->setToolTip(tr("%1%").arg(previewVolumeSlider->value()));
+    OmAccessibleNames::nameAfterToolTips({ btnPlay, btnPause, btnStepFrame, btnStop, btnSpeakerOn, btnSpeakerOff });
+    frmOutVideoViewer->setAccessibleName(lblOutputPreview->text());
+    playSeekingBar->setAccessibleName(tr("Position"));
+    previewVolumeSlider->setAccessibleName(tr("Volume"));
 }
 
 void CxVideoEditorEx::fillAnaglyphCombo()
