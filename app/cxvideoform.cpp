@@ -136,6 +136,7 @@ void CxVideoForm::buildForm()
     pageView->setObjectName(QStringLiteral("pageCxVideoView"));
     m_pView = new CxVideoView(pageView);
     m_pView->setObjectName(QStringLiteral("cxVideoView"));
+    m_pView->setAccessibleName(tr("File List"));
     m_pView->setFrameShape(QFrame::NoFrame);
     m_pView->setFrameShadow(QFrame::Plain);
     makeTightLayout(pageView, "verticalLayout")->addWidget(m_pView);

@@ -309,7 +309,7 @@ void CxTrimEditDialog::retranslateUi()
     f.btnPieceNew2->setAccessibleName(tr("New clip from start and end points"));
     f.wdgOrgVideo->setAccessibleName(tr("Original video"));
     f.trimSeekingBar->setAccessibleName(tr("Position"));
-    f.previewVolume->setAccessibleName(tr("Volume"));
+    f.previewVolume->setAccessibleName(tr("Preview Volume"));
     f.frmTrimPieceList->setAccessibleName(tr("Clips"));
     f.frmTrimPieceList->retranslateUi();
     updatePiecesInfo();

@@ -197,7 +197,7 @@ void CxVideoPlayer::retranslateUi()
     OmAccessibleNames::nameAfterToolTips({ btnPlay, btnPause, btnStepFrame, btnStop, btnSnap, btnSnapFolder,
                                            btnThumbnail, btnSpeakerOn, btnSpeakerOff });
     sliderPlayPos->setAccessibleName(tr("Position"));
-    previewVolumeSlider->setAccessibleName(tr("Volume"));
+    previewVolumeSlider->setAccessibleName(tr("Preview Volume"));
 }
 
 void CxVideoPlayer::changeEvent(QEvent* event)

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include <functional>
@@ -162,9 +163,11 @@ QStringList namesOf(QWidget* window, QStringList* problems)
             *problems << describe(widget) + " has no name";
             continue;
         }
-        if (QWidget* other = owner.value(name))
+        // "Volume:" on a label and "Volume" on a slider sound alike.
+        const QString heard = name.endsWith(':') ? name.chopped(1) : name;
+        if (QWidget* other = owner.value(heard))
             *problems << describe(widget) + " and " + describe(other) + " are both named \"" + name + '"';
-        owner.insert(name, widget);
+        owner.insert(heard, widget);
         names << name;
     }
     return names;
@@ -222,13 +225,25 @@ void TstAccessibility::everyControlHasItsOwnName()
 {
     QFETCH(int, row);
     QStringList problems;
-    QStringList names;
     bool opened = false;
     windowRows[row].open([&](QWidget* window) {
         opened = true;
-        names = namesOf(window, &problems);
+        namesOf(window, &problems);
+        // Pages shown one at a time (the edit dialog's panels, the main
+        // window's list behind its getting-started page) are read each in turn.
+        for (QStackedWidget* stack : window->findChildren<QStackedWidget*>()) {
+            if (!stack->isVisibleTo(window))
+                continue;
+            const int shown = stack->currentIndex();
+            for (int page = 0; page < stack->count(); ++page) {
+                stack->setCurrentIndex(page);
+                namesOf(window, &problems);
+            }
+            stack->setCurrentIndex(shown);
+        }
     });
     QVERIFY(opened);
+    problems.removeDuplicates();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 }
 
