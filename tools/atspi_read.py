@@ -1,0 +1,96 @@
+#!/usr/bin/python3
+"""Reads the running program's windows through the AT-SPI bus, as a screen
+reader does, and prints each named control: role, name, the label it is
+tied to, and the list's column headers. Run inside the program's session:
+    dbus-run-session -- sh -c 'QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 transcoder & sleep 8; tools/atspi_read.py'
+With --add FILE it first adds FILE through the window's "Add File" button
+and the file dialog, so that the list shows.
+"""
+import sys
+import time
+import pyatspi
+
+WANTED = {"combo box", "text", "push button", "toggle button", "check box", "radio button", "slider",
+          "spin button", "list", "table", "tree table", "tree", "menu item"}
+
+
+def label_of(node):
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return relation.getTarget(0).name
+    return ""
+
+
+def walk(node, depth=0):
+    if depth > 40 or node is None:
+        return
+    role = node.getRoleName()
+    if not node.getState().contains(pyatspi.STATE_SHOWING):
+        return
+    if role in WANTED:
+        print(f"{role:14} name={node.name!r} labelled-by={label_of(node)!r}")
+    if role in ("table", "tree table", "tree"):
+        table = node.queryTable()
+        heads = []
+        for column in range(table.nColumns):
+            head = table.getColumnHeader(column)
+            heads.append(head.name if head else table.getColumnDescription(column))
+        print(f"{'':14} column headers={heads!r}")
+        return
+    for i in range(node.childCount):
+        walk(node.getChildAtIndex(i), depth + 1)
+
+
+def find_all(node, role, name, hits, depth=0):
+    if node is None or depth > 40 or not node.getState().contains(pyatspi.STATE_SHOWING):
+        return hits
+    if node.getRoleName() == role and node.name == name:
+        hits.append(node)
+    for i in range(node.childCount):
+        find_all(node.getChildAtIndex(i), role, name, hits, depth + 1)
+    return hits
+
+
+def press(node):
+    # A button that opens a modal dialog answers only once the dialog closes.
+    try:
+        node.queryAction().doAction(0)
+    except Exception:
+        pass
+
+
+def add_file(app, path):
+    # The getting-started page shows pictures of the buttons too; the first
+    # that opens a file dialog is the real one.
+    for button in find_all(app, "push button", "Add File", []):
+        press(button)
+        time.sleep(2)
+        for window in app:
+            fields = find_all(window, "text", "File name:", [])
+            if fields:
+                fields[0].queryEditableText().setTextContents(path)
+                press(find_all(window, "push button", "Open", [])[0])
+                time.sleep(4)
+                return True
+    return False
+
+
+args = sys.argv[1:]
+to_add = None
+if len(args) >= 2 and args[0] == "--add":
+    to_add = args[1]
+    args = args[2:]
+pyatspi.setTimeout(3000, 3000)
+desktop = pyatspi.Registry.getDesktop(0)
+found = False
+for app in desktop:
+    if app is None or (args and app.name != args[0]):
+        continue
+    if to_add and not add_file(app, to_add):
+        print("could not add", to_add)
+    found = True
+    print(f"application {app.name!r}")
+    for window in app:
+        print(f"window {window.name!r}")
+        walk(window)
+sys.exit(0 if found else 1)
