@@ -54,24 +54,29 @@ def find_all(node, role, name, hits, depth=0):
 def press(node):
     # A button that opens a modal dialog answers only once the dialog closes.
     try:
-        node.queryAction().doAction(0)
+        action = node.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        action.doAction(names.index("Press") if "Press" in names else 0)
     except Exception:
         pass
 
 
 def add_file(app, path):
-    # The getting-started page shows pictures of the buttons too; the first
-    # that opens a file dialog is the real one.
-    for button in find_all(app, "push button", "Add File", []):
-        press(button)
-        time.sleep(2)
-        for window in app:
-            fields = find_all(window, "text", "File name:", [])
-            if fields:
-                fields[0].queryEditableText().setTextContents(path)
-                press(find_all(window, "push button", "Open", [])[0])
-                time.sleep(4)
-                return True
+    # The button's drop-down holds the command.
+    press(find_all(app, "push button", "Add File", [])[0])
+    time.sleep(1)
+    items = find_all(app, "menu item", "Add File(s)", [])
+    if not items:
+        return False
+    press(items[0])
+    time.sleep(2)
+    for window in app:
+        fields = find_all(window, "text", "File name:", [])
+        if fields:
+            fields[0].queryEditableText().setTextContents(path)
+            press(find_all(window, "push button", "Open", [])[0])
+            time.sleep(4)
+            return True
     return False
 
 

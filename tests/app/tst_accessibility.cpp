@@ -17,6 +17,7 @@
 #include "cxvideomodel.h"
 #include "cxvideoplayer.h"
 #include "cxvideoview.h"
+#include "loadfixture.h"
 #include "ommodalscript.h"
 #include "omsettings.h"
 #include "programharness.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -66,6 +68,27 @@ void openMainWindow(const Inspect& inspect)
     QCOMPARE(ProgramHarness::run(inspect), 0);
 }
 
+// The frame with a file in its list: the list, its cells and the track
+// boxes filled from the file's streams.
+void openMainWindowWithFile(const Inspect& inspect)
+{
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        auto* model = frame->findChild<CxVideoModel*>();
+        auto* box = frame->findChild<CxProfileBox*>("cmbProfile");
+        QVERIFY(model && box);
+        OmModalScript::pushDialogAction(runUntilClosed());
+        model->appendFiles({ QStringLiteral(TRANSCODER_FIXTURE_DIR "/multi.mkv") }, false, box->currentItemIndex(),
+                           frame);
+        QVERIFY(spinUntil([model] { return model->rowCount() > 0; }));
+        auto* view = frame->findChild<CxVideoView*>("cxVideoView");
+        view->setCurrentIndex(model->index(0, 0));
+        QVERIFY(spinUntil([frame] { return frame->findChild<QComboBox*>("cmbAudioTrack")->isEnabled(); }));
+        inspect(frame);
+        OmModalScript::pushButton(QMessageBox::Yes);
+        frame->close();
+    }), 0);
+}
+
 // The profile browser, dropped down from the main window's profile box.
 void openProfileBrowser(const Inspect& inspect)
 {
@@ -90,6 +113,7 @@ struct WindowRow
 // with a row of its own.
 const WindowRow windowRows[] = {
     { "main window", openMainWindow },
+    { "main window with a file", openMainWindowWithFile },
     { "profile browser", openProfileBrowser },
     { "progress dialog", dialogOf<TranscoderDlg>() },
     { "shut-down notice", dialogOf<AutoShutDownDlg>() },
@@ -289,7 +313,8 @@ void TstAccessibility::tabReachesEveryControlInOrder()
 {
     QStringList reached;
     QStringList missed;
-    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+    // With a file in the list every control is enabled.
+    openMainWindowWithFile([&](QWidget* frame) {
         QApplication::setActiveWindow(frame);
         frame->activateWindow();
         QList<QWidget*> expected;
@@ -317,10 +342,10 @@ void TstAccessibility::tabReachesEveryControlInOrder()
             if (!seen.contains(widget))
                 missed << describe(widget);
         }
-    }), 0);
+    });
     QVERIFY2(missed.isEmpty(), qPrintable("not reached with Tab: " + missed.join(", ")));
     // The output settings are walked as they stand on the screen; disabled
-    // ones (no tracks to choose from) are passed over.
+    // ones (a file without subtitles) are passed over.
     const QStringList settings = { "cmbAudioTrack", "cmbSubtitle", "cmbProfile", "btnProfileSetting",
                                    "btnProfileApplyToAll", "editDestination", "btnDestinationBrowse",
                                    "btnDestinationFolderOpen", "btnConvert" };
@@ -334,7 +359,7 @@ void TstAccessibility::tabReachesEveryControlInOrder()
         if (order.contains(name))
             expected << name;
     }
-    QVERIFY2(expected.size() >= 5, qPrintable(reached.join(' ')));
+    QVERIFY2(expected.size() >= 8, qPrintable(reached.join(' ')));
     const int from = order.indexOf(expected.first());
     QCOMPARE(order.mid(from) + order.mid(0, from), expected);
 }
