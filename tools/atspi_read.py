@@ -1,10 +1,17 @@
 #!/usr/bin/python3
 """Reads the running program's windows through the AT-SPI bus, as a screen
-reader does, and prints each named control: role, name, the label it is
-tied to, and the list's column headers. Run inside the program's session:
-    dbus-run-session -- sh -c 'QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 transcoder & sleep 8; tools/atspi_read.py'
+reader does, and prints each control shown: role, name, the label it is
+tied to, and a list's column headers. Needs python3-pyatspi and
+at-spi2-core. Run inside the program's session, the accessibility bus up
+before the program starts:
+    xvfb-run -a dbus-run-session -- sh -c '
+      gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+        --method org.a11y.Bus.GetAddress >/dev/null
+      QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 transcoder & sleep 10
+      tools/atspi_read.py --add clip.mp4 transcoder'
 With --add FILE it first adds FILE through the window's "Add File" button
-and the file dialog, so that the list shows.
+and the file dialog, so that the list shows; start from a fresh HOME, as a
+remembered folder has the dialog keep its own name.
 """
 import sys
 import time
@@ -74,8 +81,14 @@ def add_file(app, path):
         fields = find_all(window, "text", "File name:", [])
         if fields:
             fields[0].queryEditableText().setTextContents(path)
-            press(find_all(window, "push button", "Open", [])[0])
-            time.sleep(4)
+            # The name's completer may take the first press.
+            for attempt in range(3):
+                buttons = find_all(window, "push button", "Open", [])
+                if not buttons:
+                    break
+                press(buttons[0])
+                time.sleep(2)
+            time.sleep(3)
             return True
     return False
 

@@ -368,7 +368,17 @@ void TstAccessibility::mainCommandsHaveShortcuts()
 {
     QMap<QString, QKeySequence> keys;
     QStringList clashes;
+    QStringList menus;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+        // Each menu of the bar opens with Alt and a letter of its own.
+        QSet<QChar> letters;
+        for (QAction* menu : frame->findChild<QMenuBar*>()->actions()) {
+            const int amp = menu->text().indexOf('&');
+            const QChar letter = amp >= 0 ? menu->text().at(amp + 1).toLower() : QChar();
+            if (letter.isNull() || letters.contains(letter))
+                menus << menu->text();
+            letters.insert(letter);
+        }
         QHash<QKeySequence, QString> taken;
         for (QAction* action : frame->findChildren<QAction*>()) {
             for (const QKeySequence& key : action->shortcuts()) {
@@ -381,6 +391,7 @@ void TstAccessibility::mainCommandsHaveShortcuts()
         }
     }), 0);
     QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join('\n')));
+    QVERIFY2(menus.isEmpty(), qPrintable("menus without a letter of their own: " + menus.join(", ")));
     QCOMPARE(keys.value("actionAddVideo"), QKeySequence(QKeySequence::Open));
     QCOMPARE(keys.value("actionAddFolder"), QKeySequence("Ctrl+Shift+O"));
     QCOMPARE(keys.value("actionProperties"), QKeySequence("Alt+Return"));
