@@ -44,6 +44,7 @@ void ConvertErrorDlg::setUpListForm(OmDialogBase* dialog, QLabel* label, QWidget
     auto* content = new QVBoxLayout(dialog->contentFrame());
     content->addWidget(label);
     content->addWidget(list);
+    list->setAccessibleName(tr("Files"));
     auto* buttons = new QHBoxLayout(dialog->buttonFrame());
     buttons->addStretch();
     *exportButton = new QPushButton(dialog->buttonFrame());

@@ -18,6 +18,7 @@
 #include "mediaglue_records.h"
 #include "ommodalscript.h"
 #include "omproductinfo.h"
+#include "omaccessiblenames.h"
 #include "omresourcemgr.h"
 #include "omwaitingwidget.h"
 #include "ommessagebox.h"
@@ -150,6 +151,7 @@ void CxVideoForm::buildForm()
     pageView->setObjectName(QStringLiteral("pageCxVideoView"));
     m_pView = new CxVideoView(pageView);
     m_pView->setObjectName(QStringLiteral("cxVideoView"));
+    m_pView->setAccessibleName(tr("File List"));
     m_pView->setFrameShape(QFrame::NoFrame);
     m_pView->setFrameShadow(QFrame::Plain);
     makeTightLayout(pageView, "verticalLayout")->addWidget(m_pView);
@@ -201,6 +203,7 @@ void CxVideoForm::retranslate()
     m_pBtnProperties->setToolTip(tr("View current item's properties"));
     m_pBtnMoveUp->setToolTip(tr("Move current item up"));
     m_pBtnMoveDown->setToolTip(tr("Move current item down"));
+    OmAccessibleNames::nameAfterToolTips({ m_pBtnMoveUp, m_pBtnMoveDown });
 }
 
 QString CxVideoForm::gettingStartedStyleSheet() const

@@ -24,6 +24,7 @@ CxFailureListDlg::CxFailureListDlg(QWidget* parent, const QString& labelName, co
     m_pTable = new QTableWidget(contentFrame());
     m_pTable->setObjectName(tableName);
     contentLayout->addWidget(m_pTable);
+    m_pTable->setAccessibleName(tr("Files"));
 
     buttonFrame()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* buttonLayout = new QVBoxLayout(buttonFrame());

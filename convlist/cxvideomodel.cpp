@@ -205,6 +205,9 @@ QVariant CxVideoModel::headerData(int section, Qt::Orientation orientation, int 
         if (key == CxVideoModelItem::cxvideo_column_name)
             return QString();
         return QCoreApplication::translate(CxVideoModelItem::cxvideo_columnname_context, key);
+    case Qt::AccessibleTextRole:
+        // The title the header shows, the name column's drawn beside its check box.
+        return headerName(section);
     case Qt::ToolTipRole:
         return QCoreApplication::translate(CxVideoModelItem::cxvideo_columntooltip_context, key);
     case Qt::TextAlignmentRole:

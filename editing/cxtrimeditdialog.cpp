@@ -305,6 +305,12 @@ void CxTrimEditDialog::retranslateUi()
         tip.button->setText(tr(tip.tip));
     }
     f.chkMerge->setText(tr("Merge into one file"));
+    // The two "New clip" buttons are told apart by where they take the clip from.
+    f.btnPieceNew2->setAccessibleName(tr("New clip from start and end points"));
+    f.wdgOrgVideo->setAccessibleName(tr("Original video"));
+    f.trimSeekingBar->setAccessibleName(tr("Position"));
+    f.previewVolume->setAccessibleName(tr("Preview Volume"));
+    f.frmTrimPieceList->setAccessibleName(tr("Clips"));
     f.frmTrimPieceList->retranslateUi();
     updatePiecesInfo();
 }

@@ -91,6 +91,7 @@ void CxVideoEditDialog::setupUi()
     list->setSpacing(0);
     videoItemView = new CxEditDialogVideoView(frmVideoItemView);
     videoItemView->setObjectName(QStringLiteral("videoItemView"));
+    videoItemView->setAccessibleName(tr("Items"));
     videoItemView->setFrameShape(QFrame::NoFrame);
     videoItemView->setFrameShadow(QFrame::Plain);
     videoItemView->setMinimumWidth(180);

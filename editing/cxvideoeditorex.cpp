@@ -8,6 +8,7 @@
 #include "cxvideomodelitem.h"
 #include "cxvideomodelitemcontainer.h"
 #include "mediaglue.h"
+#include "omaccessiblenames.h"
 #include "ommessagebox.h"
 #include "ommodalscript.h"
 #include "omplayseekingbar.h"
@@ -319,6 +320,7 @@ void CxVideoEditorEx::setupUi()
         QHBoxLayout* depth = indented(v);
         depth->addWidget(slider3DDepth, 1);
         depth->addWidget(spin3DDepth);
+        label_20->setBuddy(slider3DDepth);
         chk3DSwitchLR = named<QCheckBox>(page3D, "chk3DSwitchLR");
         v->addWidget(chk3DSwitchLR);
         v->addStretch(1);
@@ -352,10 +354,13 @@ void CxVideoEditorEx::setupUi()
         grid->addWidget(spinCropLeft, 0, 1);
         grid->addWidget(label_11, 1, 0);
         grid->addWidget(spinCropTop, 1, 1);
+        label_10->setBuddy(spinCropLeft);
+        label_11->setBuddy(spinCropTop);
         v->addLayout(grid);
         label_9 = named<QLabel>(pageCrop, "label_9");
         v->addWidget(label_9);
         cmbZoomMode = named<QComboBox>(pageCrop, "cmbZoomMode");
+        label_9->setBuddy(cmbZoomMode);
         indented(v)->addWidget(cmbZoomMode, 1);
         v->addStretch(1);
     }
@@ -372,6 +377,7 @@ void CxVideoEditorEx::setupUi()
             QHBoxLayout* h = indented(v);
             h->addWidget(s, 1);
             h->addWidget(b);
+            l->setBuddy(s);
         };
         row(label_3, "label_3", sliderBrightness, "sliderBrightness", spinBrightness, "spinBrightness");
         row(label_4, "label_4", sliderContrast, "sliderContrast", spinContrast, "spinContrast");
@@ -420,6 +426,7 @@ void CxVideoEditorEx::setupUi()
             *s = spinBox(pageWatermark, sn, 0, 0);
             grid->addWidget(*l, r, 0);
             grid->addWidget(*s, r, 1);
+            (*l)->setBuddy(*s);
             ++r;
         }
         spinWatermarkTransparent->setRange(0, 99);
@@ -441,6 +448,7 @@ void CxVideoEditorEx::setupUi()
         QHBoxLayout* h = indented(v);
         h->addWidget(outputVolume, 1);
         h->addWidget(spinOutputVolume);
+        label->setBuddy(outputVolume);
         v->addStretch(1);
     }
 
@@ -606,6 +614,8 @@ void CxVideoEditorEx::retranslateUi()
     radioTopBottom->setText(tr("Top and Bottom(Full)"));
     label_20->setText(tr("Depth:"));
     chk3DSwitchLR->setText(tr("Switch Left Right"));
+    cmb3DAnaglyph->setAccessibleName(tr("Anaglyph Colors"));
+    spin3DDepth->setAccessibleName(tr("Depth Value"));
 
     label_22->setText(tr("Crop Area Size:"));
     label_12->setText(tr("X"));
@@ -614,6 +624,9 @@ void CxVideoEditorEx::retranslateUi()
     label_10->setText(tr("Left Margin:"));
     label_11->setText(tr("Top Margin:"));
     label_9->setText(tr("Zoom Mode:"));
+    spinCropWidth->setAccessibleName(tr("Crop Area Width"));
+    spinCropHeight->setAccessibleName(tr("Crop Area Height"));
+    cmbAspectRatioMode->setAccessibleName(tr("Aspect Ratio"));
     {
         Guard guard(m_bCropGuard);
         const int aspect = m_nCropAspectMode;
@@ -637,6 +650,11 @@ void CxVideoEditorEx::retranslateUi()
     label_5->setText(tr("Saturation:"));
     label_17->setText(tr("Hue:"));
     chkDeinterlacing->setText(tr("Deinterlacing"));
+    // The labels name the sliders; the number boxes beside them are named apart.
+    spinBrightness->setAccessibleName(tr("Brightness Value"));
+    spinContrast->setAccessibleName(tr("Contrast Value"));
+    spinSaturation->setAccessibleName(tr("Saturation Value"));
+    spinHue->setAccessibleName(tr("Hue Value"));
 
     chkWatermarkEnable->setText(tr("Enable watermark"));
     radioWatermarkText->setText(tr("Text:"));
@@ -653,8 +671,11 @@ void CxVideoEditorEx::retranslateUi()
     label_18->setText(tr("Width:"));
     label_19->setText(tr("Height:"));
     label_16->setText(tr("Transparency:"));
+    edtWatermarkText->setAccessibleName(tr("Watermark Text"));
+    edtWatermarkPic->setAccessibleName(tr("Watermark Picture"));
 
     label->setText(tr("Volume:"));
+    spinOutputVolume->setAccessibleName(tr("Volume Value"));
 
     lblOriginalPreview->setText(tr("Original Preview"));
     lblOutputPreview->setText(tr("Output Preview"));
@@ -665,6 +686,10 @@ void CxVideoEditorEx::retranslateUi()
     btnSpeakerOn->setToolTip(tr("Mute"));
     btnSpeakerOff->setToolTip(tr("Enable sound"));
     previewVolumeSlider->setToolTip(tr("%1%").arg(previewVolumeSlider->value()));
+    OmAccessibleNames::nameAfterToolTips({ btnPlay, btnPause, btnStepFrame, btnStop, btnSpeakerOn, btnSpeakerOff });
+    frmOutVideoViewer->setAccessibleName(lblOutputPreview->text());
+    playSeekingBar->setAccessibleName(tr("Position"));
+    previewVolumeSlider->setAccessibleName(tr("Preview Volume"));
 }
 
 void CxVideoEditorEx::fillAnaglyphCombo()

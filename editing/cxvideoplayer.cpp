@@ -5,6 +5,7 @@
 #include "cxvideomodelitem.h"
 #include "mediaglue.h"
 #include "omplayseekingbar.h"
+#include "omaccessiblenames.h"
 #include "omresourcemgr.h"
 #include "omsettings.h"
 #include "omslider.h"
@@ -193,6 +194,10 @@ void CxVideoPlayer::retranslateUi()
     btnSpeakerOn->setToolTip(tr("Mute "));
     btnSpeakerOff->setToolTip(tr("Enable sound"));
     previewVolumeSlider->setToolTip(tr("%1%").arg(previewVolumeSlider->value()));
+    OmAccessibleNames::nameAfterToolTips({ btnPlay, btnPause, btnStepFrame, btnStop, btnSnap, btnSnapFolder,
+                                           btnThumbnail, btnSpeakerOn, btnSpeakerOff });
+    sliderPlayPos->setAccessibleName(tr("Position"));
+    previewVolumeSlider->setAccessibleName(tr("Preview Volume"));
 }
 
 void CxVideoPlayer::changeEvent(QEvent* event)

@@ -228,6 +228,7 @@ void CxProfileSettingDlg::Form::setupUi(OmDialogBase* dialog)
     label = newWidget<QLabel>("label", frmProfileBackGround);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cmbProfile = newWidget<CxProfileBox>("cmbProfile", frmProfileBackGround);
+    label->setBuddy(cmbProfile);
     cmbProfile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     lblProfileicon = newWidget<QLabel>("lblProfileicon", frmProfileBackGround);
     lblProfileinfo = newWidget<QLabel>("lblProfileinfo", frmProfileBackGround);
@@ -313,6 +314,12 @@ void CxProfileSettingDlg::Form::setupVideoGroup(QWidget* parent)
     grid->addWidget(label_12, 2, 2);
     grid->addWidget(cmbZoomMode, 2, 3);
     grid->addWidget(chkLoop, 4, 1);
+    label_2->setBuddy(cmbVideoCodecs);
+    label_4->setBuddy(cmbFrameRates);
+    label_3->setBuddy(cmbResolutions);
+    label_10->setBuddy(cmbOutputAspectRatio);
+    label_5->setBuddy(cmbVideoBitrates);
+    label_12->setBuddy(cmbZoomMode);
 }
 
 void CxProfileSettingDlg::Form::setupAudioGroup(QWidget* parent)
@@ -336,6 +343,10 @@ void CxProfileSettingDlg::Form::setupAudioGroup(QWidget* parent)
     grid->addWidget(cmbChannels, 1, 1);
     grid->addWidget(label_9, 1, 2);
     grid->addWidget(cmbAudioBitrates, 1, 3);
+    label_6->setBuddy(cmbAudioCodecs);
+    label_7->setBuddy(cmbSampleRates);
+    label_8->setBuddy(cmbChannels);
+    label_9->setBuddy(cmbAudioBitrates);
 }
 
 void CxProfileSettingDlg::Form::setup3DGroup(QWidget* parent)
@@ -381,6 +392,7 @@ void CxProfileSettingDlg::Form::setup3DGroup(QWidget* parent)
     slider3DDepth->setRange(1, 50);
     spin3DDepth = newWidget<QSpinBox>("spin3DDepth", frm3DSettings);
     spin3DDepth->setRange(1, 50);
+    label_11->setBuddy(slider3DDepth);
     depthRow->addWidget(label_11);
     depthRow->addWidget(slider3DDepth);
     depthRow->addWidget(spin3DDepth);
@@ -435,6 +447,11 @@ void CxProfileSettingDlg::Form::retranslateUi(OmDialogBase* dialog)
     radioTopBottomHalf->setText(tr("Top and Bottom(Half-Height)"));
     radioTopBottom->setText(tr("Top and Bottom(Full)"));
     label_11->setText(tr("Depth:"));
+    // Both encoder boxes are labelled "Encoder:"; their groups tell them apart.
+    cmbVideoCodecs->setAccessibleName(tr("Video Encoder"));
+    cmbAudioCodecs->setAccessibleName(tr("Audio Encoder"));
+    cmb3DAnaglyph->setAccessibleName(tr("Anaglyph Colors"));
+    spin3DDepth->setAccessibleName(tr("Depth Value"));
     chk3DSwitchLR->setText(tr("Switch Left Right"));
     groupBox_4->setTitle(tr("Help"));
     // The caption stands until the first picture takes its place.

@@ -268,6 +268,12 @@ CxProfileView::~CxProfileView()
 void CxProfileView::retranslateForm()
 {
     m_pForm->editSearch->setToolTip(tr("Input the profile's name you want to search"));
+    setAccessibleName(tr("Select Profile"));
+    m_pForm->lstGroup->setAccessibleName(tr("Groups"));
+    m_pForm->lstItem->setAccessibleName(tr("Profiles"));
+    m_pForm->editSearch->setAccessibleName(tr("Search"));
+    // Named even while disabled, when its tool tip is empty.
+    m_pForm->btnCleanSearch->setAccessibleName(tr("Clear search box"));
     m_pForm->btnCleanSearch->setText(QString());
     m_pForm->labelAbout3DUrl->setText(tr("Learn more about 3D format"));
     updateCleanSearchButton();

@@ -116,7 +116,9 @@ int main(int argc, char** argv)
         view.setViewMode(CxVideoView::ReportMode);
         QTimer::singleShot(300, &view, [&]() {
             view.grab().save(folder + QStringLiteral("/report-mode.png"));
-            app.quit();
+            // --stay keeps the list open, for reading it through assistive technology.
+            if (!app.arguments().contains(QStringLiteral("--stay")))
+                app.quit();
         });
     });
     return app.exec();
