@@ -65,12 +65,12 @@ CxDiagnosticCommands::CxDiagnosticCommands(CxVideoForm* form)
         QKeySequence keys;
         void (CxDiagnosticCommands::*slot)();
     } commands[] = {
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_P), &CxDiagnosticCommands::onAccelLoadFilesWithProfiles},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_H),
-         &CxDiagnosticCommands::onAccelLoadFilesWithH264Profiles},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_M), &CxDiagnosticCommands::onCheckMissingFiles},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_I),
-         &CxDiagnosticCommands::onAccelLoadFilesWithMediaInfoOut},
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_P), &CxDiagnosticCommands::onAccelLoadFilesWithProfiles },
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_H),
+          &CxDiagnosticCommands::onAccelLoadFilesWithH264Profiles },
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_M), &CxDiagnosticCommands::onCheckMissingFiles },
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_I),
+          &CxDiagnosticCommands::onAccelLoadFilesWithMediaInfoOut },
     };
     for (const auto& command : commands) {
         auto* action = new QAction(form);
@@ -193,7 +193,7 @@ QStringList CxDiagnosticCommands::mediaInfoReport(const AVFileMediaInfo& info, q
         return QLatin1String(name) + QStringLiteral("\t:\t") + value;
     };
     auto number = [](qint64 n) { return QString::number(n); };
-    QStringList lines{
+    QStringList lines {
         QStringLiteral("General"),
         field("Count of video streams", info.videoStreamCount != 0 ? QStringLiteral("1") : QStringLiteral("0")),
         field("Count of audio streams", number(info.audioStreamCount)),

@@ -47,7 +47,7 @@ void cxMissingFilesdlg::setFileList(const QStringList& files, const QStringList&
     m_reasons = reasons;
     m_tblFailedFiles->clear();
     m_tblFailedFiles->setColumnCount(2);
-    m_tblFailedFiles->setHorizontalHeaderLabels({tr("File Name"), tr("Reason")});
+    m_tblFailedFiles->setHorizontalHeaderLabels({ tr("File Name"), tr("Reason") });
     m_tblFailedFiles->setRowCount(int(m_files.size()));
     m_tblFailedFiles->setColumnWidth(0, 200);
     m_tblFailedFiles->horizontalHeader()->setStretchLastSection(true);

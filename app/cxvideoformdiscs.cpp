@@ -57,12 +57,12 @@ QStringList chooseFrom(QFileDialog& dialog)
 
 QString CxVideoForm::findDVDRoot(const QString& start)
 {
-    return findRoot(start, {"VIDEO_TS"});
+    return findRoot(start, { "VIDEO_TS" });
 }
 
 QString CxVideoForm::findBDRoot(const QString& start)
 {
-    return findRoot(start, {"BDMV", "BDAV"});
+    return findRoot(start, { "BDMV", "BDAV" });
 }
 
 bool CxVideoForm::findDVDDrive(QString& root) const
@@ -95,7 +95,9 @@ void CxVideoForm::dvdLoadingMode(int& mode, bool& showModes)
     int type = OmProductInfo::instance()->extendParam(QStringLiteral("DVDLoadingModeType")).toInt();
     if (type == 0)
         type = 1;
-    const int adjusted = type == 1 && mode == 3 ? 2 : type == 2 && mode == 2 ? 3 : type == 3 && mode == 1 ? 3 : mode;
+    const int adjusted = type == 1 && mode == 3 ? 2 : type == 2 && mode == 2 ? 3
+                                                  : type == 3 && mode == 1   ? 3
+                                                                             : mode;
     if (adjusted != mode) {
         mode = adjusted;
         OmSettings::instance()->setApplicationParam(QStringLiteral("DVD/DVDLoadingMode"), mode);

@@ -5,11 +5,27 @@
 // use the compact edit dialog (tabs) for everything but 3D and sound.
 namespace EditRoute {
 
-enum Command { Edit3D, EditAudio, EditCrop, EditEffect, EditWatermark, EditAll, EditTrim };
-enum Target { EditDialog, CompactDialog, SegmentEditor };
+enum Command { Edit3D,
+               EditAudio,
+               EditCrop,
+               EditEffect,
+               EditWatermark,
+               EditAll,
+               EditTrim };
+enum Target { EditDialog,
+              CompactDialog,
+              SegmentEditor };
 // The edit dialog's pages and the compact dialog's tabs.
-enum Page { PageNone = 0, Page3D = 1, PageCrop = 2, PageEffect = 3, PageWatermark = 4, PageAudio = 5 };
-enum Tab { TabEffect = 0, TabTrim = 1, TabCrop = 2, TabWatermark = 3 };
+enum Page { PageNone = 0,
+            Page3D = 1,
+            PageCrop = 2,
+            PageEffect = 3,
+            PageWatermark = 4,
+            PageAudio = 5 };
+enum Tab { TabEffect = 0,
+           TabTrim = 1,
+           TabCrop = 2,
+           TabWatermark = 3 };
 
 struct Route
 {

@@ -18,7 +18,9 @@
 
 namespace {
 
-enum class Kind { Label, Tool, Push };
+enum class Kind { Label,
+                  Tool,
+                  Push };
 
 struct Part
 {

@@ -1012,7 +1012,7 @@ bool MainWindow::checkDiskSpace(const QString& folder, const QList<QModelIndex>&
     return OmMessageBox::question(this, OmProductInfo::instance()->productName(),
                                   tr("%1 Disk space may be inadequate,Are you sure to continue?").arg(mount),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+           == QMessageBox::Yes;
 }
 
 void MainWindow::onPrepareConvertStart()
@@ -1102,13 +1102,13 @@ void MainWindow::onCxVideoViewContextMenu(const QPoint&)
         }
         m_pContextMenu->addAction(ui->actionRename);
         m_pContextMenu->addSeparator();
-        m_pContextMenu->addActions({ui->actionMoveTop, ui->actionMoveUp, ui->actionMoveDown, ui->actionMoveBottom});
+        m_pContextMenu->addActions({ ui->actionMoveTop, ui->actionMoveUp, ui->actionMoveDown, ui->actionMoveBottom });
         m_pContextMenu->addSeparator();
-        m_pContextMenu->addActions({ui->actionRemove, ui->actionClearAll});
+        m_pContextMenu->addActions({ ui->actionRemove, ui->actionClearAll });
         m_pContextMenu->addSeparator();
         m_pContextMenu->addAction(ui->actionMerge);
         m_pContextMenu->addSeparator();
-        m_pContextMenu->addActions({ui->actionCheckAll, ui->actionUncheckAll});
+        m_pContextMenu->addActions({ ui->actionCheckAll, ui->actionUncheckAll });
         m_pContextMenu->addSeparator();
         m_pContextMenu->addAction(ui->actionProperties);
         connect(m_pContextMenu, &QMenu::aboutToShow, this, &MainWindow::onContextMenuAboutToShow);

@@ -177,7 +177,7 @@ void OptionDialog::setUpForm()
 
     m_groupBox = named<QGroupBox>(m_pageGeneral, "groupBox");
     auto* output = new QGridLayout(m_groupBox);
-    const char* labelNames[5] = {"label", "label_2", "label_3", "label_4", "label_5"};
+    const char* labelNames[5] = { "label", "label_2", "label_3", "label_4", "label_5" };
     m_rowLabels[0] = named<QLabel>(m_groupBox, labelNames[0]);
     m_rowLabels[1] = named<QLabel>(m_groupBox, labelNames[1]);
     m_rowLabels[2] = named<QLabel>(m_groupBox, labelNames[2]);
@@ -188,7 +188,7 @@ void OptionDialog::setUpForm()
     m_btnSnapshotFolderBrowse = named<QPushButton>(m_groupBox, "btnSnapshotFolderBrowse");
     m_btnSnapshotFolderOpen = named<QPushButton>(m_groupBox, "btnSnapshotFolderOpen");
     m_cmbSnapshotType = named<QComboBox>(m_groupBox, "cmbSnapshotType");
-    m_cmbSnapshotType->addItems({QStringLiteral("BMP"), QStringLiteral("PNG"), QStringLiteral("JPEG")});
+    m_cmbSnapshotType->addItems({ QStringLiteral("BMP"), QStringLiteral("PNG"), QStringLiteral("JPEG") });
     m_cmbSnapshotType->setMinimumWidth(100);
     output->addWidget(m_rowLabels[0], 0, 0);
     output->addWidget(m_editOutputFolder, 0, 1);
@@ -276,9 +276,9 @@ void OptionDialog::setUpForm()
     m_rBtnDeepMode = named<QRadioButton>(m_groupBox4, "rBtnDeepMode");
     m_rBtnFastMode = named<QRadioButton>(m_groupBox4, "rBtnFastMode");
     m_chkBoxShowModeSel = named<QCheckBox>(m_groupBox4, "chkBoxShowModeSel");
-    for (QWidget* w : {static_cast<QWidget*>(m_rBtnNavigatorMode), static_cast<QWidget*>(m_rBtnParserMode),
-                       static_cast<QWidget*>(m_rBtnDeepMode), static_cast<QWidget*>(m_rBtnFastMode),
-                       static_cast<QWidget*>(m_chkBoxShowModeSel)})
+    for (QWidget* w : { static_cast<QWidget*>(m_rBtnNavigatorMode), static_cast<QWidget*>(m_rBtnParserMode),
+                        static_cast<QWidget*>(m_rBtnDeepMode), static_cast<QWidget*>(m_rBtnFastMode),
+                        static_cast<QWidget*>(m_chkBoxShowModeSel) })
         modes->addWidget(w);
     dvd->addWidget(m_groupBox4);
     dvd->addStretch();

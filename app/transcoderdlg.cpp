@@ -328,8 +328,8 @@ void TranscoderDlg::startCurrentOutput()
     // Short outputs may end between two ticks; the order must show all the same.
     updateOrderLabel();
     const QString length = entry
-        ? entry->columnData(QLatin1String(CxVideoModelItem::cxvideo_column_duration), Qt::DisplayRole).toString()
-        : QString();
+                               ? entry->columnData(QLatin1String(CxVideoModelItem::cxvideo_column_duration), Qt::DisplayRole).toString()
+                               : QString();
     showLengthKnown(m_progressCurrent, m_waitCurrent, timeStringToSeconds(length) != 0);
 }
 

@@ -127,13 +127,13 @@ bool CxConvertChecks::isAllPlugInsCheckOK(QWidget* parent)
                                                    "those files would get sound only, without picture. Do you "
                                                    "want to convert them anyway?"),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        == QMessageBox::Yes;
+           == QMessageBox::Yes;
 }
 
 bool CxConvertChecks::checkSubItemPlugIns(const QModelIndex& index)
 {
-    static const char* const packagePrefixes[] = { "qtv_aic",       "qtv_dv",        "qtv_prores_",
-                                                   "qtv_hdv_",      "qtv_xdcam_ex_", "qtv_xdcam_hd_",
+    static const char* const packagePrefixes[] = { "qtv_aic", "qtv_dv", "qtv_prores_",
+                                                   "qtv_hdv_", "qtv_xdcam_ex_", "qtv_xdcam_hd_",
                                                    "qtv_xdcam_hd422_", "qtv_imx_" };
     CxVideoModelItem* rows = rowsOf(index);
     for (int i = 0; rows && i < rows->itemCount(); ++i) {

@@ -16,7 +16,7 @@
 struct CxDiscTrack
 {
     int id;
-    QByteArray codec;      // audio only
+    QByteArray codec; // audio only
     QByteArray language;
 };
 
@@ -50,10 +50,12 @@ inline void keepMatchedTracks(AVFileMediaInfo& info, const QList<CxDiscTrack>& a
                               const QList<CxDiscTrack>& subtitles, QList<CxDiscTrack>* keptAudio,
                               QList<CxDiscTrack>* keptSubtitles)
 {
-    info.audio_count = keepMatched(info.audios, info.audio_count, audio,
-                                   [](const AVAudioStreamInfo& r) { return r.audio_id; }, keptAudio);
-    info.subtitle_count = keepMatched(info.subtitles, info.subtitle_count, subtitles,
-                                      [](const AVSubtitleStreamInfo& r) { return r.subtitle_id; }, keptSubtitles);
+    info.audio_count = keepMatched(
+        info.audios, info.audio_count, audio,
+        [](const AVAudioStreamInfo& r) { return r.audio_id; }, keptAudio);
+    info.subtitle_count = keepMatched(
+        info.subtitles, info.subtitle_count, subtitles,
+        [](const AVSubtitleStreamInfo& r) { return r.subtitle_id; }, keptSubtitles);
 }
 
 // The entry's track maps, keyed by the stream's id.

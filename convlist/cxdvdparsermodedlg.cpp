@@ -101,11 +101,13 @@ int CxDVDParserModeDlg::loadingMode() const
     case 2:
         return m_pBtnFastMode->isChecked() ? 1 : 3;
     case 3:
-        return m_pRadNavMode->isChecked() ? 3 : m_pRadParserMode->isChecked() ? 2 : 3;
+        return m_pRadNavMode->isChecked() ? 3 : m_pRadParserMode->isChecked() ? 2
+                                                                              : 3;
     default:
         if (m_pBtnDeepMode->isChecked())
-            return 3;   // only shown for kinds that are no pair
-        return m_pRadNavMode->isChecked() ? 1 : m_pRadParserMode->isChecked() ? 2 : 1;
+            return 3; // only shown for kinds that are no pair
+        return m_pRadNavMode->isChecked() ? 1 : m_pRadParserMode->isChecked() ? 2
+                                                                              : 1;
     }
 }
 

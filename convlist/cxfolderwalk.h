@@ -17,8 +17,8 @@ class CxFolderWalk
 {
 public:
     enum Result {
-        Missing,   // not a folder (any more)
-        Seen,      // entered before in this walk
+        Missing, // not a folder (any more)
+        Seen, // entered before in this walk
         Listed
     };
 

@@ -11,8 +11,8 @@ const int alignLeftVCenter = int(Qt::AlignLeft | Qt::AlignVCenter);
 bool isChecked(CxMediaOutputItem* output)
 {
     return output
-        && output->columnData(QString::fromLatin1(CxVideoModelItem::cxvideo_column_name), Qt::CheckStateRole).toInt()
-        == Qt::Checked;
+           && output->columnData(QString::fromLatin1(CxVideoModelItem::cxvideo_column_name), Qt::CheckStateRole).toInt()
+                  == Qt::Checked;
 }
 
 } // namespace
@@ -77,8 +77,8 @@ COOutput* CxGroupOutputs::record(const CxMediaOutputItemContainer* outputs, int 
 bool CxGroupOutputs::isOutputKey(const QString& key)
 {
     return key == QLatin1String(CxVideoModelItem::cxvideo_column_profile)
-        || key == QLatin1String(CxVideoModelItem::cxvideo_column_status)
-        || key == QLatin1String(CxVideoModelItem::cxvideo_column_output);
+           || key == QLatin1String(CxVideoModelItem::cxvideo_column_status)
+           || key == QLatin1String(CxVideoModelItem::cxvideo_column_output);
 }
 
 QVariant CxGroupOutputs::outputCell(const CxMediaOutputItemContainer* outputs, const QString& key, int role)

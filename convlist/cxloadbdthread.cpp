@@ -110,7 +110,7 @@ void CxLoadBDThread::run()
     bool readable = false;
     const QDir folder(streamFolder());
     if (folder.exists()) {
-        for (const QString& name : folder.entryList({QStringLiteral("*.m2ts")}, QDir::Files)) {
+        for (const QString& name : folder.entryList({ QStringLiteral("*.m2ts") }, QDir::Files)) {
             QFile file(folder.filePath(name));
             if (file.open(QIODevice::ReadOnly)) {
                 readable = true;
@@ -163,7 +163,7 @@ void CxLoadBDThread::loadPlaylists()
             m_pReader->closePlaylist(handle);
             continue;
         }
-        playlists.push_back({duration, handle, id});
+        playlists.push_back({ duration, handle, id });
     }
     // Longest first; equal lengths keep the disc's order.
     std::stable_sort(playlists.begin(), playlists.end(),
@@ -199,7 +199,7 @@ void CxLoadBDThread::loadStreamFiles()
         fail(tr("Invalid folder."));
         return;
     }
-    const QStringList files = folder.entryList({QStringLiteral("*.m2ts")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList files = folder.entryList({ QStringLiteral("*.m2ts") }, QDir::Files, QDir::Name | QDir::IgnoreCase);
     if (files.isEmpty()) {
         fail(tr("No valid file found."));
         return;
@@ -236,8 +236,8 @@ int CxLoadBDThread::addEntry(const QString& address, void* handle, const QString
     QImage picture;
     bool taken = false;
     const bool probed = thumbnails
-        ? QFFPreviewWrapper::GetFileInfoAndThumbnail(address, &info, ThumbnailSize, picture, taken)
-        : QFFPreviewWrapper::GetFileInfo(address, &info);
+                            ? QFFPreviewWrapper::GetFileInfoAndThumbnail(address, &info, ThumbnailSize, picture, taken)
+                            : QFFPreviewWrapper::GetFileInfo(address, &info);
     if (!probed)
         return -1;
     const bool streamFile = handle == nullptr;
@@ -260,12 +260,12 @@ int CxLoadBDThread::addEntry(const QString& address, void* handle, const QString
     for (int i = 0; i < audioCount(); ++i) {
         BDStreamInfo s;
         if (streamFile ? r->getBDFileAudioStreamInfo(i, &s) : r->getPlaylistAudioStreamInfo(handle, i, &s))
-            audio.append({s.stream_id, mgText(s.codec), mgText(s.lang)});
+            audio.append({ s.stream_id, mgText(s.codec), mgText(s.lang) });
     }
     for (int i = 0; i < subtitleCount(); ++i) {
         BDStreamInfo s;
         if (streamFile ? r->getBDFileSubtitleStreamInfo(i, &s) : r->getPlaylistSubtitleStreamInfo(handle, i, &s))
-            subtitles.append({s.stream_id, QByteArray(), mgText(s.lang)});
+            subtitles.append({ s.stream_id, QByteArray(), mgText(s.lang) });
     }
     QList<CxDiscTrack> keptAudio, keptSubtitles;
     CxDiscTracks::keepMatchedTracks(info, audio, subtitles, &keptAudio, &keptSubtitles);

@@ -54,9 +54,9 @@ private:
     void fail(const QString& text);
 
     std::unique_ptr<QFFBDInfoWrapper> m_pReader;
-    std::atomic<bool> m_bCanceled{false};
-    std::atomic<bool> m_bSucceeded{false};
-    std::atomic<bool> m_bNewVersion{false};
+    std::atomic<bool> m_bCanceled { false };
+    std::atomic<bool> m_bSucceeded { false };
+    std::atomic<bool> m_bNewVersion { false };
     QString m_strResult;
     QString m_strPath;
     QString m_strName;

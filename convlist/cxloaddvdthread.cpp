@@ -215,7 +215,7 @@ void CxLoadDVDThread::run()
             if (m_bLog) {
                 ++m_nTitleCount;
                 const int seconds = int(length);
-                m_logLines.append({seconds, QStringLiteral("Title %1 , %2.").arg(id).arg(timeOfDay(qint64(seconds) * 1000))});
+                m_logLines.append({ seconds, QStringLiteral("Title %1 , %2.").arg(id).arg(timeOfDay(qint64(seconds) * 1000)) });
             }
             if (length < 1.0)
                 continue;
@@ -223,8 +223,8 @@ void CxLoadDVDThread::run()
             QImage picture;
             bool taken = false;
             const bool probed = titleThumbnails
-                ? QFFPreviewWrapper::GetFileInfoAndThumbnail(address, &info, ThumbnailSize, picture, taken)
-                : QFFPreviewWrapper::GetFileInfo(address, &info);
+                                    ? QFFPreviewWrapper::GetFileInfoAndThumbnail(address, &info, ThumbnailSize, picture, taken)
+                                    : QFFPreviewWrapper::GetFileInfo(address, &info);
             if (!probed)
                 continue;
             dvd_video_info_s video;
@@ -243,13 +243,13 @@ void CxLoadDVDThread::run()
             for (int i = 0; i < m_pReader->get_audio_stream_cnt(t); ++i) {
                 dvd_audio_info_s a;
                 if (m_pReader->get_audio_stream_info(t, i, &a))
-                    discAudio.append({a.stream_id, audioFormatName(a.format).toLatin1().left(31), mgText(a.lang)});
+                    discAudio.append({ a.stream_id, audioFormatName(a.format).toLatin1().left(31), mgText(a.lang) });
             }
             QList<CxDiscTrack> discSubtitles;
             for (int i = 0; i < m_pReader->get_subp_stream_cnt(t); ++i) {
                 dvd_subtitle_info_s s;
                 if (m_pReader->get_subp_stream_info(t, i, &s))
-                    discSubtitles.append({s.stream_id, QByteArray(), mgText(s.lang)});
+                    discSubtitles.append({ s.stream_id, QByteArray(), mgText(s.lang) });
             }
             QList<CxDiscTrack> keptAudio;
             QList<CxDiscTrack> keptSubtitles;

@@ -67,17 +67,17 @@ private:
     QStringList m_ifoFiles;
     QFFDVDInfoWrapper* m_pReader = nullptr;
     QThread* m_pTargetThread = nullptr;
-    std::atomic<bool> m_bCanceled{false};
+    std::atomic<bool> m_bCanceled { false };
     int m_nParseMode = 1;
-    bool m_bRegisteredMode = false;   // whether the settings impose a mode
+    bool m_bRegisteredMode = false; // whether the settings impose a mode
     int m_nRegisteredMode = 1;
     QModelIndex m_profileIndex;
     std::unique_ptr<CxProfileItem> m_pProfile;
     QImage m_chapterImage;
     QImage m_chapterImageSmall;
-    std::atomic<bool> m_bSucceeded{false};
+    std::atomic<bool> m_bSucceeded { false };
     QString m_strResult;
-    std::atomic<bool> m_bDelivered{false};
+    std::atomic<bool> m_bDelivered { false };
     QString m_strLogDir;
     bool m_bLog = false;
     std::unique_ptr<QElapsedTimer> m_pLoadTimer;

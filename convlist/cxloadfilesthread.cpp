@@ -206,7 +206,7 @@ void CxLoadFilesThread::takeFile(const QString& path, bool audioRequired)
     // Only what the engine will be asked anyway is probed ahead: sheets and
     // refused files take their own way.
     const bool probeAhead = isExtensionAdmitted(CxFolderWalk::extensionOf(path)) && !isCueFile(path)
-        && (CxFolderWalk::isAppleAddress(path) || QFile::exists(path)) && CxMediaInputItem::isPathStorable(path);
+                            && (CxFolderWalk::isAppleAddress(path) || QFile::exists(path)) && CxMediaInputItem::isPathStorable(path);
     while (int(ahead.taken.size()) >= Lookahead::depth)
         finishOldestFile();
     // Cancelled meanwhile: no new file is started.
@@ -249,7 +249,7 @@ void CxLoadFilesThread::finishTakenFiles()
 bool CxLoadFilesThread::isExtensionAdmitted(const QString& extension) const
 {
     return !m_bFiltered
-        || CxFileInputFilter::isExtensionAdmitted(extension, m_admittedExtensions, m_bAllFilesAllowed);
+           || CxFileInputFilter::isExtensionAdmitted(extension, m_admittedExtensions, m_bAllFilesAllowed);
 }
 
 void CxLoadFilesThread::loadSingleFile(const QString& path, bool audioRequired)
@@ -312,8 +312,8 @@ void CxLoadFilesThread::buildEntry(const QString& path, const QModelIndex& index
     auto* entry = new CxVideoItem(nullptr, nullptr);
     entry->setOutputNameWithProfileName(m_bOutputNameWithProfileName);
     const bool built = companions
-        ? entry->initFromTitleInfo(path, index, profile, info, *companions, picture, pictureTaken)
-        : entry->initFromMediaInfo(path, index, profile, info, picture, pictureTaken);
+                           ? entry->initFromTitleInfo(path, index, profile, info, *companions, picture, pictureTaken)
+                           : entry->initFromMediaInfo(path, index, profile, info, picture, pictureTaken);
     if (!built) {
         delete entry;
         emit loadFileResult(path, false, tr("File path is too long."), nullptr);

@@ -90,7 +90,13 @@ private:
         int audioFormat = 0;
         int channels = 0;
     };
-    enum Refusal { NoRefusal, RefusePspMp4, RefuseGif, RefuseWmaPro, RefuseDv, RefuseAudioOnly, RefuseChannels };
+    enum Refusal { NoRefusal,
+                   RefusePspMp4,
+                   RefuseGif,
+                   RefuseWmaPro,
+                   RefuseDv,
+                   RefuseAudioOnly,
+                   RefuseChannels };
 
     // The path, the record's fields of a fresh load and the pictures, once
     // mediaInfo holds the probe result.

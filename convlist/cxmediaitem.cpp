@@ -52,7 +52,7 @@ CxMediaOutputItem* CxMediaItem::singleOutput() const
 bool CxMediaItem::isOutputChecked(CxMediaOutputItem* output) const
 {
     return output
-        && output->columnData(QString::fromLatin1(cxvideo_column_name), Qt::CheckStateRole).toInt() == Qt::Checked;
+           && output->columnData(QString::fromLatin1(cxvideo_column_name), Qt::CheckStateRole).toInt() == Qt::Checked;
 }
 
 void CxMediaItem::notifyCell(const char* key)

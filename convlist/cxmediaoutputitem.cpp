@@ -380,8 +380,8 @@ QByteArray CxMediaOutputItem::extraParamsWithSwitches(const CxProfileItem* profi
     OmSettings* settings = OmSettings::instance();
     OmProductInfo* product = OmProductInfo::instance();
     const bool cuda = isCUDASystemSupported()
-        && settings->applicationParam(QStringLiteral("Conversion/CUDAEnabled"), true).toBool()
-        && product->extendSwitch(QStringLiteral("showCUDAControls"));
+                      && settings->applicationParam(QStringLiteral("Conversion/CUDAEnabled"), true).toBool()
+                      && product->extendSwitch(QStringLiteral("showCUDAControls"));
     if (cuda) {
         if (CxProfileItem::isCUDASupportVideoCodec(videoCodec))
             appendSwitch(params, "-flags2 cudae");
@@ -389,7 +389,7 @@ QByteArray CxMediaOutputItem::extraParamsWithSwitches(const CxProfileItem* profi
                && settings->applicationParam(QStringLiteral("Conversion/ATIEnabled"), true).toBool()
                && product->extendSwitch(QStringLiteral("showATIControls"))) {
         const bool rateFits = profile->frameRate >= 23976
-            || (profile->frameRate == -1 && m_pOwner && m_pOwner->getKeepOriginalFrameRateValue() >= 23976);
+                              || (profile->frameRate == -1 && m_pOwner && m_pOwner->getKeepOriginalFrameRateValue() >= 23976);
         if (profile->isATISupportVideoCodec(videoCodec) && rateFits)
             appendSwitch(params, "-flags2 +atie");
     }

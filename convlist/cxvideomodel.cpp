@@ -32,7 +32,7 @@ namespace {
 bool isDiscOrEngineAddress(const QString& path)
 {
     return MgAddress::isDVDPath(path) || MgAddress::isBDPath(path)
-        || path.startsWith(QLatin1String("apple:"), Qt::CaseInsensitive);
+           || path.startsWith(QLatin1String("apple:"), Qt::CaseInsensitive);
 }
 
 // The form two source paths are compared in: absolute, cleaned and, for a
@@ -585,7 +585,7 @@ namespace {
 bool isChapterRow(const CxVideoModelItem* entry)
 {
     return entry->itemType() == CxVideoModelItem::Type_DVDChapter
-        || entry->itemType() == CxVideoModelItem::Type_DVDChapterItemContainer;
+           || entry->itemType() == CxVideoModelItem::Type_DVDChapterItemContainer;
 }
 
 bool isMergeable(const CxVideoModelItem* entry)
@@ -668,7 +668,7 @@ bool CxVideoModel::removeIndexes(const QModelIndexList& indexes, CxVideoModelIte
 
 bool CxVideoModel::removeIndex(const QModelIndex& index, CxVideoModelItem*& next)
 {
-    return removeIndexes(QModelIndexList{ index }, next);
+    return removeIndexes(QModelIndexList { index }, next);
 }
 
 bool CxVideoModel::removeAll()
@@ -749,7 +749,7 @@ bool CxVideoModel::appendMergedItem(const QModelIndexList& indexes)
         delete merged;
         return false;
     }
-    return m_pRoot->insertItemsNotify(QList<CxVideoModelItem*>{ merged }, -1);
+    return m_pRoot->insertItemsNotify(QList<CxVideoModelItem*> { merged }, -1);
 }
 
 namespace {

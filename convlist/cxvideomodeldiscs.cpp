@@ -57,11 +57,11 @@ bool CxVideoModel::appendDVDFolder(const QString& folder, bool unused, const QMo
     QDir dir(folder + videoTs);
     if (!dir.exists())
         return false;
-    dir.setNameFilters({QStringLiteral("*.IFO")});
+    dir.setNameFilters({ QStringLiteral("*.IFO") });
     dir.setFilter(QDir::Files | QDir::CaseSensitive);
     QStringList ifos = dir.entryList();
     if (ifos.isEmpty()) {
-        dir.setFilter(QDir::Files);   // Qt matches name filters without case by default
+        dir.setFilter(QDir::Files); // Qt matches name filters without case by default
         ifos = dir.entryList();
     }
     if (ifos.isEmpty())
@@ -79,7 +79,7 @@ bool CxVideoModel::appendDVDIfos(const QStringList& ifoPaths, bool, const QModel
         && OmMessageBox::question(parent, tr("Warning"),
                                   tr("To load another DVD, the loaded one will be removed. Are you sure to continue?"),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-            != QMessageBox::Yes)
+               != QMessageBox::Yes)
         return false;
     if (ifoPaths.isEmpty())
         return false;
@@ -207,7 +207,7 @@ bool CxVideoModel::appendBD(const QString& path, bool, const QModelIndex& profil
                                   tr("To load another Blu-ray item, the loaded one will be removed. Are you sure to "
                                      "continue?"),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
-            != QMessageBox::Yes)
+               != QMessageBox::Yes)
         return false;
     m_pDialogParent = parent;
     m_bdProfileIndex = profileIndex;

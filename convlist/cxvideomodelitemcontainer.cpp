@@ -83,7 +83,7 @@ void CxVideoModelItemContainer::appendItem(const QList<CxVideoModelItem*>& items
 
 void CxVideoModelItemContainer::appendItem(CxVideoModelItem* child)
 {
-    insertItem(int(m_children.size()), QList<CxVideoModelItem*>{ child });
+    insertItem(int(m_children.size()), QList<CxVideoModelItem*> { child });
 }
 
 void CxVideoModelItemContainer::insertItem(int row, const QList<CxVideoModelItem*>& items)
@@ -99,7 +99,7 @@ void CxVideoModelItemContainer::insertItem(int row, const QList<CxVideoModelItem
 
 void CxVideoModelItemContainer::insertItem(int row, CxVideoModelItem* child)
 {
-    insertItem(row, QList<CxVideoModelItem*>{ child });
+    insertItem(row, QList<CxVideoModelItem*> { child });
 }
 
 void CxVideoModelItemContainer::removeItem(CxVideoModelItem* child)
@@ -217,7 +217,7 @@ void CxVideoModelItemContainer::collectOutputFileNames(QSet<QString>& names) con
 
 bool CxVideoModelItemContainer::insertItemNotify(CxVideoModelItem* child, int row)
 {
-    return insertItemsNotify(QList<CxVideoModelItem*>{ child }, row);
+    return insertItemsNotify(QList<CxVideoModelItem*> { child }, row);
 }
 
 bool CxVideoModelItemContainer::insertItemsNotify(const QList<CxVideoModelItem*>& items, int row)

@@ -59,7 +59,7 @@ bool CxWatermarkHelper::copyTextMarkFile(const CxWatermarkHelper& other)
     QFile::remove(textMarkFile);
     if (!QFile::copy(other.textMarkFile, textMarkFile)) {
         qCWarning(lcCxList, "Cannot copy the watermark picture %s to %s", qPrintable(other.textMarkFile),
-                 qPrintable(textMarkFile));
+                  qPrintable(textMarkFile));
         return false;
     }
     return true;

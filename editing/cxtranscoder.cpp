@@ -278,8 +278,8 @@ void CxTranscoder::failStart(const QString& reason)
 void CxTranscoder::onConverterLog(const QString& strLog)
 {
     // The engine ends a failed task's log with the reason on a line of its own.
-    static const QLatin1String markers[] = {QLatin1String("conversion failed: "),
-                                            QLatin1String("nothing to convert: ")};
+    static const QLatin1String markers[] = { QLatin1String("conversion failed: "),
+                                             QLatin1String("nothing to convert: ") };
     if (isCurrent(sender())) {
         for (const QString& line : strLog.split(QLatin1Char('\n'))) {
             for (const QLatin1String& marker : markers) {

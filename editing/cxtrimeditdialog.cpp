@@ -271,10 +271,10 @@ void CxTrimEditDialog::buildForm()
     f.buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     bottom->addWidget(f.buttonBox);
 
-    QWidget* order[] = {f.wdgOrgVideo, f.btnPlay, f.btnPause, f.btnStepFrame, f.btnPlayTrim, f.btnStop,
-                        f.btnTrimStart, f.btnTrimEnd, f.btnPieceNew2, f.btnPieceSplit, f.btnSpeakerOn,
-                        f.btnSpeakerOff, f.previewVolume, f.btnPieceNew, f.btnPieceRemove, f.btnPieceMoveUp,
-                        f.btnPieceMoveDown, f.chkMerge, f.buttonBox};
+    QWidget* order[] = { f.wdgOrgVideo, f.btnPlay, f.btnPause, f.btnStepFrame, f.btnPlayTrim, f.btnStop,
+                         f.btnTrimStart, f.btnTrimEnd, f.btnPieceNew2, f.btnPieceSplit, f.btnSpeakerOn,
+                         f.btnSpeakerOff, f.previewVolume, f.btnPieceNew, f.btnPieceRemove, f.btnPieceMoveUp,
+                         f.btnPieceMoveDown, f.chkMerge, f.buttonBox };
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -283,22 +283,26 @@ void CxTrimEditDialog::retranslateUi()
 {
     Form& f = *ui;
     setWindowTitle(tr("Clip"));
-    const struct { QToolButton* button; const char* tip; } tips[] = {
-        {f.btnPlay, QT_TR_NOOP("Play")},
-        {f.btnPause, QT_TR_NOOP("Pause")},
-        {f.btnStepFrame, QT_TR_NOOP("Step frame")},
-        {f.btnPlayTrim, QT_TR_NOOP("Play section")},
-        {f.btnStop, QT_TR_NOOP("Stop")},
-        {f.btnTrimStart, QT_TR_NOOP("Set start point")},
-        {f.btnTrimEnd, QT_TR_NOOP("Set end point")},
-        {f.btnPieceNew2, QT_TR_NOOP("New clip")},
-        {f.btnPieceSplit, QT_TR_NOOP("Split")},
-        {f.btnSpeakerOn, QT_TR_NOOP("Mute")},
-        {f.btnSpeakerOff, QT_TR_NOOP("Enable sound")},
-        {f.btnPieceNew, QT_TR_NOOP("New clip")},
-        {f.btnPieceRemove, QT_TR_NOOP("Remove")},
-        {f.btnPieceMoveUp, QT_TR_NOOP("Move up")},
-        {f.btnPieceMoveDown, QT_TR_NOOP("Move down")},
+    const struct
+    {
+        QToolButton* button;
+        const char* tip;
+    } tips[] = {
+        { f.btnPlay, QT_TR_NOOP("Play") },
+        { f.btnPause, QT_TR_NOOP("Pause") },
+        { f.btnStepFrame, QT_TR_NOOP("Step frame") },
+        { f.btnPlayTrim, QT_TR_NOOP("Play section") },
+        { f.btnStop, QT_TR_NOOP("Stop") },
+        { f.btnTrimStart, QT_TR_NOOP("Set start point") },
+        { f.btnTrimEnd, QT_TR_NOOP("Set end point") },
+        { f.btnPieceNew2, QT_TR_NOOP("New clip") },
+        { f.btnPieceSplit, QT_TR_NOOP("Split") },
+        { f.btnSpeakerOn, QT_TR_NOOP("Mute") },
+        { f.btnSpeakerOff, QT_TR_NOOP("Enable sound") },
+        { f.btnPieceNew, QT_TR_NOOP("New clip") },
+        { f.btnPieceRemove, QT_TR_NOOP("Remove") },
+        { f.btnPieceMoveUp, QT_TR_NOOP("Move up") },
+        { f.btnPieceMoveDown, QT_TR_NOOP("Move down") },
     };
     for (const auto& tip : tips) {
         tip.button->setToolTip(tr(tip.tip));
@@ -699,7 +703,7 @@ void CxTrimEditDialog::updatePieceCtrlButtonState()
 {
     Form& f = *ui;
     if (m_bPlayingTrim) {
-        for (QToolButton* b : {f.btnPieceNew, f.btnPieceNew2, f.btnPieceRemove, f.btnPieceMoveUp, f.btnPieceMoveDown})
+        for (QToolButton* b : { f.btnPieceNew, f.btnPieceNew2, f.btnPieceRemove, f.btnPieceMoveUp, f.btnPieceMoveDown })
             b->setEnabled(false);
         return;
     }

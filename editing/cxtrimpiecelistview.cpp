@@ -110,7 +110,7 @@ bool CxTrimPieceListView::removeItem(CxTrimPieceWidget* item, bool selectNeighbo
     if (selectNeighbour)
         procItemClicked(neighbour);
     else if (m_pCurrent == item)
-        procItemClicked(nullptr);   // never leave a destroyed row current
+        procItemClicked(nullptr); // never leave a destroyed row current
     if (m_pMoved == item)
         m_pMoved = nullptr;
     delete item;

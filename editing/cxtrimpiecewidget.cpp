@@ -92,7 +92,7 @@ CxTrimPieceWidget::CxTrimPieceWidget(QWidget* parent)
     sliderTrimRange->setTrimRangeShowOnly(true);
     sliderTrimRange->installEventFilter(this);
     labelThumbnail->installEventFilter(this);
-    for (OmAutoTimeEidt* editor : {tmTrimStart, tmTrimEnd, tmTrimDuration}) {
+    for (OmAutoTimeEidt* editor : { tmTrimStart, tmTrimEnd, tmTrimDuration }) {
         editor->installEventFilter(this);
         editor->setContextMenuPolicy(Qt::PreventContextMenu);
         editor->setDisplayFormat(QStringLiteral("hh:mm:ss"));
@@ -116,7 +116,7 @@ void CxTrimPieceWidget::retranslateUi()
     label->setText(tr("Start:"));
     label_2->setText(tr("End:"));
     label_3->setText(tr("Duration:"));
-    for (QLabel* time : {labelPieceTrimStart, labelPieceTrimEnd, labelPieceTrimDuration})
+    for (QLabel* time : { labelPieceTrimStart, labelPieceTrimEnd, labelPieceTrimDuration })
         if (time->text().isEmpty())
             time->setText(QStringLiteral("00:00:00"));
 }
@@ -140,7 +140,7 @@ void CxTrimPieceWidget::initPiece(const QString& name, int total, int start, int
     m_pSegment = segment;
     labelName->setText(name);
     m_bShowing = true;
-    for (OmAutoTimeEidt* editor : {tmTrimStart, tmTrimEnd, tmTrimDuration})
+    for (OmAutoTimeEidt* editor : { tmTrimStart, tmTrimEnd, tmTrimDuration })
         editor->setSecondsRange(0, m_nTotal);
     m_bShowing = false;
     sliderTrimRange->setRange(0, m_nTotal);
@@ -161,9 +161,9 @@ QString CxTrimPieceWidget::name() const
 
 void CxTrimPieceWidget::setSelected(bool selected)
 {
-    for (QLabel* time : {labelPieceTrimStart, labelPieceTrimEnd, labelPieceTrimDuration})
+    for (QLabel* time : { labelPieceTrimStart, labelPieceTrimEnd, labelPieceTrimDuration })
         time->setVisible(!selected);
-    for (OmAutoTimeEidt* editor : {tmTrimStart, tmTrimEnd, tmTrimDuration})
+    for (OmAutoTimeEidt* editor : { tmTrimStart, tmTrimEnd, tmTrimDuration })
         editor->setVisible(selected);
 }
 

@@ -25,7 +25,12 @@ class CXVIDEOEDITOR_EXPORT CxVideoEditDialog : public OmDialogBase
 {
     Q_OBJECT
 public:
-    enum EditPage { PageNone = 0, Page3D = 1, PageCrop = 2, PageEffect = 3, PageWatermark = 4, PageAudio = 5 };
+    enum EditPage { PageNone = 0,
+                    Page3D = 1,
+                    PageCrop = 2,
+                    PageEffect = 3,
+                    PageWatermark = 4,
+                    PageAudio = 5 };
 
     explicit CxVideoEditDialog(QWidget* parent = nullptr);
     ~CxVideoEditDialog() override;

@@ -269,11 +269,11 @@ CxVideoEditor::CxVideoEditor(QWidget* parent)
     f.btnTrimEnd->setEnabled(false);
     f.btnPlayTrim->setEnabled(true);
     f.btnSpeakerOff->hide();
-    for (OmSlider* slider : {f.sliderBrightness, f.sliderContrast, f.sliderSaturation, f.sliderHue, f.outputVolume}) {
+    for (OmSlider* slider : { f.sliderBrightness, f.sliderContrast, f.sliderSaturation, f.sliderHue, f.outputVolume }) {
         slider->setTickPosition(QSlider::TicksAbove);
         slider->setTickInterval(25);
     }
-    for (OmAutoTimeEidt* editor : {f.tmTrimStart, f.tmTrimEnd, f.tmTrimLength}) {
+    for (OmAutoTimeEidt* editor : { f.tmTrimStart, f.tmTrimEnd, f.tmTrimLength }) {
         editor->setDisplayFormat(QStringLiteral("hh:mm:ss"));
         editor->setCurrentSection(QDateTimeEdit::SecondSection);
     }
@@ -313,7 +313,7 @@ void CxVideoEditor::buildForm()
     f.btnShowSource = newButton(f.frmVideoEditorHeader, header, "btnShowSource");
     f.btnShowRender = newButton(f.frmVideoEditorHeader, header, "btnShowRender");
     f.btnShowAudio = newButton(f.frmVideoEditorHeader, header, "btnShowAudio");
-    for (QToolButton* b : {f.btnShowSource, f.btnShowRender, f.btnShowAudio}) {
+    for (QToolButton* b : { f.btnShowSource, f.btnShowRender, f.btnShowAudio }) {
         b->setCheckable(true);
         b->setChecked(true);
         b->hide();
@@ -343,8 +343,14 @@ void CxVideoEditor::buildForm()
     f.frmOutVideo = newFrame(f.frmPreview, "frmOutVideo");
     previews->addWidget(f.frmOutVideo, 10);
     previews->addItem(hSpacer());
-    const struct { QFrame* frame; OmVideoOperationViewer** viewer; const char* name; } viewers[] = {
-        {f.frmOrgVideo, &f.wdgOrgVideo, "wdgOrgVideo"}, {f.frmOutVideo, &f.wdgOutVideo, "wdgOutVideo"}};
+    const struct
+    {
+        QFrame* frame;
+        OmVideoOperationViewer** viewer;
+        const char* name;
+    } viewers[] = {
+        { f.frmOrgVideo, &f.wdgOrgVideo, "wdgOrgVideo" }, { f.frmOutVideo, &f.wdgOutVideo, "wdgOutVideo" }
+    };
     for (const auto& v : viewers) {
         auto* layout = new QVBoxLayout(v.frame);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -395,9 +401,13 @@ void CxVideoEditor::buildForm()
     f.tabVideoEdit = new QTabWidget(this);
     f.tabVideoEdit->setObjectName(QStringLiteral("tabVideoEdit"));
     top->addWidget(f.tabVideoEdit);
-    const struct { QWidget** page; const char* name; } pages[] = {
-        {&f.pageEffect, "pageEffect"}, {&f.pageTrim, "pageTrim"}, {&f.pageCrop, "pageCrop"},
-        {&f.pageWatermark, "pageWatermark"}};
+    const struct
+    {
+        QWidget** page;
+        const char* name;
+    } pages[] = {
+        { &f.pageEffect, "pageEffect" }, { &f.pageTrim, "pageTrim" }, { &f.pageCrop, "pageCrop" }, { &f.pageWatermark, "pageWatermark" }
+    };
     for (const auto& page : pages) {
         *page.page = new QWidget;
         (*page.page)->setObjectName(QLatin1String(page.name));
@@ -410,13 +420,23 @@ void CxVideoEditor::buildForm()
         QWidget* e = f.pageEffect;
         auto* grid = new QGridLayout(e);
         grid->setObjectName(QStringLiteral("gridLayout"));
-        const struct { QLabel** label; const char* labelName; OmSlider** slider; const char* sliderName;
-                       QSpinBox** spin; const char* spinName; int row; int column; } cells[] = {
-            {&f.label_3, "label_3", &f.sliderBrightness, "sliderBrightness", &f.spxBrightness, "spxBrightness", 0, 0},
-            {&f.label_4, "label_4", &f.sliderContrast, "sliderContrast", &f.spxContrast, "spxContrast", 0, 4},
-            {&f.label_5, "label_5", &f.sliderSaturation, "sliderSaturation", &f.spxSaturation, "spxSaturation", 1, 0},
-            {&f.label_17, "label_17", &f.sliderHue, "sliderHue", &f.spxHue, "spxHue", 1, 4},
-            {&f.label, "label", &f.outputVolume, "outputVolume", &f.spxOutputVolume, "spxOutputVolume", 2, 0}};
+        const struct
+        {
+            QLabel** label;
+            const char* labelName;
+            OmSlider** slider;
+            const char* sliderName;
+            QSpinBox** spin;
+            const char* spinName;
+            int row;
+            int column;
+        } cells[] = {
+            { &f.label_3, "label_3", &f.sliderBrightness, "sliderBrightness", &f.spxBrightness, "spxBrightness", 0, 0 },
+            { &f.label_4, "label_4", &f.sliderContrast, "sliderContrast", &f.spxContrast, "spxContrast", 0, 4 },
+            { &f.label_5, "label_5", &f.sliderSaturation, "sliderSaturation", &f.spxSaturation, "spxSaturation", 1, 0 },
+            { &f.label_17, "label_17", &f.sliderHue, "sliderHue", &f.spxHue, "spxHue", 1, 4 },
+            { &f.label, "label", &f.outputVolume, "outputVolume", &f.spxOutputVolume, "spxOutputVolume", 2, 0 }
+        };
         for (const auto& c : cells) {
             const bool volume = c.slider == &f.outputVolume;
             *c.label = newLabel(e, c.labelName);
@@ -438,7 +458,7 @@ void CxVideoEditor::buildForm()
         f.chkApplyToAll = new QCheckBox(e);
         f.chkApplyToAll->setObjectName(QStringLiteral("chkApplyToAll"));
         grid->addWidget(f.chkApplyToAll, 2, 8);
-        for (int column : {3, 7, 9}) {
+        for (int column : { 3, 7, 9 }) {
             grid->addItem(hSpacer(), 0, column, 3, 1);
             grid->setColumnStretch(column, 1);
         }
@@ -450,10 +470,17 @@ void CxVideoEditor::buildForm()
     {
         QWidget* t = f.pageTrim;
         auto* row = new QHBoxLayout(t);
-        const struct { QLabel** label; const char* labelName; OmAutoTimeEidt** editor; const char* editorName; } cells[] = {
-            {&f.label_6, "label_6", &f.tmTrimStart, "tmTrimStart"},
-            {&f.label_7, "label_7", &f.tmTrimEnd, "tmTrimEnd"},
-            {&f.label_8, "label_8", &f.tmTrimLength, "tmTrimLength"}};
+        const struct
+        {
+            QLabel** label;
+            const char* labelName;
+            OmAutoTimeEidt** editor;
+            const char* editorName;
+        } cells[] = {
+            { &f.label_6, "label_6", &f.tmTrimStart, "tmTrimStart" },
+            { &f.label_7, "label_7", &f.tmTrimEnd, "tmTrimEnd" },
+            { &f.label_8, "label_8", &f.tmTrimLength, "tmTrimLength" }
+        };
         for (const auto& c : cells) {
             *c.label = newLabel(t, c.labelName);
             *c.editor = new OmAutoTimeEidt(t);
@@ -498,7 +525,7 @@ void CxVideoEditor::buildForm()
         grid->addWidget(f.spinCropHeight, 1, 7);
         grid->addWidget(f.label_9, 0, 9);
         grid->addWidget(f.cmbZoomMode, 1, 9);
-        for (int column : {2, 8, 10})
+        for (int column : { 2, 8, 10 })
             grid->addItem(hSpacer(), 0, column, 2, 1);
     }
 
@@ -553,7 +580,7 @@ void CxVideoEditor::buildForm()
         grid->addWidget(f.spinWatermarkHeight, 1, 7);
         grid->addWidget(f.label_16, 2, 4, 1, 3);
         grid->addWidget(f.spinWatermarkTransparent, 2, 7);
-        for (int column : {3, 8}) {
+        for (int column : { 3, 8 }) {
             grid->addItem(hSpacer(), 0, column, 3, 1);
             grid->setColumnStretch(column, 1);
         }
@@ -570,7 +597,7 @@ void CxVideoEditor::fillCombos()
     const int mode = f.cmbAspectRatioMode->count() ? f.cmbAspectRatioMode->currentData().toInt() : 0;
     // Refilled under blocked signals and back on the entry shown before: a
     // language change is no choice of the user's.
-    for (QComboBox* box : {f.cmbAspectRatio, f.cmbZoomMode, f.cmbAspectRatioMode}) {
+    for (QComboBox* box : { f.cmbAspectRatio, f.cmbZoomMode, f.cmbAspectRatioMode }) {
         box->blockSignals(true);
         box->clear();
     }
@@ -587,7 +614,7 @@ void CxVideoEditor::fillCombos()
     selectByData(f.cmbAspectRatio, aspect);
     selectByData(f.cmbZoomMode, zoom);
     selectByData(f.cmbAspectRatioMode, mode);
-    for (QComboBox* box : {f.cmbAspectRatio, f.cmbZoomMode, f.cmbAspectRatioMode})
+    for (QComboBox* box : { f.cmbAspectRatio, f.cmbZoomMode, f.cmbAspectRatioMode })
         box->blockSignals(false);
 }
 
@@ -598,16 +625,20 @@ void CxVideoEditor::retranslateUi()
     f.btnShowRender->setToolTip(tr("Show rendered picture"));
     f.lblOriginalPreview->setText(tr("Original Preview"));
     f.lblOutputPreview->setText(tr("Output Preview"));
-    const struct { QToolButton* button; const char* tip; } tips[] = {
-        {f.btnPlay, QT_TR_NOOP("Play")},
-        {f.btnPause, QT_TR_NOOP("Pause")},
-        {f.btnStepFrame, QT_TR_NOOP("Step frame")},
-        {f.btnPlayTrim, QT_TR_NOOP("Play section")},
-        {f.btnStop, QT_TR_NOOP("Stop")},
-        {f.btnTrimStart, QT_TR_NOOP("Set start point")},
-        {f.btnTrimEnd, QT_TR_NOOP("Set end point")},
-        {f.btnSpeakerOn, QT_TR_NOOP("Mute")},
-        {f.btnSpeakerOff, QT_TR_NOOP("Enable sound")},
+    const struct
+    {
+        QToolButton* button;
+        const char* tip;
+    } tips[] = {
+        { f.btnPlay, QT_TR_NOOP("Play") },
+        { f.btnPause, QT_TR_NOOP("Pause") },
+        { f.btnStepFrame, QT_TR_NOOP("Step frame") },
+        { f.btnPlayTrim, QT_TR_NOOP("Play section") },
+        { f.btnStop, QT_TR_NOOP("Stop") },
+        { f.btnTrimStart, QT_TR_NOOP("Set start point") },
+        { f.btnTrimEnd, QT_TR_NOOP("Set end point") },
+        { f.btnSpeakerOn, QT_TR_NOOP("Mute") },
+        { f.btnSpeakerOff, QT_TR_NOOP("Enable sound") },
     };
     for (const auto& tip : tips) {
         tip.button->setToolTip(tr(tip.tip));
@@ -672,8 +703,8 @@ void CxVideoEditor::connectForm()
     connect(f.trimSeekingBar, &OmTrimSeekingBar::trimStartChanged, this, &CxVideoEditor::onTrimStartChanged);
     connect(f.trimSeekingBar, &OmTrimSeekingBar::trimEndChanged, this, &CxVideoEditor::onTrimEndChanged);
 
-    for (OmSlider* slider : {f.sliderBrightness, f.sliderContrast, f.sliderSaturation, f.sliderHue, f.outputVolume,
-                             f.previewVolume})
+    for (OmSlider* slider : { f.sliderBrightness, f.sliderContrast, f.sliderSaturation, f.sliderHue, f.outputVolume,
+                              f.previewVolume })
         connect(slider, &OmSlider::valueChanged, this, &CxVideoEditor::on_effectChanged);
     connect(f.chkDeinterlacing, &QCheckBox::stateChanged, this, &CxVideoEditor::on_effectChanged);
     connect(f.spxBrightness, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditor::on_brightnessChanged);
@@ -820,7 +851,7 @@ bool CxVideoEditor::Init(const QModelIndex& index, int tab)
         f.tabVideoEdit->setTabEnabled(TabWatermark, false);
         enableVideoEffect(false);
         const QString picture = OmResourceMgr::instance()->previewAudioPicturePath();
-        for (OmVideoOperationViewer* viewer : {f.wdgOrgVideo, f.wdgOutVideo}) {
+        for (OmVideoOperationViewer* viewer : { f.wdgOrgVideo, f.wdgOutVideo }) {
             viewer->setShowFocusZone(false);
             viewer->setShowStaticPicture(true, picture);
         }
@@ -849,7 +880,7 @@ void CxVideoEditor::loadTrim()
     const int total = duration();
     const int start = trimStartSeconds();
     const int length = trimLengthSeconds();
-    for (OmAutoTimeEidt* editor : {f.tmTrimStart, f.tmTrimEnd, f.tmTrimLength})
+    for (OmAutoTimeEidt* editor : { f.tmTrimStart, f.tmTrimEnd, f.tmTrimLength })
         editor->setSecondsRange(0, total);
     f.tmTrimStart->setSeconds(start);
     f.tmTrimEnd->setSeconds(start + length);
@@ -895,11 +926,17 @@ void CxVideoEditor::loadWatermark()
     m_input->watermark.y = stored.y;
     m_input->watermark.width = stored.width;
     m_input->watermark.height = stored.height;
-    const struct { QSpinBox* spin; int maximum; int value; } spins[] = {
-        {f.spinWatermarkLeft, m_nFrameWidth, stored.x},
-        {f.spinWatermarkTop, m_nFrameHeight, stored.y},
-        {f.spinWatermarkWidth, m_nFrameWidth, stored.width},
-        {f.spinWatermarkHeight, m_nFrameHeight, stored.height}};
+    const struct
+    {
+        QSpinBox* spin;
+        int maximum;
+        int value;
+    } spins[] = {
+        { f.spinWatermarkLeft, m_nFrameWidth, stored.x },
+        { f.spinWatermarkTop, m_nFrameHeight, stored.y },
+        { f.spinWatermarkWidth, m_nFrameWidth, stored.width },
+        { f.spinWatermarkHeight, m_nFrameHeight, stored.height }
+    };
     for (const auto& s : spins) {
         s.spin->setRange(0, qMax(0, s.maximum));
         s.spin->setValue(s.value);
@@ -1267,9 +1304,9 @@ void CxVideoEditor::resetAll()
 void CxVideoEditor::enableVideoEffect(bool enable)
 {
     Form& f = *ui;
-    for (QWidget* w : std::initializer_list<QWidget*>{f.sliderBrightness, f.sliderContrast, f.sliderSaturation,
-                                                      f.sliderHue, f.spxBrightness, f.spxContrast, f.spxSaturation,
-                                                      f.spxHue, f.chkDeinterlacing})
+    for (QWidget* w : std::initializer_list<QWidget*> { f.sliderBrightness, f.sliderContrast, f.sliderSaturation,
+                                                        f.sliderHue, f.spxBrightness, f.spxContrast, f.spxSaturation,
+                                                        f.spxHue, f.chkDeinterlacing })
         w->setEnabled(enable);
 }
 
@@ -1324,7 +1361,7 @@ void CxVideoEditor::on_volumeChanged(int nVal)
 void CxVideoEditor::on_effectReset()
 {
     Form& f = *ui;
-    for (OmSlider* slider : {f.sliderBrightness, f.sliderContrast, f.sliderSaturation, f.sliderHue})
+    for (OmSlider* slider : { f.sliderBrightness, f.sliderContrast, f.sliderSaturation, f.sliderHue })
         slider->setValue(0);
     f.chkDeinterlacing->setChecked(m_input->mediaInfo.deinterlaceHint != 0);
     f.chkApplyToAll->setChecked(false);
@@ -1635,9 +1672,9 @@ void CxVideoEditor::UpdateWatermarkUsability()
 {
     Form& f = *ui;
     const bool e = f.chkWatermarkEnable->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{f.radioWatermarkText, f.radioWatermarkPic, f.spinWatermarkLeft,
-                                                      f.spinWatermarkTop, f.spinWatermarkWidth, f.spinWatermarkHeight,
-                                                      f.spinWatermarkTransparent})
+    for (QWidget* w : std::initializer_list<QWidget*> { f.radioWatermarkText, f.radioWatermarkPic, f.spinWatermarkLeft,
+                                                        f.spinWatermarkTop, f.spinWatermarkWidth, f.spinWatermarkHeight,
+                                                        f.spinWatermarkTransparent })
         w->setEnabled(e);
     const bool text = e && f.radioWatermarkText->isChecked();
     f.edtWatermarkText->setEnabled(text);
@@ -1866,14 +1903,19 @@ void CxVideoEditor::on_btnWatermarkTextColorClicked()
 void CxVideoEditor::on_btnWatermarkPicSelClicked()
 {
     // Space-separated patterns, in both cases: names are case-sensitive here.
-    const struct { const char* name; const char* patterns; } filters[] = {
-        {QT_TR_NOOP("All Supported Images"), "*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tga"},
-        {QT_TR_NOOP("JPEG Images"), "*.jpg *.jpeg"},
-        {QT_TR_NOOP("PNG Images"), "*.png"},
-        {QT_TR_NOOP("BMP Images"), "*.bmp"},
-        {QT_TR_NOOP("GIF Images"), "*.gif"},
-        {QT_TR_NOOP("TIF Images"), "*.tif"},
-        {QT_TR_NOOP("TGA Images"), "*.tga"}};
+    const struct
+    {
+        const char* name;
+        const char* patterns;
+    } filters[] = {
+        { QT_TR_NOOP("All Supported Images"), "*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tga" },
+        { QT_TR_NOOP("JPEG Images"), "*.jpg *.jpeg" },
+        { QT_TR_NOOP("PNG Images"), "*.png" },
+        { QT_TR_NOOP("BMP Images"), "*.bmp" },
+        { QT_TR_NOOP("GIF Images"), "*.gif" },
+        { QT_TR_NOOP("TIF Images"), "*.tif" },
+        { QT_TR_NOOP("TGA Images"), "*.tga" }
+    };
     QStringList list;
     for (const auto& filter : filters) {
         const QString patterns = QLatin1String(filter.patterns);

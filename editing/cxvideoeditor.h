@@ -32,7 +32,10 @@ class CXVIDEOEDITOR_EXPORT CxVideoEditor : public QFrame
     Q_OBJECT
 public:
     // The tabs, in the order Init takes them.
-    enum EditorTab { TabEffect = 0, TabTrim = 1, TabCrop = 2, TabWatermark = 3 };
+    enum EditorTab { TabEffect = 0,
+                     TabTrim = 1,
+                     TabCrop = 2,
+                     TabWatermark = 3 };
     Q_ENUM(EditorTab)
 
     explicit CxVideoEditor(QWidget* parent = nullptr);

@@ -233,7 +233,7 @@ CxVideoEditorEx::CxVideoEditorEx(QWidget* parent)
 
     const OmProductInfo* product = OmProductInfo::instance();
     const bool profileLocked = product->extendParam(QStringLiteral("ProfileChangeDisabled"), QString()).toInt() == 1
-        && product->extendParam(QStringLiteral("profile_item_id"), QString()).toInt() == 473;
+                               && product->extendParam(QStringLiteral("profile_item_id"), QString()).toInt() == 473;
     if (profileLocked) {
         showPageWidget(pageCrop);
         btn3D->hide();
@@ -267,8 +267,7 @@ void CxVideoEditorEx::setupUi()
     // Page bar.
     frmEditTypeTabBar = frame(this, "frmEditTypeTabBar");
     auto* bar = layoutOf<QVBoxLayout>(frmEditTypeTabBar, 2, 2);
-    for (auto [button, name] : { std::pair{ &btn3D, "btn3D" }, { &btnCrop, "btnCrop" }, { &btnEffect, "btnEffect" },
-                                 { &btnWatermark, "btnWatermark" }, { &btnAudio, "btnAudio" } }) {
+    for (auto [button, name] : { std::pair { &btn3D, "btn3D" }, { &btnCrop, "btnCrop" }, { &btnEffect, "btnEffect" }, { &btnWatermark, "btnWatermark" }, { &btnAudio, "btnAudio" } }) {
         *button = named<QToolButton>(frmEditTypeTabBar, name);
         (*button)->setCheckable(true);
         (*button)->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -416,7 +415,7 @@ void CxVideoEditorEx::setupUi()
         auto* grid = new QGridLayout;
         grid->setContentsMargins(kIndent, 0, 0, 0);
         int r = 0;
-        for (auto [l, ln, s, sn] : { std::tuple{ &label_14, "label_14", &spinWatermarkLeft, "spinWatermarkLeft" },
+        for (auto [l, ln, s, sn] : { std::tuple { &label_14, "label_14", &spinWatermarkLeft, "spinWatermarkLeft" },
                                      { &label_15, "label_15", &spinWatermarkTop, "spinWatermarkTop" },
                                      { &label_18, "label_18", &spinWatermarkWidth, "spinWatermarkWidth" },
                                      { &label_19, "label_19", &spinWatermarkHeight, "spinWatermarkHeight" },
@@ -965,7 +964,7 @@ bool CxVideoEditorEx::resolveEditSource(CxVideoModelItem* entry, int& childIndex
     if (owner->outputCount(false) == 0) {
         CxVideoModelItem* parent = owner->parentItem();
         const bool mergedChild = owner->itemType() == CxVideoModelItem::Type_MediaInput && parent
-            && parent->itemType() == CxVideoModelItem::Type_MergedItem;
+                                 && parent->itemType() == CxVideoModelItem::Type_MergedItem;
         const bool trimSegment = owner->itemType() == CxVideoModelItem::Type_TrimMediaItem && isMergingTrimItem(parent);
         if (!mergedChild && !trimSegment)
             return false;

@@ -40,7 +40,12 @@ class CxVideoEditorEx : public QFrame
 {
     Q_OBJECT
 public:
-    enum EditPage { PageNone = 0, Page3D = 1, PageCrop = 2, PageEffect = 3, PageWatermark = 4, PageAudio = 5 };
+    enum EditPage { PageNone = 0,
+                    Page3D = 1,
+                    PageCrop = 2,
+                    PageEffect = 3,
+                    PageWatermark = 4,
+                    PageAudio = 5 };
 
     explicit CxVideoEditorEx(QWidget* parent = nullptr);
     ~CxVideoEditorEx() override;

@@ -460,8 +460,8 @@ bool CxVideoPlayer::startFFPreview()
         const bool outputSize = output->audioFormat != 1 && output->width != 0 && output->height != 0;
         const QSize reference = outputSize ? QSize(output->width, output->height) : video;
         m_renderSize = outputSize
-            ? wdgRender->calcVideoHint(reference, output->displayRatioWidth, output->displayRatioHeight)
-            : wdgRender->calcVideoHint(video, info.display_aspect_num, info.display_aspect_den);
+                           ? wdgRender->calcVideoHint(reference, output->displayRatioWidth, output->displayRatioHeight)
+                           : wdgRender->calcVideoHint(video, info.display_aspect_num, info.display_aspect_den);
         getOutput3DScreenInfo((input->editFlags & Edit3D) ? input->video3D.outputType : 0, is3D, topBottom, half);
         wdgRender->setInputVideo(m_renderSize, is3D, topBottom, half);
 

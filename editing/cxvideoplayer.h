@@ -27,7 +27,9 @@ class CXVIDEOEDITOR_EXPORT CxVideoPlayer : public QFrame
 {
     Q_OBJECT
 public:
-    enum PlayerState { PlayerStopped = 0, PlayerPlaying = 1, PlayerPaused = 2 };
+    enum PlayerState { PlayerStopped = 0,
+                       PlayerPlaying = 1,
+                       PlayerPaused = 2 };
     Q_ENUM(PlayerState)
 
     explicit CxVideoPlayer(QWidget* parent = nullptr);

@@ -23,7 +23,7 @@ bool CxVideoItemOperationDelegate::isProfileEditable(const QModelIndex& index) c
 bool CxVideoItemOperationDelegate::isRemovable(const QModelIndex& index) const
 {
     CxVideoModel* model = videoModel();
-    return model && entry(index) && model->isRemoveCanPerformed(QModelIndexList{ index });
+    return model && entry(index) && model->isRemoveCanPerformed(QModelIndexList { index });
 }
 
 bool CxVideoItemOperationDelegate::isButtonEnabled(Button button, const QModelIndex& index) const

@@ -33,8 +33,15 @@ namespace {
 // of the large forms; a small form uses the file of its large form. The
 // chapter pictures have none.
 const char* const fallbackFiles[] = {
-    "video.png", "audio.png", "merge.png", "trim.png", "merge.png",
-    "DVD.png", "BD.png", "cue.png", nullptr,
+    "video.png",
+    "audio.png",
+    "merge.png",
+    "trim.png",
+    "merge.png",
+    "DVD.png",
+    "BD.png",
+    "cue.png",
+    nullptr,
 };
 constexpr int kindCount = int(sizeof(fallbackFiles) / sizeof(fallbackFiles[0]));
 
@@ -445,7 +452,7 @@ void CxVideoView::triggerItemDelete(const QModelIndex& index)
     if (!m_pModel)
         return;
     // Chapters leave a disc only with their title.
-    if (m_pModel->itemByModelIndex(index) && m_pModel->isRemoveCanPerformed(QModelIndexList{ index }))
+    if (m_pModel->itemByModelIndex(index) && m_pModel->isRemoveCanPerformed(QModelIndexList { index }))
         delayCommand(index, &CxVideoView::triggerCurItemDelete);
 }
 
@@ -1164,4 +1171,3 @@ QPixmap CxVideoView::imgCheckedImageP() const
 {
     return listImage(ListItemCheckboxImage, 2);
 }
-

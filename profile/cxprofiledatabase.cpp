@@ -134,7 +134,7 @@ bool CxProfileDatabase::loadGroups()
         QSqlQuery query(m_connection);
         if (!run(query, QStringLiteral("select group_id, visible from profile_set_group_inclusive "
                                        "where set_id=? order by sequence"),
-                 {m_nSetId}))
+                 { m_nSetId }))
             return false;
         while (query.next()) {
             const int groupID = intAt(query, 0);
@@ -157,7 +157,7 @@ bool CxProfileDatabase::loadGroups()
         QSqlQuery query(m_connection);
         if (!run(query, QStringLiteral("select id, name, description, icon, os_restraint, flags "
                                        "from profile_group where id=?"),
-                 {groupID}))
+                 { groupID }))
             return false;
         while (query.next()) {
             if (!isUsedHere(intAt(query, 4)))
@@ -191,12 +191,11 @@ bool CxProfileDatabase::loadGroups()
 
     // Both ends must be groups of this set.
     QSqlQuery query(m_connection);
-    if (!run(query, QStringLiteral(
-                     "select parent_id, child_id, sequence from profile_group_group "
-                     "where parent_id in (select group_id from profile_set_group_inclusive where set_id=?) "
-                     "and child_id in (select group_id from profile_set_group_inclusive where set_id=?) "
-                     "order by sequence"),
-             {m_nSetId, m_nSetId}))
+    if (!run(query, QStringLiteral("select parent_id, child_id, sequence from profile_group_group "
+                                   "where parent_id in (select group_id from profile_set_group_inclusive where set_id=?) "
+                                   "and child_id in (select group_id from profile_set_group_inclusive where set_id=?) "
+                                   "order by sequence"),
+             { m_nSetId, m_nSetId }))
         return false;
     while (query.next()) {
         CxProfileGroup* pParent = m_pModel->groupByID(intAt(query, 0));
@@ -212,20 +211,19 @@ bool CxProfileDatabase::loadItems()
     QList<GroupItemLink> links;
     {
         QSqlQuery query(m_connection);
-        if (!run(query, QStringLiteral(
-                         "select group_id, item_id, sequence from profile_group_item "
-                         "where group_id in (select group_id from profile_set_group_inclusive where set_id=?) "
-                         "order by sequence"),
-                 {m_nSetId}))
+        if (!run(query, QStringLiteral("select group_id, item_id, sequence from profile_group_item "
+                                       "where group_id in (select group_id from profile_set_group_inclusive where set_id=?) "
+                                       "order by sequence"),
+                 { m_nSetId }))
             return false;
         while (query.next())
-            links.append({intAt(query, 0), intAt(query, 1), intAt(query, 2)});
+            links.append({ intAt(query, 0), intAt(query, 1), intAt(query, 2) });
     }
     {
         QSqlQuery query(m_connection);
         if (!run(query, QStringLiteral("select group_id, item_id from profile_set_item_exclusive "
                                        "where set_id=?"),
-                 {m_nSetId}))
+                 { m_nSetId }))
             return false;
         while (query.next()) {
             const int groupID = intAt(query, 0);
@@ -246,16 +244,15 @@ bool CxProfileDatabase::loadItems()
     // excludes are left out below. The digit-led columns are qualified, as
     // SQLite would read a bare quoted name it does not know as a text.
     QSqlQuery query(m_connection);
-    if (!run(query, QStringLiteral(
-                     "select id, name, description, icon, icon_large, format_ext, format_name, "
-                     "audio_format, video_codec_name, width, height, keep_ori_frame_rate, frame_rate, "
-                     "video_bitrate, audio_codec_name, sample_rate, channel, audio_bitrate, extra_param, "
-                     "video_codecs, resolutions, frame_rates, video_bitrates, audio_codecs, sample_rates, "
-                     "channels, audio_bitrates, os_restraint, profile_item.\"3d_output\", "
-                     "profile_item.\"3d_depth\", profile_item.\"3d_switch_LR\", flags from profile_item where id in (select item_id from "
-                     "profile_group_item where group_id in (select group_id from "
-                     "profile_set_group_inclusive where set_id=?)) order by id"),
-             {m_nSetId}))
+    if (!run(query, QStringLiteral("select id, name, description, icon, icon_large, format_ext, format_name, "
+                                   "audio_format, video_codec_name, width, height, keep_ori_frame_rate, frame_rate, "
+                                   "video_bitrate, audio_codec_name, sample_rate, channel, audio_bitrate, extra_param, "
+                                   "video_codecs, resolutions, frame_rates, video_bitrates, audio_codecs, sample_rates, "
+                                   "channels, audio_bitrates, os_restraint, profile_item.\"3d_output\", "
+                                   "profile_item.\"3d_depth\", profile_item.\"3d_switch_LR\", flags from profile_item where id in (select item_id from "
+                                   "profile_group_item where group_id in (select group_id from "
+                                   "profile_set_group_inclusive where set_id=?)) order by id"),
+             { m_nSetId }))
         return false;
     while (query.next()) {
         const int id = intAt(query, 0);
@@ -333,7 +330,7 @@ bool CxProfileDatabase::loadExclusiveItems(const QString& databasePath, int prof
         QSqlQuery query(m_connection);
         loaded = run(query, QStringLiteral("select item_id from profile_set_item_exclusive "
                                            "where set_id=? and group_id=?"),
-                     {profileSetID, groupID});
+                     { profileSetID, groupID });
         while (loaded && query.next())
             itemIDs->append(intAt(query, 0));
     }
@@ -359,7 +356,7 @@ bool CxProfileDatabase::loadInputFilters(int inputSetID, CxFileInputFilter* filt
     {
         QSqlQuery query(m_connection);
         if (!run(query, QStringLiteral("select support_allfiles from input_set where id=?"),
-                 {inputSetID}))
+                 { inputSetID }))
             return false;
         if (query.next())
             filter->m_bAllFilesAllowed = intAt(query, 0) != 0;
@@ -368,7 +365,7 @@ bool CxProfileDatabase::loadInputFilters(int inputSetID, CxFileInputFilter* filt
     if (!run(query, QStringLiteral("select name, extern_fmt, audio_fmt from input_filter where id in "
                                    "(select filter_id from input_set_filter where set_id=?) "
                                    "order by id"),
-             {inputSetID}))
+             { inputSetID }))
         return false;
     while (query.next())
         filter->addFilter(textAt(query, 0), textAt(query, 1), intAt(query, 2) != 0);
@@ -445,32 +442,32 @@ bool CxProfileDatabase::insertProfileRow(const QDomElement& entry, int identifie
         const char* element;
         bool number;
     } Fields[] = {
-        {":name", "ProfileName", false},
-        {":description", "Description", false},
-        {":icon", "ProfileIcon", false},
-        {":icon_large", "ProfileIconLarge", false},
-        {":format_ext", "FormatExt", false},
-        {":format_name", "FormatName", false},
-        {":audio_format", "AudioFormat", true},
-        {":video_codec_name", "VideoCodecName", false},
-        {":width", "Width", true},
-        {":height", "Height", true},
-        {":keep_ori_frame_rate", "KeepOriFrameRate", true},
-        {":frame_rate", "FrameRate", true},
-        {":video_bitrate", "VideoBitRate", true},
-        {":audio_codec_name", "AudioCodecName", false},
-        {":sample_rate", "SampleRate", true},
-        {":channel", "Channel", true},
-        {":audio_bitrate", "AudioBitRate", true},
-        {":extra_param", "ExtraParam", false},
-        {":video_codecs", "VideoCodecs", false},
-        {":resolutions", "Resolutions", false},
-        {":frame_rates", "FrameRates", false},
-        {":video_bitrates", "VideoBitRates", false},
-        {":audio_codecs", "AudioCodecs", false},
-        {":sample_rates", "SampleRates", false},
-        {":channels", "Channels", false},
-        {":audio_bitrates", "AudioBitRates", false},
+        { ":name", "ProfileName", false },
+        { ":description", "Description", false },
+        { ":icon", "ProfileIcon", false },
+        { ":icon_large", "ProfileIconLarge", false },
+        { ":format_ext", "FormatExt", false },
+        { ":format_name", "FormatName", false },
+        { ":audio_format", "AudioFormat", true },
+        { ":video_codec_name", "VideoCodecName", false },
+        { ":width", "Width", true },
+        { ":height", "Height", true },
+        { ":keep_ori_frame_rate", "KeepOriFrameRate", true },
+        { ":frame_rate", "FrameRate", true },
+        { ":video_bitrate", "VideoBitRate", true },
+        { ":audio_codec_name", "AudioCodecName", false },
+        { ":sample_rate", "SampleRate", true },
+        { ":channel", "Channel", true },
+        { ":audio_bitrate", "AudioBitRate", true },
+        { ":extra_param", "ExtraParam", false },
+        { ":video_codecs", "VideoCodecs", false },
+        { ":resolutions", "Resolutions", false },
+        { ":frame_rates", "FrameRates", false },
+        { ":video_bitrates", "VideoBitRates", false },
+        { ":audio_codecs", "AudioCodecs", false },
+        { ":sample_rates", "SampleRates", false },
+        { ":channels", "Channels", false },
+        { ":audio_bitrates", "AudioBitRates", false },
     };
     QSqlQuery query(m_connection);
     query.prepare(QStringLiteral(

@@ -175,7 +175,7 @@ bool CxProfileGroup::appendDescendantItem(CxProfileItem* profile)
 CxProfileItem* CxProfileGroup::directItem(int position) const
 {
     return position >= 0 && position < m_directItems.size() ? m_directItems.at(position).first
-                                                             : nullptr;
+                                                            : nullptr;
 }
 
 CxProfileModelItem::ItemType CxProfileGroup::itemType() const

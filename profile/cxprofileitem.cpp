@@ -92,7 +92,7 @@ bool CxProfileItem::isValidFormatExt(const QString& extension)
     for (int i = 1; i < extension.size(); ++i) {
         const QChar c = extension.at(i);
         const bool asciiAlnum = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+                                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
         if (!asciiAlnum)
             return false;
     }

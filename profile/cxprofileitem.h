@@ -62,7 +62,7 @@ public:
     {
         QRect nameRect;
         QRect descriptionRect;
-        QRect cudaRect;   // null when the badge is not shown
+        QRect cudaRect; // null when the badge is not shown
         QRect atiRect;
     };
     static RowLayout rowLayout(const QRect& cell, int largeIconWidth, bool cudaShown,
@@ -72,8 +72,8 @@ public:
     QString iconLargeFile;
     QString formatExt;
     QString formatName;
-    int audioFormat = 0;      // 0 audio and video, 1 audio only, 2 no audio
-    int a3DOutput = 0;        // a Video3DType code
+    int audioFormat = 0; // 0 audio and video, 1 audio only, 2 no audio
+    int a3DOutput = 0; // a Video3DType code
     int a3DDepth = 0;
     bool a3DSwitchLR = false;
     QString videoCodecName;

@@ -145,7 +145,7 @@ private:
     QColor m_flagColor = QColor(255, 0, 0, 255);
     QList<CxProfileGroup*> m_cachedGroups;
     QList<CxProfileItem*> m_cachedItems;
-    QHash<int, CxProfileItem*> m_cachedItemsByID;   // the first cached profile of each id
+    QHash<int, CxProfileItem*> m_cachedItemsByID; // the first cached profile of each id
     // False once a load failed before the user's files were read: a save
     // would then replace them with what little this model holds.
     bool m_bUserFileReplaceable = true;

@@ -495,7 +495,7 @@ CxProfileSettingDlg::CxProfileSettingDlg(QWidget* parent)
             "(:(([1-9]\\d*(\\.\\d{1,2})?)|(0\\.(([1-9]\\d?)|(0[1-9])))))?")),
         this));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{
+    for (QWidget* w : std::initializer_list<QWidget*> {
              f->cmbProfile, f->cmbVideoCodecs, f->cmbResolutions, f->cmbOutputAspectRatio, f->cmbFrameRates,
              f->cmbVideoBitrates, f->cmbZoomMode, f->cmbAudioCodecs, f->cmbSampleRates, f->cmbChannels,
              f->cmbAudioBitrates })
@@ -519,7 +519,7 @@ CxProfileSettingDlg::CxProfileSettingDlg(QWidget* parent)
         && product->extendParam(QStringLiteral("profile_item_id"), QString()).toInt() == 473)
         f->groupBox_3->hide();
 
-    for (QWidget* w : std::initializer_list<QWidget*>{
+    for (QWidget* w : std::initializer_list<QWidget*> {
              f->chk3DEnable, f->radio3DAnaglyph, f->cmb3DAnaglyph, f->radio3DSplitScreen, f->radio3DSideHalf,
              f->radio3DSide, f->radioTopBottomHalf, f->radioTopBottom, f->slider3DDepth, f->spin3DDepth,
              f->chk3DSwitchLR, f->chkLoop })
@@ -1673,8 +1673,8 @@ void CxProfileSettingDlg::removeUserProfile()
 
 // ---- Preview picture properties ---------------------------------------------
 
-#define CX_IMAGE3D_PROPERTY(suffix, slot)                                                                        \
-    QString CxProfileSettingDlg::image3D_##suffix() const { return m_image3D[slot]; }                          \
+#define CX_IMAGE3D_PROPERTY(suffix, slot) \
+    QString CxProfileSettingDlg::image3D_##suffix() const { return m_image3D[slot]; } \
     void CxProfileSettingDlg::setImage3D_##suffix(const QString& path) { m_image3D[slot] = path; }
 
 CX_IMAGE3D_PROPERTY(SBS_LR, 0)

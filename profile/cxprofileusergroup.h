@@ -34,6 +34,6 @@ public:
 
 private:
     int m_nNextProfileID = FirstUserProfileID;
-    int m_nReuseFrom = FirstUserProfileID;   // no free id below it
+    int m_nReuseFrom = FirstUserProfileID; // no free id below it
     QSet<const CxProfileItem*> m_members;
 };

@@ -227,10 +227,10 @@ CxProfileView::CxProfileView(QWidget* parent)
     m_pForm->lstItem->setModel(m_pFilterModel);
 
     for (QObject* watched :
-         std::initializer_list<QObject*>{ m_pForm->editSearch, m_pForm->btnLstGroupDown,
-                                          m_pForm->btnLstGroupUp, m_pForm->btnLstItemDown,
-                                          m_pForm->btnLstItemUp, m_pForm->frmSearch,
-                                          m_pForm->frmAbout3DUrl, m_pForm->lstItem })
+         std::initializer_list<QObject*> { m_pForm->editSearch, m_pForm->btnLstGroupDown,
+                                           m_pForm->btnLstGroupUp, m_pForm->btnLstItemDown,
+                                           m_pForm->btnLstItemUp, m_pForm->frmSearch,
+                                           m_pForm->frmAbout3DUrl, m_pForm->lstItem })
         watched->installEventFilter(this);
 
     Form* f = m_pForm;

@@ -15,85 +15,146 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the records are little
 
 // Bits of CIInput::editFlags that the list and the editors read.
 enum InputEditFlags {
-    EditEffect = 0x02,        // effect block and volume are set
-    EditCrop = 0x08,          // crop rectangle and zoom mode are set
-    EditWatermark = 0x10,     // watermark is set
-    Edit3D = 0x20,            // 3D output is on
+    EditEffect = 0x02, // effect block and volume are set
+    EditCrop = 0x08, // crop rectangle and zoom mode are set
+    EditWatermark = 0x10, // watermark is set
+    Edit3D = 0x20, // 3D output is on
     EditLoadedDefault = 0x7001E
 };
 
 #pragma pack(push, 2)
-struct AVAudioStreamInfo {              // 94 bytes
-    int stream_index;                   // 0   the container's stream index
-    int audio_id;                       // 4   the container's stream id (DVD stream id, TS PID, track id)
-    int sample_rate;                    // 8
-    int channels;                       // 12
-    char channels_desc[32];             // 16
-    char codec[32];                     // 48
-    int bit_rate;                       // 80
-    char language[10];                  // 84
+struct AVAudioStreamInfo
+{ // 94 bytes
+    int stream_index; // 0   the container's stream index
+    int audio_id; // 4   the container's stream id (DVD stream id, TS PID, track id)
+    int sample_rate; // 8
+    int channels; // 12
+    char channels_desc[32]; // 16
+    char codec[32]; // 48
+    int bit_rate; // 80
+    char language[10]; // 84
 };
-struct AVSubtitleStreamInfo {           // 18 bytes
-    int stream_index;                   // 0
-    int subtitle_id;                    // 4
-    char language[10];                  // 8
+struct AVSubtitleStreamInfo
+{ // 18 bytes
+    int stream_index; // 0
+    int subtitle_id; // 4
+    char language[10]; // 8
 };
 #pragma pack(pop)
 
 // The second name of each union is the name another part of the program uses
 // for the same bytes.
-struct AVFileMediaInfo {                // 7,272 bytes
-    double duration;                                              // 0
-    union { int video_count; int videoStreamCount; };             // 8
-    int reserved12;                                               // 12
-    int video_index;                                              // 16
-    int reserved20;                                               // 20
-    int width;                                                    // 24
-    int height;                                                   // 28
-    union { int display_aspect_num; int displayRatioWidth; };     // 32
-    union { int display_aspect_den; int displayRatioHeight; };    // 36
-    union { int pixel_aspect_num; int pixelRatioWidth; };         // 40
-    union { int pixel_aspect_den; int pixelRatioHeight; };        // 44
-    union { int frame_rate_num; int frameRateNumerator; };        // 48
-    union { int frame_rate_den; int frameRateDenominator; };      // 52
-    union { char video_codec[32]; char videoCodecName[32]; };     // 56
-    union { int video_bit_rate; int videoBitrate; };              // 88
-    union { int deinterlace; int deinterlaceHint; };              // 92
-    union { int audio_count; int audioStreamCount; };             // 96
-    union { AVAudioStreamInfo audios[64]; AVAudioStreamInfo audioStreams[64]; };        // 100
-    union { int subtitle_count; int textStreamCount; };                                 // 6116
-    union { AVSubtitleStreamInfo subtitles[64]; AVSubtitleStreamInfo textStreams[64]; }; // 6120
+struct AVFileMediaInfo
+{ // 7,272 bytes
+    double duration; // 0
+    union {
+        int video_count;
+        int videoStreamCount;
+    }; // 8
+    int reserved12; // 12
+    int video_index; // 16
+    int reserved20; // 20
+    int width; // 24
+    int height; // 28
+    union {
+        int display_aspect_num;
+        int displayRatioWidth;
+    }; // 32
+    union {
+        int display_aspect_den;
+        int displayRatioHeight;
+    }; // 36
+    union {
+        int pixel_aspect_num;
+        int pixelRatioWidth;
+    }; // 40
+    union {
+        int pixel_aspect_den;
+        int pixelRatioHeight;
+    }; // 44
+    union {
+        int frame_rate_num;
+        int frameRateNumerator;
+    }; // 48
+    union {
+        int frame_rate_den;
+        int frameRateDenominator;
+    }; // 52
+    union {
+        char video_codec[32];
+        char videoCodecName[32];
+    }; // 56
+    union {
+        int video_bit_rate;
+        int videoBitrate;
+    }; // 88
+    union {
+        int deinterlace;
+        int deinterlaceHint;
+    }; // 92
+    union {
+        int audio_count;
+        int audioStreamCount;
+    }; // 96
+    union {
+        AVAudioStreamInfo audios[64];
+        AVAudioStreamInfo audioStreams[64];
+    }; // 100
+    union {
+        int subtitle_count;
+        int textStreamCount;
+    }; // 6116
+    union {
+        AVSubtitleStreamInfo subtitles[64];
+        AVSubtitleStreamInfo textStreams[64];
+    }; // 6120
 };
 
-struct CIEffect {                       // 40 bytes
-    double brightness;                  // 0 = unchanged
+struct CIEffect
+{ // 40 bytes
+    double brightness; // 0 = unchanged
     double contrast;
     double hue;
     double saturation;
-    int volume;                         // 256 = 100 %
-    int deinterlace;                    // non-zero = deinterlace
+    int volume; // 256 = 100 %
+    int deinterlace; // non-zero = deinterlace
 };
 
-struct CICrop {                         // 16 bytes, source pixels
-    union { int x; int left; };
-    union { int y; int top; };
+struct CICrop
+{ // 16 bytes, source pixels
+    union {
+        int x;
+        int left;
+    };
+    union {
+        int y;
+        int top;
+    };
     int width;
     int height;
 };
 
-struct AVWaterMark {                    // 24 bytes
+struct AVWaterMark
+{ // 24 bytes
     // A handle from MgWatermarkPaths::intern, 0 for none. The slot is 32 bits
     // wide, so it cannot hold a pointer; a handle also stays valid in copies
     // that outlive the item that made them.
     std::uint32_t imagePath;
-    union { int x; int left; };
-    union { int y; int top; };
+    union {
+        int x;
+        int left;
+    };
+    union {
+        int y;
+        int top;
+    };
     int width;
     int height;
     int transparency;
 };
 
-struct AVVideo3D {                      // 24 bytes
+struct AVVideo3D
+{ // 24 bytes
     int inputType;
     int reserved1;
     int reserved2;
@@ -103,69 +164,75 @@ struct AVVideo3D {                      // 24 bytes
 };
 
 #pragma pack(push, 4)
-struct CITitleTrack {                   // 7,788 bytes; the entries lie 7,788 bytes apart
+struct CITitleTrack
+{ // 7,788 bytes; the entries lie 7,788 bytes apart
     char path[512];
     int reserved;
-    AVFileMediaInfo mediaInfo;          // 516: its doubles are only 4-aligned here
+    AVFileMediaInfo mediaInfo; // 516: its doubles are only 4-aligned here
 };
 #pragma pack(pop)
 
-struct CIInput {                        // 70,256 bytes
-    char path[512];                     // 0     engine address, UTF-8
-    int editFlags;                      // 512   InputEditFlags
-    int pad516;                         // 516
-    CIEffect effect;                    // 520
-    double trimOffset;                  // 560
-    double trimStart;                   // 568
-    double trimLength;                  // 576   below 0.5: the whole duration
-    CICrop crop;                        // 584
-    int zoomMode;                       // 600
-    AVWaterMark watermark;              // 604
-    AVVideo3D video3D;                  // 628
-    int videoStream;                    // 652
-    int audioStream;                    // 656
-    int subtitleStream;                 // 660
-    AVFileMediaInfo mediaInfo;          // 664
-    int reserved7936;                   // 7936
-    int hasTitleTracks;                 // 7940
-    int titleTrackCount;                // 7944
-    CITitleTrack titleTracks[8];        // 7948
-    int pad70252;                       // 70252
+struct CIInput
+{ // 70,256 bytes
+    char path[512]; // 0     engine address, UTF-8
+    int editFlags; // 512   InputEditFlags
+    int pad516; // 516
+    CIEffect effect; // 520
+    double trimOffset; // 560
+    double trimStart; // 568
+    double trimLength; // 576   below 0.5: the whole duration
+    CICrop crop; // 584
+    int zoomMode; // 600
+    AVWaterMark watermark; // 604
+    AVVideo3D video3D; // 628
+    int videoStream; // 652
+    int audioStream; // 656
+    int subtitleStream; // 660
+    AVFileMediaInfo mediaInfo; // 664
+    int reserved7936; // 7936
+    int hasTitleTracks; // 7940
+    int titleTrackCount; // 7944
+    CITitleTrack titleTracks[8]; // 7948
+    int pad70252; // 70252
 };
 
-struct COOutput {                       // 1,160 bytes
-    char path[512];                     // 0     "ufile:" + full output path, UTF-8
-    char formatName[32];                // 512
-    int audioFormat;                    // 544   1 audio only, 2 no audio
-    char videoCodec[32];                // 548
-    int width;                          // 580   0 = the source's
-    int height;                         // 584
-    int frameRate;                      // 588   fps * 1000, -1 = the source's
-    int videoBitrate;                   // 592
-    int displayRatioWidth;              // 596
-    int displayRatioHeight;             // 600
-    char audioCodec[32];                // 604
-    int sampleRate;                     // 636
-    int channels;                       // 640
-    int audioBitrate;                   // 644
-    char extraParams[512];              // 648
+struct COOutput
+{ // 1,160 bytes
+    char path[512]; // 0     "ufile:" + full output path, UTF-8
+    char formatName[32]; // 512
+    int audioFormat; // 544   1 audio only, 2 no audio
+    char videoCodec[32]; // 548
+    int width; // 580   0 = the source's
+    int height; // 584
+    int frameRate; // 588   fps * 1000, -1 = the source's
+    int videoBitrate; // 592
+    int displayRatioWidth; // 596
+    int displayRatioHeight; // 600
+    char audioCodec[32]; // 604
+    int sampleRate; // 636
+    int channels; // 640
+    int audioBitrate; // 644
+    char extraParams[512]; // 648
 };
 
-struct CI_AudioInfo {                   // 48 bytes
+struct CI_AudioInfo
+{ // 48 bytes
     int id;
     char codec[32];
     char language[10];
     char pad[2];
 };
 
-struct CI_Subtitle {                    // 16 bytes
+struct CI_Subtitle
+{ // 16 bytes
     int id;
     char language[10];
     char pad[2];
 };
 
 // Disc reader records: the loaders read only the fields checked below.
-struct dvd_video_info_s {
+struct dvd_video_info_s
+{
     int mpeg_version;
     int video_format;
     int display_aspect;
@@ -175,22 +242,25 @@ struct dvd_video_info_s {
     int film_mode;
 };
 
-struct dvd_audio_info_s {               // 28 bytes
-    int format;                         // 0 NONE, 1 AC3, 2 MPEG1, 3 MPEG2, 4 LPCM, 5 DTS
+struct dvd_audio_info_s
+{ // 28 bytes
+    int format; // 0 NONE, 1 AC3, 2 MPEG1, 3 MPEG2, 4 LPCM, 5 DTS
     int channels;
     int sample_frequency;
-    int stream_id;                      // 12
-    char lang[10];                      // 16
+    int stream_id; // 12
+    char lang[10]; // 16
     char pad[2];
 };
 
-struct dvd_subtitle_info_s {            // 16 bytes
+struct dvd_subtitle_info_s
+{ // 16 bytes
     int stream_id;
     char lang[10];
     char pad[2];
 };
 
-struct BDStreamInfo {                   // 48 bytes; QFFBDInfoWrapper::StreamInfo_s
+struct BDStreamInfo
+{ // 48 bytes; QFFBDInfoWrapper::StreamInfo_s
     int stream_id;
     char codec[32];
     char lang[10];
@@ -199,7 +269,7 @@ struct BDStreamInfo {                   // 48 bytes; QFFBDInfoWrapper::StreamInf
 
 namespace mg_layout {
 template <typename T>
-constexpr bool plainRecord = std::is_trivially_copyable_v<T> && std::is_standard_layout_v<T>;
+constexpr bool plainRecord = std::is_trivially_copyable_v<T>&& std::is_standard_layout_v<T>;
 }
 
 #define MG_CHECK_SIZE(T, n) \

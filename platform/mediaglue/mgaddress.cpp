@@ -33,7 +33,7 @@ bool MgAddress::isDVDPath(const QString& path)
 bool MgAddress::isBDPath(const QString& path)
 {
     return path.startsWith(QLatin1String("ubd:"), Qt::CaseInsensitive)
-        || path.startsWith(QLatin1String("ubf:"), Qt::CaseInsensitive);
+           || path.startsWith(QLatin1String("ubf:"), Qt::CaseInsensitive);
 }
 
 QString MgAddress::dvdTitleAddress(const QString& dvdRootWithSlash, int title)

@@ -10,7 +10,7 @@
 class MEDIAGLUE_EXPORT MgAddress
 {
 public:
-    static const char* const FilePrefix;   // "ufile:"
+    static const char* const FilePrefix; // "ufile:"
 
     // The form an input item stores: "udvd:" and "ubd:" (exact case) and "ubf:"
     // and "apple:" (any case) stay as they are, everything else gets "ufile:".
@@ -20,8 +20,8 @@ public:
     // Back to a file path: removes one leading "ufile:"; other prefixes stay.
     static QString toFilePath(const QString& address);
 
-    static bool isDVDPath(const QString& path);   // "udvd:", any case
-    static bool isBDPath(const QString& path);    // "ubd:" or "ubf:", any case
+    static bool isDVDPath(const QString& path); // "udvd:", any case
+    static bool isBDPath(const QString& path); // "ubd:" or "ubf:", any case
 
     static QString dvdTitleAddress(const QString& dvdRootWithSlash, int title);
     static QString dvdChapterAddress(const QString& dvdRootWithSlash, int title, int chapter);

@@ -6,7 +6,8 @@
 #include <vector>
 
 namespace {
-struct Registry {
+struct Registry
+{
     std::mutex lock;
     std::vector<QByteArray> paths;
     QHash<QByteArray, std::uint32_t> handles;

@@ -12,6 +12,6 @@
 class MEDIAGLUE_EXPORT MgWatermarkPaths
 {
 public:
-    static std::uint32_t intern(const QByteArray& utf8Path);   // 0 for an empty path
-    static QByteArray path(std::uint32_t handle);               // empty for 0 or an unknown handle
+    static std::uint32_t intern(const QByteArray& utf8Path); // 0 for an empty path
+    static QByteArray path(std::uint32_t handle); // empty for 0 or an unknown handle
 };

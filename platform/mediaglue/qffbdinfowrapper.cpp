@@ -179,7 +179,7 @@ bool QFFBDInfoWrapper::openBDFile(const QString& path, const QString& fileName)
     QString base = path;
     while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    for (const char* folder : {"BDMV", "BDAV"}) {
+    for (const char* folder : { "BDMV", "BDAV" }) {
         const QString clpi = QStringLiteral("%1/%2/CLIPINF/%3.clpi").arg(base, QLatin1String(folder), number);
         if (!QFileInfo(clpi).isFile())
             continue;
@@ -204,7 +204,7 @@ bool QFFBDInfoWrapper::openBDFile(const QString& path, const QString& fileName)
         return true;
     }
     // No clip information: the file's own streams.
-    for (const char* folder : {"BDMV", "BDAV"}) {
+    for (const char* folder : { "BDMV", "BDAV" }) {
         const QString m2ts = QStringLiteral("%1/%2/STREAM/%3.m2ts").arg(base, QLatin1String(folder), number);
         if (!QFileInfo(m2ts).isFile())
             continue;

@@ -23,7 +23,7 @@ bool terminated(const char (&field)[N])
 bool isSound(const COOutput& o)
 {
     return terminated(o.path) && terminated(o.formatName) && terminated(o.videoCodec) && terminated(o.audioCodec)
-        && terminated(o.extraParams) && std::strncmp(o.path, "ufile:", 6) == 0 && o.path[6] != '\0';
+           && terminated(o.extraParams) && std::strncmp(o.path, "ufile:", 6) == 0 && o.path[6] != '\0';
 }
 
 bool isSound(const CIInput& in)
@@ -41,7 +41,8 @@ bool isSound(const CIInput& in)
 
 struct QFFConverterWrapper::Private : public mg::ConvertJob::Reports
 {
-    explicit Private(QFFConverterWrapper* owner) : q(owner) {}
+    explicit Private(QFFConverterWrapper* owner)
+        : q(owner) {}
 
     // Reports come on the job's thread and are handed to the owner's.
     template <typename F>
@@ -100,7 +101,7 @@ struct QFFConverterWrapper::Private : public mg::ConvertJob::Reports
     int progress = -1;
     bool picturesOn = true;
     bool pausePending = false;
-    QString refusal;   // why the last task was not taken
+    QString refusal; // why the last task was not taken
     std::unique_ptr<mg::ConvertJob> job;
 };
 

@@ -17,7 +17,10 @@ class MEDIAGLUE_EXPORT QFFConverterWrapper : public QObject
 {
     Q_OBJECT
 public:
-    enum CxConverterState { ConverterIdle = 0, ConverterRunning = 1, ConverterPaused = 2, ConverterStopped = 3 };
+    enum CxConverterState { ConverterIdle = 0,
+                            ConverterRunning = 1,
+                            ConverterPaused = 2,
+                            ConverterStopped = 3 };
     Q_ENUM(CxConverterState)
 
     explicit QFFConverterWrapper(QObject* parent = nullptr);

@@ -19,7 +19,10 @@ public:
 
     // Why a sheet has no tracks: it could not be read, or it is refused
     // whole rather than read in part.
-    enum SheetFault { SheetRead, SheetUnreadable, SheetTooManyTracks, SheetTimesDecrease };
+    enum SheetFault { SheetRead,
+                      SheetUnreadable,
+                      SheetTooManyTracks,
+                      SheetTimesDecrease };
     SheetFault getSheetFault() const;
 
     // 0 when the sheet cannot be read or does not parse.

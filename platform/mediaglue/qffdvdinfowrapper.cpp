@@ -15,7 +15,7 @@ struct QFFDVDInfoWrapper::Private
     int mode = mg::DvdNavigator;
     int titleSet = 0;
     std::vector<DvdTitle> titles;
-    std::atomic<bool> cancelled{false};
+    std::atomic<bool> cancelled { false };
 
     const DvdTitle* title(int index) const
     {
@@ -58,18 +58,18 @@ QByteArray languageCode(int type, uint16_t code)
 {
     if (type != 1 || code == 0)
         return QByteArray();
-    const char text[2] = {char(code >> 8), char(code & 0xff)};
+    const char text[2] = { char(code >> 8), char(code & 0xff) };
     return QByteArray(text, 2);
 }
 
 int audioFormat(int ifoFormat)
 {
     switch (ifoFormat) {
-    case 0: return 1;   // AC-3
-    case 2: return 2;   // MPEG-1
-    case 3: return 3;   // MPEG-2 extended
-    case 4: return 4;   // LPCM
-    case 6: return 5;   // DTS
+    case 0: return 1; // AC-3
+    case 2: return 2; // MPEG-1
+    case 3: return 3; // MPEG-2 extended
+    case 4: return 4; // LPCM
+    case 6: return 5; // DTS
     default: return 0;
     }
 }
@@ -114,7 +114,7 @@ bool QFFDVDInfoWrapper::loadDVD(const QString& path)
             return false;
         }
         emit displayDVDMenu(n, sets);
-        d->disc.titleSet(n);   // opened once here, kept for load_ifo
+        d->disc.titleSet(n); // opened once here, kept for load_ifo
     }
     if (d->cancelled.load()) {
         releaseSrc();
@@ -178,10 +178,10 @@ bool QFFDVDInfoWrapper::get_video_info(dvd_video_info_s* info)
     const video_attr_t& v = set->vtsi_mat->vts_video_attr;
     mgClear(*info);
     info->mpeg_version = v.mpeg_version + 1;
-    info->video_format = v.video_format;        // 0 NTSC, 1 PAL
-    info->display_aspect = v.display_aspect_ratio;   // 0 4:3, 3 16:9
+    info->video_format = v.video_format; // 0 NTSC, 1 PAL
+    info->display_aspect = v.display_aspect_ratio; // 0 4:3, 3 16:9
     const int height = v.video_format == 1 ? 576 : 480;
-    static const int widths[4] = {720, 704, 352, 352};
+    static const int widths[4] = { 720, 704, 352, 352 };
     info->width = widths[v.picture_size & 3];
     info->height = (v.picture_size & 3) == 3 ? height / 2 : height;
     info->letterboxed = v.letterboxed;

@@ -68,7 +68,8 @@ public:
         // Not tied to a run: a dropped wake-up would leave the log waiting
         // for one that never comes (lines written while opening, before the
         // run starts, are the usual case).
-        QMetaObject::invokeMethod(q, [this] { flushLog(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            q, [this] { flushLog(); }, Qt::QueuedConnection);
     }
 
     // Owner's thread.
@@ -203,7 +204,8 @@ public:
     {
         if (!initialised) {
             if (withCookie)
-                QMetaObject::invokeMethod(q, [q = q, cookie] { emit q->seekDone(cookie); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    q, [q = q, cookie] { emit q->seekDone(cookie); }, Qt::QueuedConnection);
             return false;
         }
         const double position = clampToSection(double(seconds));
@@ -231,7 +233,7 @@ public:
     std::unique_ptr<mg::PreviewSession> session;
     bool running = false;
     CxPreviewState state = PreviewIdle;
-    std::atomic<int> generation{0};
+    std::atomic<int> generation { 0 };
     double startAt = 0.0;
     int requestedSerial = 0;
     QList<QPair<int, void*>> cookies;

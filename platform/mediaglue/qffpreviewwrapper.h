@@ -24,7 +24,9 @@ class MEDIAGLUE_EXPORT QFFPreviewWrapper : public QObject
 {
     Q_OBJECT
 public:
-    enum CxPreviewState { PreviewIdle = 0, PreviewPlaying = 1, PreviewPaused = 2 };
+    enum CxPreviewState { PreviewIdle = 0,
+                          PreviewPlaying = 1,
+                          PreviewPaused = 2 };
     Q_ENUM(CxPreviewState)
 
     explicit QFFPreviewWrapper(QObject* parent = nullptr);

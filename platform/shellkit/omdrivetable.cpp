@@ -78,7 +78,7 @@ bool OmDriveTable::volumeOf(const QString& path, Volume* volume) const
     int best = -1;
     for (const Volume& v : volumes()) {
         const bool holds = clean == v.root || v.root == QLatin1String("/")
-            || clean.startsWith(v.root + QLatin1Char('/'));
+                           || clean.startsWith(v.root + QLatin1Char('/'));
         if (holds && v.root.size() > best) {
             best = int(v.root.size());
             *volume = v;

@@ -13,11 +13,11 @@ class SHELLKIT_EXPORT OmDriveTable
 public:
     struct Volume
     {
-        QString root;         // mount point, without a trailing "/"
-        QString device;       // "/dev/sr0"
-        QString label;        // the volume's name
+        QString root; // mount point, without a trailing "/"
+        QString device; // "/dev/sr0"
+        QString label; // the volume's name
         bool optical = false; // an optical drive
-        bool discReady = false;   // the drive reports a disc that can be read
+        bool discReady = false; // the drive reports a disc that can be read
     };
 
     virtual ~OmDriveTable();

@@ -53,7 +53,7 @@ bool discInDrive(const QString& path, const char* folder)
 {
     OmDriveTable::Volume volume;
     return OmDriveTable::current()->volumeOf(path, &volume) && volume.optical && volume.discReady
-        && hasRootFolder(volume.root, QLatin1String(folder));
+           && hasRootFolder(volume.root, QLatin1String(folder));
 }
 
 } // namespace

@@ -112,7 +112,7 @@ void OmMainWindowBase::retranslateStandardMenus()
 void OmMainWindowBase::fillLanguageMenu(QMenu* menu)
 {
     OmResourceMgr* res = OmResourceMgr::instance();
-    QStringList codes{ QStringLiteral("en") };
+    QStringList codes { QStringLiteral("en") };
     const QStringList files = QDir(res->languageDir())
                                   .entryList({ QStringLiteral("transcoder_*.qm") }, QDir::Files,
                                              QDir::Name);

@@ -11,7 +11,10 @@ class SHELLKIT_EXPORT OmMessageBox
 {
 public:
     // Icon codes of message().
-    enum IconCode { NoIconCode = 0, InformationCode = 1, WarningCode = 2, CriticalCode = 3,
+    enum IconCode { NoIconCode = 0,
+                    InformationCode = 1,
+                    WarningCode = 2,
+                    CriticalCode = 3,
                     QuestionCode = 4 };
 
     static QMessageBox::StandardButton question(

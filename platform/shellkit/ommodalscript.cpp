@@ -14,7 +14,7 @@ namespace {
 
 struct ScriptState
 {
-    int enabledOverride = -1;   // -1: follow the environment
+    int enabledOverride = -1; // -1: follow the environment
     // A queued box answer; NoButton with escape set stands for Escape.
     struct Answer
     {
@@ -151,7 +151,7 @@ QMessageBox::StandardButton OmModalScript::answerBox(const QString& kind, const 
                 answer = next.button;
             else
                 qCWarning(lcShellkit, "Scripted answer %#x is not offered by the box \"%s\"; taking Escape",
-                         unsigned(next.button), qPrintable(text));
+                          unsigned(next.button), qPrintable(text));
         }
     }
     s.log.append({ kind, title, text, int(buttons), int(answer) });

@@ -22,15 +22,15 @@ public:
 
     struct Entry
     {
-        QString kind;     // "question", "information", "warning", "critical", "message", "dialog"
+        QString kind; // "question", "information", "warning", "critical", "message", "dialog"
         QString title;
-        QString text;     // a dialog's class name
-        int buttons = 0;  // QMessageBox::StandardButtons of a box; 0 for a dialog
-        int answer = 0;   // the button returned, or the dialog's result code
+        QString text; // a dialog's class name
+        int buttons = 0; // QMessageBox::StandardButtons of a box; 0 for a dialog
+        int answer = 0; // the button returned, or the dialog's result code
     };
 
     static bool isEnabled();
-    static void setEnabled(bool enabled);   // overrides the environment
+    static void setEnabled(bool enabled); // overrides the environment
 
     // The next message box answers with this button. A button the box does not
     // offer (other than its escape button) is refused and Escape taken instead.
@@ -44,7 +44,7 @@ public:
     static int pendingDialogScripts();
 
     static QList<Entry> log();
-    static void clear();                    // the log and both queues
+    static void clear(); // the log and both queues
 
     // Ready-made actions.
     static DialogAction accept();

@@ -70,12 +70,12 @@ bool OmProductInfo::reload()
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable()) {
         qCWarning(lcShellkit, "The product file %s is missing or unreadable; using defaults",
-                 qPrintable(path));
+                  qPrintable(path));
     } else {
         QSettings ini(path, QSettings::IniFormat);
         if (ini.status() != QSettings::NoError) {
             qCWarning(lcShellkit, "The product file %s is malformed; using what could be read",
-                     qPrintable(path));
+                      qPrintable(path));
         } else {
             ok = true;
         }

@@ -25,15 +25,15 @@ public:
     QString productName() const;
     QString productVersion() const;
     QString productID() const;
-    QString defaultLanguage() const;   // "en" when not given
-    QString defaultSkin() const;       // "default" when not given
+    QString defaultLanguage() const; // "en" when not given
+    QString defaultSkin() const; // "default" when not given
     QString companyName() const;
     QString foundingYear() const;
     QString supportUrl() const;
     bool isSupportAutoUpdate() const;
     bool isUpdateEnabled() const;
 
-    QString filePath() const;          // the file last read
+    QString filePath() const; // the file last read
     // Reads the file again (the environment may have changed); false when it
     // is missing or unreadable, and then every value is its default.
     bool reload();

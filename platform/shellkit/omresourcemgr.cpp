@@ -259,7 +259,7 @@ void OmResourceMgr::setCurrentSkin(const QString& name)
             app->setStyleSheet(QString::fromUtf8(file.readAll()));
         } else {
             qCWarning(lcShellkit, "Cannot read the skin %s: %s", qPrintable(sheetPath),
-                     qPrintable(file.errorString()));
+                      qPrintable(file.errorString()));
         }
     }
     emit skinChanged();

@@ -80,7 +80,7 @@ bool makePrivateDir(const QString& path)
 struct OmSettings::Private
 {
     mutable QMutex mutex;
-    QSettings settings{ configFilePath(), QSettings::IniFormat };
+    QSettings settings { configFilePath(), QSettings::IniFormat };
     mutable QString tempDir;
 
     bool write(const QString& key, const QVariant& value)
@@ -106,7 +106,7 @@ OmSettings::OmSettings()
 {
     if (d->settings.status() == QSettings::FormatError)
         qCWarning(lcShellkit, "The settings file %s is malformed; unreadable entries take their defaults",
-                 qPrintable(d->settings.fileName()));
+                  qPrintable(d->settings.fileName()));
 }
 
 OmSettings::~OmSettings() = default;

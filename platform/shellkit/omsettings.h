@@ -28,22 +28,22 @@ public:
     QString currentSkin(const QString& defaultValue) const;
     void setCurrentSkin(const QString& name);
 
-    QString outputVideoDir() const;            // defaultOutputRootDir() until set
+    QString outputVideoDir() const; // defaultOutputRootDir() until set
     void setOutputVideoDir(const QString& path);
-    QString snapshotDir() const;               // defaultSnapshotDir() until set
+    QString snapshotDir() const; // defaultSnapshotDir() until set
     void setSnapshotDir(const QString& path);
     // "BMP", "PNG" or "JPEG"; "PNG" until set or when the stored text is none of them.
     QString snapshotFormat() const;
     void setSnapshotFormat(const QString& format);
 
-    bool appAutoUpdateEnabled() const;         // false until set
+    bool appAutoUpdateEnabled() const; // false until set
     void setAppAutoUpdateEnabled(bool enabled);
-    int appUpdateCheckInterval() const;        // days: 1, 7 or 30; 7 until set
+    int appUpdateCheckInterval() const; // days: 1, 7 or 30; 7 until set
     void setAppUpdateCheckInterval(int days);
 
-    QString defaultOutputRootDir() const;      // <Movies>/Transcoder
-    QString defaultSnapshotDir() const;        // <Pictures>/Transcoder
-    QString ffpresetDir() const;               // the shipped preset folder
+    QString defaultOutputRootDir() const; // <Movies>/Transcoder
+    QString defaultSnapshotDir() const; // <Pictures>/Transcoder
+    QString ffpresetDir() const; // the shipped preset folder
     // A private (0700) folder of this user under the temporary location,
     // created on demand; empty when none can be made.
     QString outputTempDir() const;

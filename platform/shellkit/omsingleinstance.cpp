@@ -27,7 +27,8 @@ const char kRaiseRequest[] = "raise\n";
 // A folder, not a link, of this user's that nobody else may enter.
 bool isPrivateFolder(const QByteArray& path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode)
            && info.st_uid == ::getuid() && (info.st_mode & 07777) == 0700;
 }
@@ -88,7 +89,7 @@ struct OmSingleInstance::Private
     std::unique_ptr<QLockFile> lock;
     QLocalServer* server = nullptr;
     QPointer<QWidget> topLevel;
-    int answer = -1;   // -1: not asked yet
+    int answer = -1; // -1: not asked yet
 };
 
 OmSingleInstance* OmSingleInstance::instance()
@@ -139,7 +140,7 @@ bool OmSingleInstance::isAppRunnabled()
             connect(d->server, &QLocalServer::newConnection, this, &OmSingleInstance::onNewConnection);
         else
             qCWarning(lcShellkit, "Cannot listen on %s: %s", qPrintable(socketPath),
-                     qPrintable(d->server->errorString()));
+                      qPrintable(d->server->errorString()));
         d->answer = 1;
         return true;
     }

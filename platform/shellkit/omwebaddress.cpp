@@ -33,7 +33,7 @@ bool OmWebAddress::open(const QString& text)
     const QUrl url = validated(text);
     if (!url.isValid()) {
         qCWarning(lcShellkit, "Not opening \"%s\": only http and https addresses are opened",
-                 qPrintable(text.left(200)));
+                  qPrintable(text.left(200)));
         return false;
     }
     if (OmTrace::isEnabled()) {

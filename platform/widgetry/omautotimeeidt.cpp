@@ -61,8 +61,8 @@ void OmAutoTimeEidt::setCurrentSection(QDateTimeEdit::Section section)
 QDateTimeEdit::Section OmAutoTimeEidt::currentSection() const
 {
     static const QDateTimeEdit::Section sections[] = { QDateTimeEdit::HourSection,
-                                                        QDateTimeEdit::MinuteSection,
-                                                        QDateTimeEdit::SecondSection };
+                                                       QDateTimeEdit::MinuteSection,
+                                                       QDateTimeEdit::SecondSection };
     return sections[m_section];
 }
 

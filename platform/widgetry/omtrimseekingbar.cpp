@@ -141,7 +141,8 @@ void OmTrimSeekingBar::dragHandleTo(int x)
 void OmTrimSeekingBar::mousePressEvent(QMouseEvent* event)
 {
     const TrimHandle handle = (!isTrimRangeShowOnly() && event->button() == Qt::LeftButton)
-                                  ? handleAt(event->position().toPoint()) : NoHandle;
+                                  ? handleAt(event->position().toPoint())
+                                  : NoHandle;
     if (handle == NoHandle) {
         OmPlaySeekingBar::mousePressEvent(event);
         return;

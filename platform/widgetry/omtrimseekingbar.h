@@ -40,7 +40,10 @@ protected:
     void sliderChange(SliderChange change) override;
 
 private:
-    enum TrimHandle { NoHandle, StartHandle, EndHandle, EitherHandle };
+    enum TrimHandle { NoHandle,
+                      StartHandle,
+                      EndHandle,
+                      EitherHandle };
 
     int shortestLength() const;
     void keepSection(bool keepStart);

@@ -330,7 +330,8 @@ void OmVideoOperationViewer::updateCursor(int zone)
 void OmVideoOperationViewer::mousePressEvent(QMouseEvent* event)
 {
     const int zone = (m_showFocus && hasFrame() && event->button() == Qt::LeftButton)
-                         ? zoneAt(event->position()) : int(DragNone);
+                         ? zoneAt(event->position())
+                         : int(DragNone);
     if (zone == DragNone) {
         OmVideoViewer::mousePressEvent(event);
         return;

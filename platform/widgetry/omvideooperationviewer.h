@@ -63,8 +63,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    enum RatioRule { NoRatio, RatioByLogic, RatioByView };
-    enum DragZone { DragNone = 0, DragLeft = 1, DragTop = 2, DragRight = 4, DragBottom = 8, DragMove = 16 };
+    enum RatioRule { NoRatio,
+                     RatioByLogic,
+                     RatioByView };
+    enum DragZone { DragNone = 0,
+                    DragLeft = 1,
+                    DragTop = 2,
+                    DragRight = 4,
+                    DragBottom = 8,
+                    DragMove = 16 };
 
     bool hasFrame() const { return m_logic.width() > 0 && m_logic.height() > 0; }
     double logicRatio() const;

@@ -73,34 +73,36 @@ void openMainWindow(const Inspect& inspect)
 void openMainWindowWithFile(const Inspect& inspect)
 {
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* model = frame->findChild<CxVideoModel*>();
-        auto* box = frame->findChild<CxProfileBox*>("cmbProfile");
-        QVERIFY(model && box);
-        OmModalScript::pushDialogAction(runUntilClosed());
-        model->appendFiles({ QStringLiteral(TRANSCODER_FIXTURE_DIR "/multi.mkv") }, false, box->currentItemIndex(),
-                           frame);
-        QVERIFY(spinUntil([model] { return model->rowCount() > 0; }));
-        auto* view = frame->findChild<CxVideoView*>("cxVideoView");
-        view->setCurrentIndex(model->index(0, 0));
-        QVERIFY(spinUntil([frame] { return frame->findChild<QComboBox*>("cmbAudioTrack")->isEnabled(); }));
-        inspect(frame);
-        OmModalScript::pushButton(QMessageBox::Yes);
-        frame->close();
-    }), 0);
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 auto* box = frame->findChild<CxProfileBox*>("cmbProfile");
+                 QVERIFY(model && box);
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 model->appendFiles({ QStringLiteral(TRANSCODER_FIXTURE_DIR "/multi.mkv") }, false, box->currentItemIndex(),
+                                    frame);
+                 QVERIFY(spinUntil([model] { return model->rowCount() > 0; }));
+                 auto* view = frame->findChild<CxVideoView*>("cxVideoView");
+                 view->setCurrentIndex(model->index(0, 0));
+                 QVERIFY(spinUntil([frame] { return frame->findChild<QComboBox*>("cmbAudioTrack")->isEnabled(); }));
+                 inspect(frame);
+                 OmModalScript::pushButton(QMessageBox::Yes);
+                 frame->close();
+             }),
+             0);
 }
 
 // The profile browser, dropped down from the main window's profile box.
 void openProfileBrowser(const Inspect& inspect)
 {
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* box = frame->findChild<CxProfileBox*>("cmbProfile");
-        QVERIFY(box);
-        box->showPopup();
-        CxProfileView* view = box->profileView();
-        QVERIFY(view && QTest::qWaitForWindowExposed(view->window()));
-        inspect(view->window());
-        box->hidePopup();
-    }), 0);
+                 auto* box = frame->findChild<CxProfileBox*>("cmbProfile");
+                 QVERIFY(box);
+                 box->showPopup();
+                 CxProfileView* view = box->profileView();
+                 QVERIFY(view && QTest::qWaitForWindowExposed(view->window()));
+                 inspect(view->window());
+                 box->hidePopup();
+             }),
+             0);
 }
 
 struct WindowRow
@@ -148,7 +150,7 @@ bool isReachable(QWidget* widget, QWidget* window)
 {
     // A label's name is its text; one that takes focus does so to let its text be copied.
     return widget->focusPolicy() != Qt::NoFocus && widget->isVisibleTo(window) && !qobject_cast<QLabel*>(widget)
-        && !isInnerPart(widget, window);
+           && !isInnerPart(widget, window);
 }
 
 // The name a screen reader announces: the control's own, else its label's.
@@ -275,11 +277,12 @@ void TstAccessibility::mainFieldsReadTheirLabels()
 {
     QMap<QString, QString> read;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        for (const char* name : { "editDestination", "cmbAudioTrack", "cmbSubtitle", "cmbProfile" }) {
-            if (QWidget* widget = part(frame, name))
-                read.insert(name, spokenName(widget));
-        }
-    }), 0);
+                 for (const char* name : { "editDestination", "cmbAudioTrack", "cmbSubtitle", "cmbProfile" }) {
+                     if (QWidget* widget = part(frame, name))
+                         read.insert(name, spokenName(widget));
+                 }
+             }),
+             0);
     QCOMPARE(read.value("editDestination"), QString("Destination:"));
     QCOMPARE(read.value("cmbAudioTrack"), QString("Audio Track:"));
     QCOMPARE(read.value("cmbSubtitle"), QString("Subtitle:"));
@@ -291,20 +294,21 @@ void TstAccessibility::listHeadersReadAsShown()
     QStringList read;
     QStringList shown;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* view = frame->findChild<CxVideoView*>("cxVideoView");
-        QVERIFY(view);
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
-        QVERIFY(face && face->tableInterface());
-        QHeaderView* header = view->header();
-        for (int column = 0; column < header->count(); ++column) {
-            if (header->isSectionHidden(column))
-                continue;
-            shown << view->cxVideoModel()->headerName(column);
-            // The view's first children are its header cells, one per column.
-            QAccessibleInterface* cell = face->child(column);
-            read << (cell && cell->role() == QAccessible::ColumnHeader ? cell->text(QAccessible::Name) : QString());
-        }
-    }), 0);
+                 auto* view = frame->findChild<CxVideoView*>("cxVideoView");
+                 QVERIFY(view);
+                 QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
+                 QVERIFY(face && face->tableInterface());
+                 QHeaderView* header = view->header();
+                 for (int column = 0; column < header->count(); ++column) {
+                     if (header->isSectionHidden(column))
+                         continue;
+                     shown << view->cxVideoModel()->headerName(column);
+                     // The view's first children are its header cells, one per column.
+                     QAccessibleInterface* cell = face->child(column);
+                     read << (cell && cell->role() == QAccessible::ColumnHeader ? cell->text(QAccessible::Name) : QString());
+                 }
+             }),
+             0);
     QVERIFY(shown.contains("File Name"));
     QCOMPARE(read, shown);
 }
@@ -370,26 +374,27 @@ void TstAccessibility::mainCommandsHaveShortcuts()
     QStringList clashes;
     QStringList menus;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        // Each menu of the bar opens with Alt and a letter of its own.
-        QSet<QChar> letters;
-        for (QAction* menu : frame->findChild<QMenuBar*>()->actions()) {
-            const int amp = menu->text().indexOf('&');
-            const QChar letter = amp >= 0 ? menu->text().at(amp + 1).toLower() : QChar();
-            if (letter.isNull() || letters.contains(letter))
-                menus << menu->text();
-            letters.insert(letter);
-        }
-        QHash<QKeySequence, QString> taken;
-        for (QAction* action : frame->findChildren<QAction*>()) {
-            for (const QKeySequence& key : action->shortcuts()) {
-                if (taken.contains(key) && taken.value(key) != action->objectName())
-                    clashes << key.toString() + ": " + taken.value(key) + ", " + action->objectName();
-                taken.insert(key, action->objectName());
-            }
-            if (!action->objectName().isEmpty())
-                keys.insert(action->objectName(), action->shortcut());
-        }
-    }), 0);
+                 // Each menu of the bar opens with Alt and a letter of its own.
+                 QSet<QChar> letters;
+                 for (QAction* menu : frame->findChild<QMenuBar*>()->actions()) {
+                     const int amp = menu->text().indexOf('&');
+                     const QChar letter = amp >= 0 ? menu->text().at(amp + 1).toLower() : QChar();
+                     if (letter.isNull() || letters.contains(letter))
+                         menus << menu->text();
+                     letters.insert(letter);
+                 }
+                 QHash<QKeySequence, QString> taken;
+                 for (QAction* action : frame->findChildren<QAction*>()) {
+                     for (const QKeySequence& key : action->shortcuts()) {
+                         if (taken.contains(key) && taken.value(key) != action->objectName())
+                             clashes << key.toString() + ": " + taken.value(key) + ", " + action->objectName();
+                         taken.insert(key, action->objectName());
+                     }
+                     if (!action->objectName().isEmpty())
+                         keys.insert(action->objectName(), action->shortcut());
+                 }
+             }),
+             0);
     QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join('\n')));
     QVERIFY2(menus.isEmpty(), qPrintable("menus without a letter of their own: " + menus.join(", ")));
     QCOMPARE(keys.value("actionAddVideo"), QKeySequence(QKeySequence::Open));

@@ -112,7 +112,7 @@ int childMain(const QString& what)
         for (int i = 0; i < 3; ++i)
             workers.emplace_back([&stop] { while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
         out("start", threadCpuLists());
-        AppSettings::applyCpuAffinity(0x10);     // names a fifth processor that is not ours
+        AppSettings::applyCpuAffinity(0x10); // names a fifth processor that is not ours
         out("outside", threadCpuLists());
         AppSettings::applyCpuAffinity(2);
         out("applied", threadCpuLists());
@@ -253,7 +253,7 @@ void TestAppSettings::everyKeyDefaultAndType()
 void TestAppSettings::processorRules_data()
 {
     QTest::addColumn<QString>("processorsParam");
-    QTest::addColumn<QVariant>("storedMask");   // invalid: nothing stored
+    QTest::addColumn<QVariant>("storedMask"); // invalid: nothing stored
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("mask");
     QTest::addColumn<int>("threads");

@@ -74,11 +74,11 @@ void TestCxVideoEditDlg::setProduct(const QStringList& params)
 
 void TestCxVideoEditDlg::init()
 {
-    setProduct({QStringLiteral("zenithProduct=0")});
+    setProduct({ QStringLiteral("zenithProduct=0") });
     OmModalScript::setEnabled(true);
     OmModalScript::clear();
     m_model = std::make_unique<CxVideoModel>();
-    static const char* const columns[] = {CxVideoModelItem::cxvideo_column_name, nullptr};
+    static const char* const columns[] = { CxVideoModelItem::cxvideo_column_name, nullptr };
     m_model->setShownColumns(columns);
     m_entry = addFile(fixture("long_small.mp4"));
     QVERIFY(m_entry);
@@ -236,7 +236,7 @@ void TestCxVideoEditDlg::restoreDefaultsResetsTheShownTab()
 
 void TestCxVideoEditDlg::audioOnlyProductsEditEffectAndTrim()
 {
-    setProduct({QStringLiteral("zenithProduct=0"), QStringLiteral("isOnlyAudioOutput=1")});
+    setProduct({ QStringLiteral("zenithProduct=0"), QStringLiteral("isOnlyAudioOutput=1") });
     CxVideoEditDlg d;
     d.init(m_model->itemIndex(m_entry, 0), CxVideoEditor::TabWatermark);
     auto* tabs = d.findChild<QTabWidget*>();

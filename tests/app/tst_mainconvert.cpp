@@ -36,9 +36,9 @@ namespace {
 double probedSeconds(const QString& file)
 {
     QProcess p;
-    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                        QStringLiteral("format=duration"), QStringLiteral("-of"),
-                                        QStringLiteral("csv=p=0"), file});
+    p.start(QStringLiteral("ffprobe"), { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                         QStringLiteral("format=duration"), QStringLiteral("-of"),
+                                         QStringLiteral("csv=p=0"), file });
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return -1;
     return p.readAllStandardOutput().trimmed().toDouble();
@@ -83,7 +83,7 @@ void TstMainConvert::initTestCase()
 {
     QVERIFY(m_home.isValid());
     QVERIFY(ProgramHarness::prepare(m_home.path("data")));
-    for (const char* name : {"one.mp4", "two.mp4"}) {
+    for (const char* name : { "one.mp4", "two.mp4" }) {
         const QString target = m_home.path("media/") + QLatin1String(name);
         QVERIFY(QDir().mkpath(QFileInfo(target).path()));
         QFile::remove(target);
@@ -121,24 +121,25 @@ void TstMainConvert::refusesWithNothingToConvert()
     QStringList texts;
     QStringList titles;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* convert = frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"));
-        OmModalScript::pushButton(QMessageBox::Ok);
-        convert->click();
-        texts = messageTexts();
-        QVERIFY(addClips(frame, {m_clips.first()}));
-        auto* model = frame->findChild<CxVideoModel*>();
-        model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
-        OmModalScript::clear();
-        OmModalScript::pushButton(QMessageBox::Ok);
-        convert->click();
-        for (const OmModalScript::Entry& e : OmModalScript::log())
-            titles << e.title;
-        texts += messageTexts();
-        // No quit question in the way of the harness.
-        removeEntries(model);
-    }), 0);
-    QCOMPARE(texts, (QStringList{QStringLiteral("Please add file(s)."), QStringLiteral("Please check file(s) to convert.")}));
-    QCOMPARE(titles, QStringList{QStringLiteral("Conversion")});
+                 auto* convert = frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"));
+                 OmModalScript::pushButton(QMessageBox::Ok);
+                 convert->click();
+                 texts = messageTexts();
+                 QVERIFY(addClips(frame, { m_clips.first() }));
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+                 OmModalScript::clear();
+                 OmModalScript::pushButton(QMessageBox::Ok);
+                 convert->click();
+                 for (const OmModalScript::Entry& e : OmModalScript::log())
+                     titles << e.title;
+                 texts += messageTexts();
+                 // No quit question in the way of the harness.
+                 removeEntries(model);
+             }),
+             0);
+    QCOMPARE(texts, (QStringList { QStringLiteral("Please add file(s)."), QStringLiteral("Please check file(s) to convert.") }));
+    QCOMPARE(titles, QStringList { QStringLiteral("Conversion") });
 }
 
 void TstMainConvert::convertsTwoClips()
@@ -150,31 +151,32 @@ void TstMainConvert::convertsTwoClips()
     bool shownAfterwards = false;
     QStringList texts;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        QVERIFY(addClips(frame, m_clips));
-        frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
-        OmModalScript::clear();
-        OmModalScript::pushDialogAction([&](QDialog* d) {
-            hiddenWhileRunning = !frame->isVisible();
-            auto* order = d->findChild<QLabel*>(QStringLiteral("lblConvertOrder"));
-            QPointer<QDialog> guard(d);
-            spinUntil([&] {
-                if (guard && (orders.isEmpty() || orders.constLast() != order->text()))
-                    orders << order->text();
-                return !guard || !guard->isVisible();
-            });
-        });
-        OmModalScript::pushButton(QMessageBox::Ok);
-        frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
-        shownAfterwards = frame->isVisible();
-        texts = messageTexts();
-        auto* model = frame->findChild<CxVideoModel*>();
-        removeEntries(model);
-    }), 0);
+                 QVERIFY(addClips(frame, m_clips));
+                 frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
+                 OmModalScript::clear();
+                 OmModalScript::pushDialogAction([&](QDialog* d) {
+                     hiddenWhileRunning = !frame->isVisible();
+                     auto* order = d->findChild<QLabel*>(QStringLiteral("lblConvertOrder"));
+                     QPointer<QDialog> guard(d);
+                     spinUntil([&] {
+                         if (guard && (orders.isEmpty() || orders.constLast() != order->text()))
+                             orders << order->text();
+                         return !guard || !guard->isVisible();
+                     });
+                 });
+                 OmModalScript::pushButton(QMessageBox::Ok);
+                 frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
+                 shownAfterwards = frame->isVisible();
+                 texts = messageTexts();
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 removeEntries(model);
+             }),
+             0);
     QVERIFY(hiddenWhileRunning);
     QVERIFY(shownAfterwards);
     QVERIFY2(orders.contains(QStringLiteral("Current: 1 / Total: 2")), qPrintable(orders.join('|')));
     QVERIFY2(orders.contains(QStringLiteral("Current: 2 / Total: 2")), qPrintable(orders.join('|')));
-    QCOMPARE(texts, QStringList{QStringLiteral("Conversion is completed.")});
+    QCOMPARE(texts, QStringList { QStringLiteral("Conversion is completed.") });
     const QStringList outputs = QDir(destination).entryList(QDir::Files);
     QCOMPARE(outputs.size(), 2);
     for (const QString& name : outputs)
@@ -191,28 +193,29 @@ void TstMainConvert::currentEntryRemovedWhileConverting()
     int rowsAfter = -1;
     bool shownAfterwards = false;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        QVERIFY(addClips(frame, m_clips));
-        auto* view = frame->findChild<QAbstractItemView*>(QStringLiteral("cxVideoView"));
-        auto* model = frame->findChild<CxVideoModel*>();
-        view->setCurrentIndex(model->index(0, 0));
-        QTest::qWait(20);
-        frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
-        OmModalScript::clear();
-        OmModalScript::pushDialogAction([&](QDialog* d) {
-            QPointer<QDialog> guard(d);
-            QTest::qWait(50);
-            QMetaObject::invokeMethod(frame->findChild<QObject*>(QStringLiteral("cxVideoForm")), "onActRemove",
-                                      Qt::DirectConnection);
-            spinUntil([&] { return !guard || !guard->isVisible(); });
-        });
-        OmModalScript::pushButton(QMessageBox::Ok);
-        OmModalScript::pushButton(QMessageBox::Ok);
-        frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
-        QTest::qWait(50);
-        shownAfterwards = frame->isVisible();
-        rowsAfter = model->rowCount();
-        removeEntries(model);
-    }), 0);
+                 QVERIFY(addClips(frame, m_clips));
+                 auto* view = frame->findChild<QAbstractItemView*>(QStringLiteral("cxVideoView"));
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 view->setCurrentIndex(model->index(0, 0));
+                 QTest::qWait(20);
+                 frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
+                 OmModalScript::clear();
+                 OmModalScript::pushDialogAction([&](QDialog* d) {
+                     QPointer<QDialog> guard(d);
+                     QTest::qWait(50);
+                     QMetaObject::invokeMethod(frame->findChild<QObject*>(QStringLiteral("cxVideoForm")), "onActRemove",
+                                               Qt::DirectConnection);
+                     spinUntil([&] { return !guard || !guard->isVisible(); });
+                 });
+                 OmModalScript::pushButton(QMessageBox::Ok);
+                 OmModalScript::pushButton(QMessageBox::Ok);
+                 frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
+                 QTest::qWait(50);
+                 shownAfterwards = frame->isVisible();
+                 rowsAfter = model->rowCount();
+                 removeEntries(model);
+             }),
+             0);
     QVERIFY(shownAfterwards);
     QCOMPARE(rowsAfter, 1);
 }
@@ -235,21 +238,22 @@ void TstMainConvert::asksWhenSpaceMayNotSuffice()
     QStringList texts;
     bool dialogRan = false;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        QVERIFY(addClips(frame, {m_clips.first()}));
-        frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
-        OmModalScript::clear();
-        // No to the question, or OK to the completion of the run that follows without it.
-        OmModalScript::pushButton(asked ? QMessageBox::No : QMessageBox::Ok);
-        OmModalScript::pushDialogAction([&](QDialog* d) {
-            dialogRan = true;
-            QPointer<QDialog> guard(d);
-            spinUntil([&] { return !guard || !guard->isVisible(); });
-        });
-        frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
-        texts = messageTexts();
-        auto* model = frame->findChild<CxVideoModel*>();
-        removeEntries(model);
-    }), 0);
+                 QVERIFY(addClips(frame, { m_clips.first() }));
+                 frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
+                 OmModalScript::clear();
+                 // No to the question, or OK to the completion of the run that follows without it.
+                 OmModalScript::pushButton(asked ? QMessageBox::No : QMessageBox::Ok);
+                 OmModalScript::pushDialogAction([&](QDialog* d) {
+                     dialogRan = true;
+                     QPointer<QDialog> guard(d);
+                     spinUntil([&] { return !guard || !guard->isVisible(); });
+                 });
+                 frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
+                 texts = messageTexts();
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 removeEntries(model);
+             }),
+             0);
     QVERIFY(QFileInfo(destination).isDir());
     if (asked) {
         QCOMPARE(texts.size(), 1);
@@ -285,24 +289,25 @@ void TstMainConvert::savesBeforeShuttingDown()
         return true;
     });
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        QVERIFY(addClips(frame, {m_clips.first()}));
-        frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(m_home.path("out/shutdown"));
-        OmModalScript::clear();
-        OmModalScript::pushDialogAction([](QDialog* d) {
-            QPointer<QDialog> guard(d);
-            spinUntil([&] { return !guard || !guard->isVisible(); });
-        });
-        OmModalScript::pushDialogAction([](QDialog* d) {
-            d->findChild<QAbstractButton*>(QStringLiteral("btnOK"))->click();
-        });
-        frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
-        auto* model = frame->findChild<CxVideoModel*>();
-        removeEntries(model);
-    }), 0);
+                 QVERIFY(addClips(frame, { m_clips.first() }));
+                 frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(m_home.path("out/shutdown"));
+                 OmModalScript::clear();
+                 OmModalScript::pushDialogAction([](QDialog* d) {
+                     QPointer<QDialog> guard(d);
+                     spinUntil([&] { return !guard || !guard->isVisible(); });
+                 });
+                 OmModalScript::pushDialogAction([](QDialog* d) {
+                     d->findChild<QAbstractButton*>(QStringLiteral("btnOK"))->click();
+                 });
+                 frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 removeEntries(model);
+             }),
+             0);
     CxDesktopServices::setPowerOffFunction({});
     OmSettings::instance()->setApplicationParam(QStringLiteral("Conversion/DoneAction"), QStringLiteral("No Action"));
-    QCOMPARE(seenAtPowerOff, (QStringList{QStringLiteral("user profiles"), QStringLiteral("recent profiles"),
-                                          QStringLiteral("remembered profile")}));
+    QCOMPARE(seenAtPowerOff, (QStringList { QStringLiteral("user profiles"), QStringLiteral("recent profiles"),
+                                            QStringLiteral("remembered profile") }));
 }
 
 void TstMainConvert::convertsWithThe3DEditOfTheEditDialog()
@@ -312,39 +317,40 @@ void TstMainConvert::convertsWithThe3DEditOfTheEditDialog()
     int page = -1;
     int frameWidth = 0;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        QVERIFY(addClips(frame, {m_clips.first()}));
-        auto* model = frame->findChild<CxVideoModel*>();
-        frame->findChild<CxVideoView*>()->setCurrentIndex(model->index(0, 0));
-        frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
-        OmModalScript::clear();
-        OmModalScript::pushDialogAction([&](QDialog* d) {
-            auto* edit = qobject_cast<CxVideoEditDialog*>(d);
-            QVERIFY(edit);
-            QTest::qWait(20);
-            page = edit->showPage();
-            edit->findChild<QCheckBox*>(QStringLiteral("chk3DEnable"))->setChecked(true);
-            edit->findChild<QRadioButton*>(QStringLiteral("radio3DSide"))->setChecked(true);
-            edit->findChild<QPushButton*>(QStringLiteral("btnApply"))->click();
-            edit->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
-        });
-        frame->findChild<QAction*>(QStringLiteral("action3D"))->trigger();
-        CxVideoModelItem* entry = model->itemByModelIndex(model->index(0, 0));
-        const COOutput* out = entry->output(0, false);
-        frameWidth = out->width > 0 ? out->width : entry->input()->mediaInfo.width;
-        OmModalScript::pushDialogAction(runUntilClosed());
-        OmModalScript::pushButton(QMessageBox::Ok);
-        frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
-        while (model->rowCount() > 0)
-            model->rootItem()->removeItemNotify(model->itemByModelIndex(model->index(0, 0)));
-    }), 0);
+                 QVERIFY(addClips(frame, { m_clips.first() }));
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 frame->findChild<CxVideoView*>()->setCurrentIndex(model->index(0, 0));
+                 frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
+                 OmModalScript::clear();
+                 OmModalScript::pushDialogAction([&](QDialog* d) {
+                     auto* edit = qobject_cast<CxVideoEditDialog*>(d);
+                     QVERIFY(edit);
+                     QTest::qWait(20);
+                     page = edit->showPage();
+                     edit->findChild<QCheckBox*>(QStringLiteral("chk3DEnable"))->setChecked(true);
+                     edit->findChild<QRadioButton*>(QStringLiteral("radio3DSide"))->setChecked(true);
+                     edit->findChild<QPushButton*>(QStringLiteral("btnApply"))->click();
+                     edit->findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+                 });
+                 frame->findChild<QAction*>(QStringLiteral("action3D"))->trigger();
+                 CxVideoModelItem* entry = model->itemByModelIndex(model->index(0, 0));
+                 const COOutput* out = entry->output(0, false);
+                 frameWidth = out->width > 0 ? out->width : entry->input()->mediaInfo.width;
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 OmModalScript::pushButton(QMessageBox::Ok);
+                 frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
+                 while (model->rowCount() > 0)
+                     model->rootItem()->removeItemNotify(model->itemByModelIndex(model->index(0, 0)));
+             }),
+             0);
     QCOMPARE(page, int(CxVideoEditDialog::Page3D));
     const QStringList outputs = QDir(destination).entryList(QDir::Files);
     QCOMPARE(outputs.size(), 1);
     QProcess p;
-    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                                        QStringLiteral("v:0"), QStringLiteral("-show_entries"),
-                                        QStringLiteral("stream=width"), QStringLiteral("-of"),
-                                        QStringLiteral("csv=p=0"), QDir(destination).filePath(outputs.constFirst())});
+    p.start(QStringLiteral("ffprobe"), { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                                         QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                                         QStringLiteral("stream=width"), QStringLiteral("-of"),
+                                         QStringLiteral("csv=p=0"), QDir(destination).filePath(outputs.constFirst()) });
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.readAllStandardOutput().trimmed().toInt(), 2 * frameWidth);
 }

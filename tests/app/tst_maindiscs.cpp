@@ -72,9 +72,9 @@ void TstMainDiscs::init()
 {
     OmModalScript::clear();
     QVERIFY(ProgramHarness::setProduct(ProgramHarness::defaultParams()));
-    m_drives.list = {{m_disc, QStringLiteral("/dev/sr0"), QStringLiteral("MOVIE"), true, true},
-                     {m_home.path("media/empty"), QStringLiteral("/dev/sr1"), QString(), true, false},
-                     {QStringLiteral("/"), QStringLiteral("/dev/sda1"), QStringLiteral("system"), false, false}};
+    m_drives.list = { { m_disc, QStringLiteral("/dev/sr0"), QStringLiteral("MOVIE"), true, true },
+                      { m_home.path("media/empty"), QStringLiteral("/dev/sr1"), QString(), true, false },
+                      { QStringLiteral("/"), QStringLiteral("/dev/sda1"), QStringLiteral("system"), false, false } };
     OmDriveTable::setCurrent(&m_drives);
 }
 
@@ -113,37 +113,38 @@ void TstMainDiscs::driveSubmenuLoadsTheDisc()
     QString listed, emptyTextBox;
     bool emptyTextLoaded = true;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* menu = frame->findChild<QMenu*>(QStringLiteral("menuLoadDVD"));
-        QVERIFY(menu);
-        // Listed afresh at each opening.
-        for (int i = 0; i < 2; ++i)
-            emit menu->aboutToShow();
-        for (QAction* action : menu->actions()) {
-            texts << action->text();
-            enabled << action->isEnabled();
-        }
-        // An empty drive text is no disc, whatever the working folder holds.
-        auto* model = frame->findChild<CxVideoModel*>();
-        QObject* form = nullptr;
-        for (QFrame* candidate : frame->findChildren<QFrame*>())
-            if (qstrcmp(candidate->metaObject()->className(), "CxVideoForm") == 0)
-                form = candidate;
-        QVERIFY(form);
-        const QString working = QDir::currentPath();
-        QDir::setCurrent(m_disc);
-        OmModalScript::clear();
-        // A drive action's slot called by anything but an action has no drive text.
-        QVERIFY(QMetaObject::invokeMethod(form, "onActLoadDVDDisc"));
-        emptyTextLoaded = model->getDVDItem() != nullptr;
-        QDir::setCurrent(working);
-        emptyTextBox = OmModalScript::log().isEmpty() ? QString() : OmModalScript::log().last().text;
-        QVERIFY(loadFromMenu(frame));
-        listed = model->data(model->index(0, 0)).toString();
-        CxVideoModelItem* next = nullptr;
-        model->removeDVDItem(next);
-    }), 0);
-    QCOMPARE(texts, (QStringList{m_disc + "/ (MOVIE)", m_home.path("media/empty") + "/"}));
-    QCOMPARE(enabled, (QList<bool>{true, false}));
+                 auto* menu = frame->findChild<QMenu*>(QStringLiteral("menuLoadDVD"));
+                 QVERIFY(menu);
+                 // Listed afresh at each opening.
+                 for (int i = 0; i < 2; ++i)
+                     emit menu->aboutToShow();
+                 for (QAction* action : menu->actions()) {
+                     texts << action->text();
+                     enabled << action->isEnabled();
+                 }
+                 // An empty drive text is no disc, whatever the working folder holds.
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 QObject* form = nullptr;
+                 for (QFrame* candidate : frame->findChildren<QFrame*>())
+                     if (qstrcmp(candidate->metaObject()->className(), "CxVideoForm") == 0)
+                         form = candidate;
+                 QVERIFY(form);
+                 const QString working = QDir::currentPath();
+                 QDir::setCurrent(m_disc);
+                 OmModalScript::clear();
+                 // A drive action's slot called by anything but an action has no drive text.
+                 QVERIFY(QMetaObject::invokeMethod(form, "onActLoadDVDDisc"));
+                 emptyTextLoaded = model->getDVDItem() != nullptr;
+                 QDir::setCurrent(working);
+                 emptyTextBox = OmModalScript::log().isEmpty() ? QString() : OmModalScript::log().last().text;
+                 QVERIFY(loadFromMenu(frame));
+                 listed = model->data(model->index(0, 0)).toString();
+                 CxVideoModelItem* next = nullptr;
+                 model->removeDVDItem(next);
+             }),
+             0);
+    QCOMPARE(texts, (QStringList { m_disc + "/ (MOVIE)", m_home.path("media/empty") + "/" }));
+    QCOMPARE(enabled, (QList<bool> { true, false }));
     QCOMPARE(listed, QStringLiteral("MOVIE"));
     QVERIFY(!emptyTextLoaded);
     QCOMPARE(emptyTextBox, QStringLiteral("The disc is invalid, please choose another one."));
@@ -154,34 +155,35 @@ void TstMainDiscs::removalWhileIdleAndUnderADialog()
     int rowsAfterEject = -1, rowsUnderDialog = -1, rowsAfterDialog = -1, rowsAfterOtherDrive = -1;
     int arrivals = -1;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* model = frame->findChild<CxVideoModel*>();
-        QSignalSpy arrived(frame, SIGNAL(DeviecArriveal()));
-        QVERIFY(loadFromMenu(frame));
-        // Another drive emptied: nothing of this disc goes.
-        m_drives.list[1].discReady = true;
-        frame->findChild<OmDriveWatcher*>()->check();
-        m_drives.list[1].discReady = false;
-        frame->findChild<OmDriveWatcher*>()->check();
-        rowsAfterOtherDrive = model->rowCount();
-        setDisc(false, frame);
-        rowsAfterEject = model->rowCount();
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 QSignalSpy arrived(frame, SIGNAL(DeviecArriveal()));
+                 QVERIFY(loadFromMenu(frame));
+                 // Another drive emptied: nothing of this disc goes.
+                 m_drives.list[1].discReady = true;
+                 frame->findChild<OmDriveWatcher*>()->check();
+                 m_drives.list[1].discReady = false;
+                 frame->findChild<OmDriveWatcher*>()->check();
+                 rowsAfterOtherDrive = model->rowCount();
+                 setDisc(false, frame);
+                 rowsAfterEject = model->rowCount();
 
-        setDisc(true, frame);
-        arrivals = int(arrived.count());
-        QVERIFY(loadFromMenu(frame));
-        QDialog dialog(frame);
-        dialog.setModal(true);
-        dialog.show();
-        QTRY_VERIFY(QApplication::activeModalWidget() == &dialog);
-        setDisc(false, frame);
-        QTest::qWait(300);
-        rowsUnderDialog = model->rowCount();
-        dialog.close();
-        QTRY_COMPARE(model->rowCount(), 0);
-        rowsAfterDialog = model->rowCount();
-    }), 0);
+                 setDisc(true, frame);
+                 arrivals = int(arrived.count());
+                 QVERIFY(loadFromMenu(frame));
+                 QDialog dialog(frame);
+                 dialog.setModal(true);
+                 dialog.show();
+                 QTRY_VERIFY(QApplication::activeModalWidget() == &dialog);
+                 setDisc(false, frame);
+                 QTest::qWait(300);
+                 rowsUnderDialog = model->rowCount();
+                 dialog.close();
+                 QTRY_COMPARE(model->rowCount(), 0);
+                 rowsAfterDialog = model->rowCount();
+             }),
+             0);
     QCOMPARE(rowsAfterOtherDrive, 1);
-    QCOMPARE(arrivals, 2);   // the other drive's disc, then this one's
+    QCOMPARE(arrivals, 2); // the other drive's disc, then this one's
     QCOMPARE(rowsAfterEject, 0);
     QCOMPARE(rowsUnderDialog, 1);
     QCOMPARE(rowsAfterDialog, 0);
@@ -195,32 +197,33 @@ void TstMainDiscs::removalDuringAConversion()
     int rowsDuringRun = -1;
     bool ranWhileEjected = false;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* model = frame->findChild<CxVideoModel*>();
-        QVERIFY(loadFromMenu(frame));
-        // Only the 4-second title.
-        const QModelIndex disc = model->index(0, 0);
-        model->setData(disc, Qt::Unchecked, Qt::CheckStateRole);
-        model->setData(model->index(1, 0, disc), Qt::Checked, Qt::CheckStateRole);
-        frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
-        OmModalScript::clear();
-        OmModalScript::pushDialogAction([&](QDialog* d) {
-            setDisc(false, frame);
-            rowsDuringRun = model->rowCount();
-            QPointer<QDialog> guard(d);
-            ranWhileEjected = spinUntil([&] { return !guard || !guard->isVisible(); });
-        });
-        OmModalScript::pushButton(QMessageBox::Ok);
-        frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
-        QTRY_COMPARE(model->rowCount(), 0);
-    }), 0);
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 QVERIFY(loadFromMenu(frame));
+                 // Only the 4-second title.
+                 const QModelIndex disc = model->index(0, 0);
+                 model->setData(disc, Qt::Unchecked, Qt::CheckStateRole);
+                 model->setData(model->index(1, 0, disc), Qt::Checked, Qt::CheckStateRole);
+                 frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
+                 OmModalScript::clear();
+                 OmModalScript::pushDialogAction([&](QDialog* d) {
+                     setDisc(false, frame);
+                     rowsDuringRun = model->rowCount();
+                     QPointer<QDialog> guard(d);
+                     ranWhileEjected = spinUntil([&] { return !guard || !guard->isVisible(); });
+                 });
+                 OmModalScript::pushButton(QMessageBox::Ok);
+                 frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
+                 QTRY_COMPARE(model->rowCount(), 0);
+             }),
+             0);
     QCOMPARE(rowsDuringRun, 1);
     QVERIFY(ranWhileEjected);
     // The test catalogue's extension is "mp4", written without a dot.
     const QStringList outputs = QDir(destination).entryList(QDir::Files);
-    QCOMPARE(outputs, QStringList{QStringLiteral("MOVIE_Title_2.mp4")});
+    QCOMPARE(outputs, QStringList { QStringLiteral("MOVIE_Title_2.mp4") });
     QProcess probe;
-    probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0",
-                                            QDir(destination).filePath(outputs.first())});
+    probe.start(QStringLiteral("ffprobe"), { "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0",
+                                             QDir(destination).filePath(outputs.first()) });
     QVERIFY(probe.waitForFinished(30000));
     const double seconds = probe.readAllStandardOutput().trimmed().toDouble();
     QVERIFY2(qAbs(seconds - 4.0) < 0.15, qPrintable(QString::number(seconds)));
@@ -228,34 +231,35 @@ void TstMainDiscs::removalDuringAConversion()
 
 void TstMainDiscs::bluRayDriveAndRemoval()
 {
-    m_drives.list.append({m_bluRay, QStringLiteral("/dev/sr2"), QStringLiteral("FEATURE"), true, true});
+    m_drives.list.append({ m_bluRay, QStringLiteral("/dev/sr2"), QStringLiteral("FEATURE"), true, true });
     QStringList texts;
     QList<bool> enabled;
     QStringList rows, rowsAfterDvdEject;
     int rowsAfterEject = -1;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* model = frame->findChild<CxVideoModel*>();
-        auto* menu = frame->findChild<QMenu*>(QStringLiteral("menuLoadBD"));
-        QVERIFY(menu);
-        emit menu->aboutToShow();
-        for (QAction* action : menu->actions()) {
-            texts << action->text();
-            enabled << action->isEnabled();
-        }
-        QVERIFY(loadFromMenu(frame));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        menu->actions().last()->trigger();
-        for (int row = 0; row < model->rowCount(); ++row)
-            rows << model->data(model->index(row, 0)).toString();
-        // Both discs leave at once: both go.
-        m_drives.list[0].discReady = false;
-        m_drives.list[3].discReady = false;
-        frame->findChild<OmDriveWatcher*>()->check();
-        rowsAfterEject = model->rowCount();
-    }), 0);
-    QCOMPARE(texts, (QStringList{m_disc + "/ (MOVIE)", m_home.path("media/empty") + "/", m_bluRay + "/ (FEATURE)"}));
-    QCOMPARE(enabled, (QList<bool>{false, false, true}));
-    QCOMPARE(rows, (QStringList{"MOVIE", "FEATURE"}));
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 auto* menu = frame->findChild<QMenu*>(QStringLiteral("menuLoadBD"));
+                 QVERIFY(menu);
+                 emit menu->aboutToShow();
+                 for (QAction* action : menu->actions()) {
+                     texts << action->text();
+                     enabled << action->isEnabled();
+                 }
+                 QVERIFY(loadFromMenu(frame));
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 menu->actions().last()->trigger();
+                 for (int row = 0; row < model->rowCount(); ++row)
+                     rows << model->data(model->index(row, 0)).toString();
+                 // Both discs leave at once: both go.
+                 m_drives.list[0].discReady = false;
+                 m_drives.list[3].discReady = false;
+                 frame->findChild<OmDriveWatcher*>()->check();
+                 rowsAfterEject = model->rowCount();
+             }),
+             0);
+    QCOMPARE(texts, (QStringList { m_disc + "/ (MOVIE)", m_home.path("media/empty") + "/", m_bluRay + "/ (FEATURE)" }));
+    QCOMPARE(enabled, (QList<bool> { false, false, true }));
+    QCOMPARE(rows, (QStringList { "MOVIE", "FEATURE" }));
     QCOMPARE(rowsAfterEject, 0);
 }
 

@@ -132,7 +132,8 @@ void TstMainEntry::startShowsSplashThenWindow()
             profileId = box->currentItemIndex().internalId();
         if (auto* edit = frame->findChild<QLineEdit*>("editDestination"))
             destination = edit->text();
-    }, &shown);
+    },
+                                         &shown);
     QCOMPARE(code, 0);
     QVERIFY(shown);
     QVERIFY(clientHoldsContent);
@@ -201,10 +202,11 @@ void TstMainEntry::windowPlaceComesBack()
     // after restoring it would show.
     QRect placed;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        placed = QRect(12, 20, frame->width(), frame->height() + 150);
-        frame->setGeometry(placed);
-        placed = frame->geometry();
-    }), 0);
+                 placed = QRect(12, 20, frame->width(), frame->height() + 150);
+                 frame->setGeometry(placed);
+                 placed = frame->geometry();
+             }),
+             0);
     QRect restored;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) { restored = frame->geometry(); }), 0);
     QCOMPARE(restored.size(), placed.size());
@@ -273,9 +275,10 @@ void TstMainEntry::aboutIcon()
     QVERIFY(ProgramHarness::setProduct(params));
     bool visible = !shown;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        if (auto* about = frame->findChild<QAction*>("actionAbout"))
-            visible = about->isVisible();
-    }), 0);
+                 if (auto* about = frame->findChild<QAction*>("actionAbout"))
+                     visible = about->isVisible();
+             }),
+             0);
     QCOMPARE(visible, shown);
 }
 
@@ -283,14 +286,18 @@ void TstMainEntry::webPages_data()
 {
     QTest::addColumn<QString>("startPage");
     QTest::addColumn<QString>("exitPage");
-    QTest::addColumn<QStringList>("opened");   // in order, around the window's lines
-    QTest::newRow("blanks open nothing") << "   " << "  " << QStringList({ "shown", "exit" });
+    QTest::addColumn<QStringList>("opened"); // in order, around the window's lines
+    QTest::newRow("blanks open nothing") << "   "
+                                         << "  " << QStringList({ "shown", "exit" });
     QTest::newRow("start page after the window")
-        << " http://127.0.0.1:9/start " << "" << QStringList({ "shown", "url: http://127.0.0.1:9/start", "exit" });
+        << " http://127.0.0.1:9/start "
+        << "" << QStringList({ "shown", "url: http://127.0.0.1:9/start", "exit" });
     QTest::newRow("exit page at the end")
-        << "" << "https://127.0.0.1:9/bye" << QStringList({ "shown", "url: https://127.0.0.1:9/bye", "exit" });
+        << ""
+        << "https://127.0.0.1:9/bye" << QStringList({ "shown", "url: https://127.0.0.1:9/bye", "exit" });
     QTest::newRow("other schemes refused")
-        << "javascript:alert(1)" << "file:///etc/passwd" << QStringList({ "shown", "exit" });
+        << "javascript:alert(1)"
+        << "file:///etc/passwd" << QStringList({ "shown", "exit" });
 }
 
 void TstMainEntry::webPages()

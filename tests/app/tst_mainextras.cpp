@@ -35,7 +35,7 @@ namespace {
 bool ffmpeg(const QStringList& args)
 {
     QProcess p;
-    p.start("ffmpeg", QStringList{"-hide_banner", "-loglevel", "error", "-nostdin", "-y"} + args);
+    p.start("ffmpeg", QStringList { "-hide_banner", "-loglevel", "error", "-nostdin", "-y" } + args);
     return p.waitForFinished(60000) && p.exitCode() == 0;
 }
 
@@ -74,10 +74,10 @@ QStringList reportLines(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return {QStringLiteral("<missing>")};
+        return { QStringLiteral("<missing>") };
     const QByteArray all = f.readAll();
     if (!all.endsWith("\r\n"))
-        return {QStringLiteral("<no CRLF at the end>")};
+        return { QStringLiteral("<no CRLF at the end>") };
     QStringList lines = QString::fromUtf8(all).split(QStringLiteral("\r\n"));
     lines.removeLast();
     return lines;
@@ -128,14 +128,14 @@ void TstMainExtras::initTestCase()
     srt.write("1\n00:00:00,000 --> 00:00:01,000\nhello\n");
     srt.close();
     // Three audio streams with languages and one text stream.
-    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1", "-f", "lavfi", "-i",
-                    "sine=f=440:d=1", "-f", "lavfi", "-i", "sine=f=550:d=1", "-f", "lavfi", "-i", "sine=f=660:d=1",
-                    "-i", m_media + "/t.srt", "-map", "0", "-map", "1", "-map", "2", "-map", "3", "-map", "4",
-                    "-c:v", "mpeg4", "-c:a", "aac", "-ac", "2", "-c:s", "srt", "-metadata:s:a:0", "language=eng",
-                    "-metadata:s:a:1", "language=ger", "-metadata:s:a:2", "language=fre", "-metadata:s:s:0",
-                    "language=spa", m_media + "/src/a/three.mkv"}));
-    QVERIFY(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1", "-c:v", "mpeg4",
-                    m_media + "/src/silent.mp4"}));
+    QVERIFY(ffmpeg({ "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1", "-f", "lavfi", "-i",
+                     "sine=f=440:d=1", "-f", "lavfi", "-i", "sine=f=550:d=1", "-f", "lavfi", "-i", "sine=f=660:d=1",
+                     "-i", m_media + "/t.srt", "-map", "0", "-map", "1", "-map", "2", "-map", "3", "-map", "4",
+                     "-c:v", "mpeg4", "-c:a", "aac", "-ac", "2", "-c:s", "srt", "-metadata:s:a:0", "language=eng",
+                     "-metadata:s:a:1", "language=ger", "-metadata:s:a:2", "language=fre", "-metadata:s:s:0",
+                     "language=spa", m_media + "/src/a/three.mkv" }));
+    QVERIFY(ffmpeg({ "-f", "lavfi", "-i", "testsrc=size=160x120:rate=10:duration=1", "-c:v", "mpeg4",
+                     m_media + "/src/silent.mp4" }));
     QVERIFY(QFile::copy(m_media + "/src/silent.mp4", m_media + "/src/gone/other.mp4"));
     QFile notes(m_media + "/src/notes.txt");
     QVERIFY(notes.open(QIODevice::WriteOnly));
@@ -159,15 +159,16 @@ void TstMainExtras::cleanup()
 void TstMainExtras::mediaInfoReports()
 {
     const QString target = m_home.path("reports");
-    QDir().mkpath(target + "/a");   // no "gone" and no "a/deep" below the target
+    QDir().mkpath(target + "/a"); // no "gone" and no "a/deep" below the target
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        OmModalScript::pushDialogAction(chooseFolder(m_media + "/src"));
-        OmModalScript::pushDialogAction(chooseFolder(target));
-        OmModalScript::pushButton(QMessageBox::Ok);
-        QAction* command = shortcut(frame, QKeySequence("Ctrl+Shift+Alt+I"));
-        QVERIFY(command);
-        command->trigger();
-    }), 0);
+                 OmModalScript::pushDialogAction(chooseFolder(m_media + "/src"));
+                 OmModalScript::pushDialogAction(chooseFolder(target));
+                 OmModalScript::pushButton(QMessageBox::Ok);
+                 QAction* command = shortcut(frame, QKeySequence("Ctrl+Shift+Alt+I"));
+                 QVERIFY(command);
+                 command->trigger();
+             }),
+             0);
     const QList<OmModalScript::Entry> log = OmModalScript::log();
     QVERIFY(!log.isEmpty());
     QCOMPARE(log.last().text, QString("OK!"));
@@ -207,10 +208,18 @@ void TstMainExtras::reportPathsStayInTheTarget_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("report");
-    QTest::newRow("below") << "/s" << "/s/a/b.mp4" << "/t/a/b.mp4.txt";
-    QTest::newRow("source with slash") << "/s/" << "/s/b.mp4" << "/t/b.mp4.txt";
-    QTest::newRow("outside") << "/s" << "/x/b.mp4" << "";
-    QTest::newRow("backslash kept") << "/s" << "/s/a\\b.mp4" << "/t/a\\b.mp4.txt";
+    QTest::newRow("below") << "/s"
+                           << "/s/a/b.mp4"
+                           << "/t/a/b.mp4.txt";
+    QTest::newRow("source with slash") << "/s/"
+                                       << "/s/b.mp4"
+                                       << "/t/b.mp4.txt";
+    QTest::newRow("outside") << "/s"
+                             << "/x/b.mp4"
+                             << "";
+    QTest::newRow("backslash kept") << "/s"
+                                    << "/s/a\\b.mp4"
+                                    << "/t/a\\b.mp4.txt";
 }
 
 void TstMainExtras::reportPathsStayInTheTarget()
@@ -230,7 +239,7 @@ void TstMainExtras::collectFilesSurvivesALinkLoop()
     QVERIFY(QFile::link(root, root + "/b/back"));
     QStringList files;
     CxDiagnosticCommands::collectFiles(files, root);
-    QCOMPARE(files, QStringList({root + "/a.mp4", root + "/b/z.mp4"}));
+    QCOMPARE(files, QStringList({ root + "/a.mp4", root + "/b/z.mp4" }));
     QStringList none;
     CxDiagnosticCommands::collectFiles(none, root + "/nothing");
     QVERIFY(none.isEmpty());
@@ -245,29 +254,30 @@ void TstMainExtras::missingOutputsAreListed()
     int headerWidth = 0;
     const QString exported = m_home.path("loadError-here.txt");
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-    auto* model = frame->findChild<QWidget*>("cxVideoForm")->findChild<CxVideoModel*>();
-    OmModalScript::pushDialogAction(chooseFiles(m_media + "/src", "silent.mp4"));
-    OmModalScript::pushDialogAction(runUntilClosed());
-    QMetaObject::invokeMethod(frame->findChild<QObject*>("cxVideoForm"), "onActAddVideo");
-    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 1, 60000);
-    OmModalScript::pushDialogAction(chooseFolder(out));
-    OmModalScript::pushDialogScript({[&](QDialog* d) {
-                                         info << d->windowTitle() << d->findChild<QLabel*>("lblInfo")->text();
-                                         auto* table = d->findChild<QTableWidget*>("tblFailedFiles");
-                                         for (int r = 0; r < table->rowCount(); ++r)
-                                             rows << table->item(r, 0)->text() + "|" + table->item(r, 1)->text();
-                                         headerWidth = table->verticalHeader()->minimumWidth();
-                                         d->findChild<QPushButton*>("btnExport")->click();
-                                     },
-                                     OmModalScript::accept()});
-    OmModalScript::pushDialogAction([exported](QDialog* save) {
-        qobject_cast<QFileDialog*>(save)->selectFile(exported);
-        save->accept();
-    });
-    shortcut(frame, QKeySequence("Ctrl+Shift+Alt+M"))->trigger();
-    closeWithEntries(frame);
-    }), 0);
-    QCOMPARE(info, QStringList({"MissingFiles", "Failed: 1"}));
+                 auto* model = frame->findChild<QWidget*>("cxVideoForm")->findChild<CxVideoModel*>();
+                 OmModalScript::pushDialogAction(chooseFiles(m_media + "/src", "silent.mp4"));
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 QMetaObject::invokeMethod(frame->findChild<QObject*>("cxVideoForm"), "onActAddVideo");
+                 QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 1, 60000);
+                 OmModalScript::pushDialogAction(chooseFolder(out));
+                 OmModalScript::pushDialogScript({ [&](QDialog* d) {
+                                                      info << d->windowTitle() << d->findChild<QLabel*>("lblInfo")->text();
+                                                      auto* table = d->findChild<QTableWidget*>("tblFailedFiles");
+                                                      for (int r = 0; r < table->rowCount(); ++r)
+                                                          rows << table->item(r, 0)->text() + "|" + table->item(r, 1)->text();
+                                                      headerWidth = table->verticalHeader()->minimumWidth();
+                                                      d->findChild<QPushButton*>("btnExport")->click();
+                                                  },
+                                                   OmModalScript::accept() });
+                 OmModalScript::pushDialogAction([exported](QDialog* save) {
+                     qobject_cast<QFileDialog*>(save)->selectFile(exported);
+                     save->accept();
+                 });
+                 shortcut(frame, QKeySequence("Ctrl+Shift+Alt+M"))->trigger();
+                 closeWithEntries(frame);
+             }),
+             0);
+    QCOMPARE(info, QStringList({ "MissingFiles", "Failed: 1" }));
     QCOMPARE(rows.size(), 1);
     QVERIFY2(rows.first().startsWith("silent") && rows.first().endsWith("|No File."), qPrintable(rows.first()));
     QCOMPARE(headerWidth, 18);
@@ -281,23 +291,24 @@ void TstMainExtras::addWithEveryProfile()
     int profiles = 0, rows = 0;
     QStringList codecs;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* model = frame->findChild<QWidget*>("cxVideoForm")->findChild<CxVideoModel*>();
-        CxProfileAllGroup* all = model->profileModel()->groupAll();
-        profiles = all->itemCount();
-        OmModalScript::pushDialogAction(chooseFiles(m_media + "/src", "silent.mp4"));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        shortcut(frame, QKeySequence("Ctrl+Shift+Alt+P"))->trigger();
-        QTest::qWait(200);
-        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() >= profiles, 60000);
-        rows = model->rowCount();
-        OmModalScript::pushDialogAction(chooseFiles(m_media + "/src", "silent.mp4"));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        shortcut(frame, QKeySequence("Ctrl+Shift+Alt+H"))->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > rows, 60000);
-        for (int i = 0; i < all->itemCount(); ++i)
-            codecs << all->item(i)->videoCodecName;
-        closeWithEntries(frame);
-    }), 0);
+                 auto* model = frame->findChild<QWidget*>("cxVideoForm")->findChild<CxVideoModel*>();
+                 CxProfileAllGroup* all = model->profileModel()->groupAll();
+                 profiles = all->itemCount();
+                 OmModalScript::pushDialogAction(chooseFiles(m_media + "/src", "silent.mp4"));
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 shortcut(frame, QKeySequence("Ctrl+Shift+Alt+P"))->trigger();
+                 QTest::qWait(200);
+                 QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() >= profiles, 60000);
+                 rows = model->rowCount();
+                 OmModalScript::pushDialogAction(chooseFiles(m_media + "/src", "silent.mp4"));
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 shortcut(frame, QKeySequence("Ctrl+Shift+Alt+H"))->trigger();
+                 QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > rows, 60000);
+                 for (int i = 0; i < all->itemCount(); ++i)
+                     codecs << all->item(i)->videoCodecName;
+                 closeWithEntries(frame);
+             }),
+             0);
     QVERIFY(profiles >= 2);
     // One file, once per profile of "All Profiles".
     QCOMPARE(rows, profiles);
@@ -321,8 +332,8 @@ void TstMainExtras::gpuNoticeAtStartUp()
     QFETCH(QString, showAti);
     QFETCH(bool, hardware);
     QFETCH(bool, shown);
-    QVERIFY(ProgramHarness::setProduct(ProgramHarness::paramsWith({"showATIControls=" + showAti})));
-    CxGpuSupport::setAnswersFunction([hardware] { return CxGpuSupport::Answers{false, false, hardware}; });
+    QVERIFY(ProgramHarness::setProduct(ProgramHarness::paramsWith({ "showATIControls=" + showAti })));
+    CxGpuSupport::setAnswersFunction([hardware] { return CxGpuSupport::Answers { false, false, hardware }; });
     QString title;
     OmModalScript::pushDialogAction([&title](QDialog* d) {
         title = d->windowTitle();
@@ -352,7 +363,7 @@ void TstMainExtras::previewPageOpensOnceAfterConstruction()
         });
     });
     QVERIFY(ProgramHarness::setProduct(ProgramHarness::paramsWith(
-        {QString("QueryUrlPrefix=http://127.0.0.1:%1/q?id=").arg(server.serverPort())})));
+        { QString("QueryUrlPrefix=http://127.0.0.1:%1/q?id=").arg(server.serverPort()) })));
     qputenv("TRANSCODER_TRACE_FILE", QFile::encodeName(m_trace));
     QCOMPARE(ProgramHarness::run([](QWidget*) { QTest::qWait(1500); }), 0);
     QCOMPARE(ProgramHarness::traceLines(m_trace).filter("url:"), QStringList("url: http://127.0.0.1:1/page"));
@@ -365,31 +376,33 @@ void TstMainExtras::acceptedPreferencesReachTheWindow()
     QDir().mkpath(chosen);
     QString shownAfter;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-    OmModalScript::pushDialogScript(
-        {[](QDialog* d) {
-             QCOMPARE(d->windowTitle(), QString("Preferences"));
-             // Under a real display, TRANSCODER_SHOT_DIR asks for a picture to look at.
-             const QString shots = qEnvironmentVariable("TRANSCODER_SHOT_DIR");
-             if (!shots.isEmpty()) {
-                 QTest::qWait(500);
-                 QGuiApplication::primaryScreen()->grabWindow(0).save(shots + "/preferences.png");
-             }
-         },
-         [chosen](QDialog* d) {
-             // The folder chooser runs inside the preferences.
-             answerFolderChooser(chosen);
-             d->findChild<QPushButton*>("btnOutputFolderBrowse")->click();
-         },
-         [](QDialog* d) { d->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click(); }});
-        QMetaObject::invokeMethod(frame->findChild<QObject*>("MainWindow"), "onActionOptionsClicked");
-        shownAfter = frame->findChild<QLineEdit*>("editDestination")->text();
-    }), 0);
+                 OmModalScript::pushDialogScript(
+                     { [](QDialog* d) {
+                          QCOMPARE(d->windowTitle(), QString("Preferences"));
+                          // Under a real display, TRANSCODER_SHOT_DIR asks for a picture to look at.
+                          const QString shots = qEnvironmentVariable("TRANSCODER_SHOT_DIR");
+                          if (!shots.isEmpty()) {
+                              QTest::qWait(500);
+                              QGuiApplication::primaryScreen()->grabWindow(0).save(shots + "/preferences.png");
+                          }
+                      },
+                       [chosen](QDialog* d) {
+                           // The folder chooser runs inside the preferences.
+                           answerFolderChooser(chosen);
+                           d->findChild<QPushButton*>("btnOutputFolderBrowse")->click();
+                       },
+                       [](QDialog* d) { d->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click(); } });
+                 QMetaObject::invokeMethod(frame->findChild<QObject*>("MainWindow"), "onActionOptionsClicked");
+                 shownAfter = frame->findChild<QLineEdit*>("editDestination")->text();
+             }),
+             0);
     QCOMPARE(shownAfter, chosen);
     // The next start shows it again.
     QString shownNext;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        shownNext = frame->findChild<QLineEdit*>("editDestination")->text();
-    }), 0);
+                 shownNext = frame->findChild<QLineEdit*>("editDestination")->text();
+             }),
+             0);
     QCOMPARE(shownNext, chosen);
 }
 

@@ -90,60 +90,61 @@ void TstMainProfileSettings::savedUserProfileConverts()
     int entryWidth = 0, entryRate = 0;
     QStringList texts;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* mainWindow = frame->findChild<QMainWindow*>(QStringLiteral("MainWindow"));
-        auto* model = frame->findChild<CxVideoModel*>();
-        auto* box = frame->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        model->appendFiles({ m_clip }, false, box->currentItemIndex(), frame);
-        QVERIFY(spinUntil([model] { return model->rowCount() > 0; }));
-        CxVideoModelItem* entry = model->itemByModelIndex(model->index(0, 0));
-        QVERIFY(QMetaObject::invokeMethod(mainWindow, "onCurrentItemChanged", Q_ARG(CxVideoModelItem*, entry),
-                                          Q_ARG(bool, true)));
-        OmModalScript::clear();
-        OmModalScript::pushDialogAction([&](QDialog* d) {
-            QVERIFY(choose(d, "cmbVideoCodecs", QStringLiteral("mpeg4")));
-            QVERIFY(choose(d, "cmbResolutions", QStringLiteral("640*480")));
-            QVERIFY(choose(d, "cmbFrameRates", 25000));
-            QVERIFY(choose(d, "cmbSampleRates", 32000));
-            QVERIFY(choose(d, "cmbChannels", 1));
-            QVERIFY(choose(d, "cmbAudioBitrates", 96000));
-            OmModalScript::pushDialogAction([](QDialog* input) {
-                static_cast<OmInputDialog*>(input)->setTextValue(QStringLiteral("Small MPEG-4"));
-                input->accept();
-            });
-            d->findChild<QAbstractButton*>(QStringLiteral("btnProfileSaveAs"))->click();
-            d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
-        });
-        frame->findChild<QAbstractButton*>(QStringLiteral("btnProfileSetting"))->click();
-        texts = [] {
-            QStringList t;
-            for (const OmModalScript::Entry& e : OmModalScript::log())
-                t << e.kind + ':' + e.text;
-            return t;
-        }();
-        CxProfileItem* saved = box->profileModel()->profileByModelIndex(entry->profileIndex());
-        savedID = saved ? saved->profileID() : -1;
-        boxName = box->profileModel()->profileByModelIndex(box->currentItemIndex())->name();
-        entryWidth = entry->output(0, false)->width;
-        entryRate = entry->output(0, false)->sampleRate;
+                 auto* mainWindow = frame->findChild<QMainWindow*>(QStringLiteral("MainWindow"));
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 auto* box = frame->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 model->appendFiles({ m_clip }, false, box->currentItemIndex(), frame);
+                 QVERIFY(spinUntil([model] { return model->rowCount() > 0; }));
+                 CxVideoModelItem* entry = model->itemByModelIndex(model->index(0, 0));
+                 QVERIFY(QMetaObject::invokeMethod(mainWindow, "onCurrentItemChanged", Q_ARG(CxVideoModelItem*, entry),
+                                                   Q_ARG(bool, true)));
+                 OmModalScript::clear();
+                 OmModalScript::pushDialogAction([&](QDialog* d) {
+                     QVERIFY(choose(d, "cmbVideoCodecs", QStringLiteral("mpeg4")));
+                     QVERIFY(choose(d, "cmbResolutions", QStringLiteral("640*480")));
+                     QVERIFY(choose(d, "cmbFrameRates", 25000));
+                     QVERIFY(choose(d, "cmbSampleRates", 32000));
+                     QVERIFY(choose(d, "cmbChannels", 1));
+                     QVERIFY(choose(d, "cmbAudioBitrates", 96000));
+                     OmModalScript::pushDialogAction([](QDialog* input) {
+                         static_cast<OmInputDialog*>(input)->setTextValue(QStringLiteral("Small MPEG-4"));
+                         input->accept();
+                     });
+                     d->findChild<QAbstractButton*>(QStringLiteral("btnProfileSaveAs"))->click();
+                     d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+                 });
+                 frame->findChild<QAbstractButton*>(QStringLiteral("btnProfileSetting"))->click();
+                 texts = [] {
+                     QStringList t;
+                     for (const OmModalScript::Entry& e : OmModalScript::log())
+                         t << e.kind + ':' + e.text;
+                     return t;
+                 }();
+                 CxProfileItem* saved = box->profileModel()->profileByModelIndex(entry->profileIndex());
+                 savedID = saved ? saved->profileID() : -1;
+                 boxName = box->profileModel()->profileByModelIndex(box->currentItemIndex())->name();
+                 entryWidth = entry->output(0, false)->width;
+                 entryRate = entry->output(0, false)->sampleRate;
 
-        frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
-        OmModalScript::clear();
-        OmModalScript::pushDialogAction([](QDialog* d) {
-            QPointer<QDialog> guard(d);
-            spinUntil([&] { return !guard || !guard->isVisible(); });
-        });
-        OmModalScript::pushButton(QMessageBox::Ok);
-        frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
-        while (model->rowCount() > 0) {
-            CxVideoModelItem* row = model->itemByModelIndex(model->index(0, 0));
-            model->rootItem()->removeItemNotify(row);
-            delete row;
-        }
-    }), 0);
+                 frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
+                 OmModalScript::clear();
+                 OmModalScript::pushDialogAction([](QDialog* d) {
+                     QPointer<QDialog> guard(d);
+                     spinUntil([&] { return !guard || !guard->isVisible(); });
+                 });
+                 OmModalScript::pushButton(QMessageBox::Ok);
+                 frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
+                 while (model->rowCount() > 0) {
+                     CxVideoModelItem* row = model->itemByModelIndex(model->index(0, 0));
+                     model->rootItem()->removeItemNotify(row);
+                     delete row;
+                 }
+             }),
+             0);
     // Nothing was refused on the way: the two dialogs ran and no box showed.
     texts.sort();
-    QCOMPARE(texts, (QStringList{ "dialog:CxProfileSettingDlg", "dialog:OmInputDialog" }));
+    QCOMPARE(texts, (QStringList { "dialog:CxProfileSettingDlg", "dialog:OmInputDialog" }));
     QCOMPARE(savedID, 10000);
     QCOMPARE(boxName, QStringLiteral("Small MPEG-4"));
     QCOMPARE(entryWidth, 640);
@@ -171,19 +172,20 @@ void TstMainProfileSettings::withoutEntryNothingChanges()
     QModelIndex before, after;
     bool shown = false;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* box = frame->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
-        before = box->currentItemIndex();
-        OmModalScript::clear();
-        OmModalScript::pushDialogAction([&](QDialog* d) {
-            shown = d->isVisible();
-            // Another profile chosen: without an entry there is nothing to change.
-            auto* dialogBox = d->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
-            dialogBox->setCurrentItemIndex(dialogBox->profileModel()->indexByGroupIDAndProfileID(4, 2));
-            d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
-        });
-        frame->findChild<QAbstractButton*>(QStringLiteral("btnProfileSetting"))->click();
-        after = box->currentItemIndex();
-    }), 0);
+                 auto* box = frame->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
+                 before = box->currentItemIndex();
+                 OmModalScript::clear();
+                 OmModalScript::pushDialogAction([&](QDialog* d) {
+                     shown = d->isVisible();
+                     // Another profile chosen: without an entry there is nothing to change.
+                     auto* dialogBox = d->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
+                     dialogBox->setCurrentItemIndex(dialogBox->profileModel()->indexByGroupIDAndProfileID(4, 2));
+                     d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+                 });
+                 frame->findChild<QAbstractButton*>(QStringLiteral("btnProfileSetting"))->click();
+                 after = box->currentItemIndex();
+             }),
+             0);
     QVERIFY(shown);
     QCOMPARE(OmModalScript::log().size(), 1);
     QCOMPARE(after.internalId(), before.internalId());
@@ -197,30 +199,31 @@ void TstMainProfileSettings::applyToAllGivesEveryEntryTheProfile()
     quintptr chosen = 0;
     QList<quintptr> profiles;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* mainWindow = frame->findChild<QMainWindow*>(QStringLiteral("MainWindow"));
-        auto* model = frame->findChild<CxVideoModel*>();
-        auto* box = frame->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        model->appendFiles({ m_clip, second }, false, box->currentItemIndex(), frame);
-        QVERIFY(spinUntil([model] { return model->rowCount() == 2; }));
-        CxVideoModelItem* first = model->itemByModelIndex(model->index(0, 0));
-        QVERIFY(QMetaObject::invokeMethod(mainWindow, "onCurrentItemChanged", Q_ARG(CxVideoModelItem*, first),
-                                          Q_ARG(bool, true)));
-        const QModelIndex other = box->profileModel()->indexByGroupIDAndProfileID(4, 4);
-        QVERIFY(other.isValid());
-        box->setCurrentItemIndex(other);
-        chosen = other.internalId();
-        OmModalScript::clear();
-        frame->findChild<QAbstractButton*>(QStringLiteral("btnProfileApplyToAll"))->click();
-        for (int row = 0; row < model->rowCount(); ++row)
-            profiles << model->itemByModelIndex(model->index(row, 0))->profileIndex().internalId();
-        while (model->rowCount() > 0) {
-            CxVideoModelItem* row = model->itemByModelIndex(model->index(0, 0));
-            model->rootItem()->removeItemNotify(row);
-            delete row;
-        }
-    }), 0);
-    QCOMPARE(profiles, (QList<quintptr>{ chosen, chosen }));
+                 auto* mainWindow = frame->findChild<QMainWindow*>(QStringLiteral("MainWindow"));
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 auto* box = frame->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 model->appendFiles({ m_clip, second }, false, box->currentItemIndex(), frame);
+                 QVERIFY(spinUntil([model] { return model->rowCount() == 2; }));
+                 CxVideoModelItem* first = model->itemByModelIndex(model->index(0, 0));
+                 QVERIFY(QMetaObject::invokeMethod(mainWindow, "onCurrentItemChanged", Q_ARG(CxVideoModelItem*, first),
+                                                   Q_ARG(bool, true)));
+                 const QModelIndex other = box->profileModel()->indexByGroupIDAndProfileID(4, 4);
+                 QVERIFY(other.isValid());
+                 box->setCurrentItemIndex(other);
+                 chosen = other.internalId();
+                 OmModalScript::clear();
+                 frame->findChild<QAbstractButton*>(QStringLiteral("btnProfileApplyToAll"))->click();
+                 for (int row = 0; row < model->rowCount(); ++row)
+                     profiles << model->itemByModelIndex(model->index(row, 0))->profileIndex().internalId();
+                 while (model->rowCount() > 0) {
+                     CxVideoModelItem* row = model->itemByModelIndex(model->index(0, 0));
+                     model->rootItem()->removeItemNotify(row);
+                     delete row;
+                 }
+             }),
+             0);
+    QCOMPARE(profiles, (QList<quintptr> { chosen, chosen }));
 }
 
 QTEST_MAIN(TstMainProfileSettings)

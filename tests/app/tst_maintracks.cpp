@@ -61,43 +61,43 @@ void TstMainTracks::listsTheStreams()
     int editNotices = 0;
     int selectedAudio = -2, chosenAudio = -2, entryAudio = -2, entryAfterChoice = -2;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* mainWindow = frame->findChild<QMainWindow*>(QStringLiteral("MainWindow"));
-        auto* model = frame->findChild<CxVideoModel*>();
-        auto* box = frame->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        model->appendFiles({QStringLiteral(TRANSCODER_FIXTURE_DIR "/") + file}, false, box->currentItemIndex(), frame);
-        QVERIFY(spinUntil([model] { return model->rowCount() > 0; }));
-        CxVideoModelItem* entry = model->itemByModelIndex(model->index(0, 0));
-        QVERIFY(entry && entry->input());
-        QVERIFY(QMetaObject::invokeMethod(mainWindow, "onCurrentItemChanged", Q_ARG(CxVideoModelItem*, entry),
-                                          Q_ARG(bool, true)));
-        auto* audio = frame->findChild<QComboBox*>(QStringLiteral("cmbAudioTrack"));
-        auto* subtitle = frame->findChild<QComboBox*>(QStringLiteral("cmbSubtitle"));
-        for (int i = 0; i < audio->count(); ++i) {
-            audioTexts << audio->itemText(i);
-            audioValues << audio->itemData(i).toInt();
-        }
-        for (int i = 0; i < entry->input()->mediaInfo.audio_count; ++i)
-        {
-            audioNumbers << entry->input()->mediaInfo.audios[i].audio_id;
-            audioIndexes << entry->input()->mediaInfo.audios[i].stream_index;
-        }
-        QObject::connect(model, &CxVideoModel::editDataChanged, model, [&editNotices] { ++editNotices; });
-        for (int i = 0; i < subtitle->count(); ++i) {
-            subtitleTexts << subtitle->itemText(i);
-            subtitleValues << subtitle->itemData(i).toInt();
-        }
-        selectedAudio = audio->currentData().toInt();
-        entryAudio = entry->input()->audioStream;
-        // The user picks the last audio stream.
-        const int last = audioEntries - 1;
-        chosenAudio = audio->itemData(last).toInt();
-        audio->setCurrentIndex(last);
-        emit audio->activated(last);
-        entryAfterChoice = entry->input()->audioStream;
-        model->rootItem()->removeItemNotify(entry);
-        delete entry;
-    }), 0);
+                 auto* mainWindow = frame->findChild<QMainWindow*>(QStringLiteral("MainWindow"));
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 auto* box = frame->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 model->appendFiles({ QStringLiteral(TRANSCODER_FIXTURE_DIR "/") + file }, false, box->currentItemIndex(), frame);
+                 QVERIFY(spinUntil([model] { return model->rowCount() > 0; }));
+                 CxVideoModelItem* entry = model->itemByModelIndex(model->index(0, 0));
+                 QVERIFY(entry && entry->input());
+                 QVERIFY(QMetaObject::invokeMethod(mainWindow, "onCurrentItemChanged", Q_ARG(CxVideoModelItem*, entry),
+                                                   Q_ARG(bool, true)));
+                 auto* audio = frame->findChild<QComboBox*>(QStringLiteral("cmbAudioTrack"));
+                 auto* subtitle = frame->findChild<QComboBox*>(QStringLiteral("cmbSubtitle"));
+                 for (int i = 0; i < audio->count(); ++i) {
+                     audioTexts << audio->itemText(i);
+                     audioValues << audio->itemData(i).toInt();
+                 }
+                 for (int i = 0; i < entry->input()->mediaInfo.audio_count; ++i) {
+                     audioNumbers << entry->input()->mediaInfo.audios[i].audio_id;
+                     audioIndexes << entry->input()->mediaInfo.audios[i].stream_index;
+                 }
+                 QObject::connect(model, &CxVideoModel::editDataChanged, model, [&editNotices] { ++editNotices; });
+                 for (int i = 0; i < subtitle->count(); ++i) {
+                     subtitleTexts << subtitle->itemText(i);
+                     subtitleValues << subtitle->itemData(i).toInt();
+                 }
+                 selectedAudio = audio->currentData().toInt();
+                 entryAudio = entry->input()->audioStream;
+                 // The user picks the last audio stream.
+                 const int last = audioEntries - 1;
+                 chosenAudio = audio->itemData(last).toInt();
+                 audio->setCurrentIndex(last);
+                 emit audio->activated(last);
+                 entryAfterChoice = entry->input()->audioStream;
+                 model->rootItem()->removeItemNotify(entry);
+                 delete entry;
+             }),
+             0);
     QCOMPARE(audioTexts.size(), audioEntries + (noAudio ? 1 : 0));
     const QRegularExpression streamText(QStringLiteral("^\\S+ .+ \\(0x[0-9a-f]+\\)$"));
     for (int i = 0; i < audioEntries; ++i) {
@@ -125,48 +125,51 @@ void TstMainTracks::discTitleTextsFromItsMap()
 {
     QStringList audioTexts;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* mainWindow = frame->findChild<QMainWindow*>(QStringLiteral("MainWindow"));
-        auto* model = frame->findChild<CxVideoModel*>();
-        auto* box = frame->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        QVERIFY(model->appendDVDFolder(QStringLiteral(TRANSCODER_FIXTURE_DIR "/dvd/"), false, box->currentItemIndex(),
-                                       frame, false, 1));
-        CxVideoModelItem* title = model->itemByModelIndex(model->index(0, 0, model->index(0, 0)));
-        QVERIFY(title && title->input());
-        QVERIFY(QMetaObject::invokeMethod(mainWindow, "onCurrentItemChanged", Q_ARG(CxVideoModelItem*, title),
-                                          Q_ARG(bool, true)));
-        auto* audio = frame->findChild<QComboBox*>(QStringLiteral("cmbAudioTrack"));
-        for (int i = 0; i < audio->count(); ++i)
-            audioTexts << audio->itemText(i);
-        CxVideoModelItem* next = nullptr;
-        model->removeDVDItem(next);
-    }), 0);
-    QCOMPARE(audioTexts, (QStringList{"English AC3 2ch (0x80)", "German MPEG1 2ch (0x1c0)", "No Audio"}));
+                 auto* mainWindow = frame->findChild<QMainWindow*>(QStringLiteral("MainWindow"));
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 auto* box = frame->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 QVERIFY(model->appendDVDFolder(QStringLiteral(TRANSCODER_FIXTURE_DIR "/dvd/"), false, box->currentItemIndex(),
+                                                frame, false, 1));
+                 CxVideoModelItem* title = model->itemByModelIndex(model->index(0, 0, model->index(0, 0)));
+                 QVERIFY(title && title->input());
+                 QVERIFY(QMetaObject::invokeMethod(mainWindow, "onCurrentItemChanged", Q_ARG(CxVideoModelItem*, title),
+                                                   Q_ARG(bool, true)));
+                 auto* audio = frame->findChild<QComboBox*>(QStringLiteral("cmbAudioTrack"));
+                 for (int i = 0; i < audio->count(); ++i)
+                     audioTexts << audio->itemText(i);
+                 CxVideoModelItem* next = nullptr;
+                 model->removeDVDItem(next);
+             }),
+             0);
+    QCOMPARE(audioTexts, (QStringList { "English AC3 2ch (0x80)", "German MPEG1 2ch (0x1c0)", "No Audio" }));
 }
 
 void TstMainTracks::offersTheContextMenu()
 {
     QStringList entries;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* mainWindow = frame->findChild<QMainWindow*>(QStringLiteral("MainWindow"));
-        // Twice: the menu is made once.
-        for (int i = 0; i < 2; ++i) {
-            QVERIFY(QMetaObject::invokeMethod(mainWindow, "onCxVideoViewContextMenu", Q_ARG(QPoint, QPoint())));
-            auto* menu = mainWindow->findChild<QMenu*>(QStringLiteral("menuContext"));
-            QVERIFY(menu);
-            menu->close();
-        }
-        QCOMPARE(mainWindow->findChildren<QMenu*>(QStringLiteral("menuContext")).size(), 1);
-        for (QAction* a : mainWindow->findChild<QMenu*>(QStringLiteral("menuContext"))->actions())
-            entries << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->menu()->objectName() : a->objectName());
-    }), 0);
+                 auto* mainWindow = frame->findChild<QMainWindow*>(QStringLiteral("MainWindow"));
+                 // Twice: the menu is made once.
+                 for (int i = 0; i < 2; ++i) {
+                     QVERIFY(QMetaObject::invokeMethod(mainWindow, "onCxVideoViewContextMenu", Q_ARG(QPoint, QPoint())));
+                     auto* menu = mainWindow->findChild<QMenu*>(QStringLiteral("menuContext"));
+                     QVERIFY(menu);
+                     menu->close();
+                 }
+                 QCOMPARE(mainWindow->findChildren<QMenu*>(QStringLiteral("menuContext")).size(), 1);
+                 for (QAction* a : mainWindow->findChild<QMenu*>(QStringLiteral("menuContext"))->actions())
+                     entries << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? a->menu()->objectName()
+                                                                                    : a->objectName());
+             }),
+             0);
     // Drop the input-specific head, whose parts the product decides.
     const int rename = int(entries.indexOf(QStringLiteral("actionRename")));
     QVERIFY(rename > 0);
     QCOMPARE(entries.mid(rename),
-             (QStringList{"actionRename", "-", "actionMoveTop", "actionMoveUp", "actionMoveDown", "actionMoveBottom", "-",
-                          "actionRemove", "actionClearAll", "-", "actionMerge", "-", "actionCheckAll",
-                          "actionUncheckAll", "-", "actionProperties"}));
+             (QStringList { "actionRename", "-", "actionMoveTop", "actionMoveUp", "actionMoveDown", "actionMoveBottom", "-",
+                            "actionRemove", "actionClearAll", "-", "actionMerge", "-", "actionCheckAll",
+                            "actionUncheckAll", "-", "actionProperties" }));
     QCOMPARE(entries.at(rename - 1), QStringLiteral("-"));
 }
 

@@ -161,13 +161,14 @@ void TstMainWindow::switchRules()
     QVERIFY(ProgramHarness::setProduct(params));
     QStringList wrong;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        for (const QString& name : shown)
-            if (!isShown(frame, name))
-                wrong << name + " hidden";
-        for (const QString& name : hidden)
-            if (isShown(frame, name))
-                wrong << name + " shown";
-    }), 0);
+                 for (const QString& name : shown)
+                     if (!isShown(frame, name))
+                         wrong << name + " hidden";
+                 for (const QString& name : hidden)
+                     if (isShown(frame, name))
+                         wrong << name + " shown";
+             }),
+             0);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
 }
 
@@ -177,14 +178,17 @@ void TstMainWindow::discMenus()
     QStringList discButton;
     bool dropDown = false;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* file = frame->findChild<QMenu*>("menuFile");
-        for (QAction* a : file->actions())
-            fileMenu << (a->isSeparator() ? "-" : a->menu() ? a->menu()->objectName() : a->objectName());
-        auto* button = frame->findChild<QToolButton*>("btnLoadDisc");
-        dropDown = button->popupMode() == QToolButton::MenuButtonPopup;
-        for (QAction* a : button->menu()->actions())
-            discButton << (a->isSeparator() ? "-" : a->menu() ? a->menu()->title() : a->objectName());
-    }), 0);
+                 auto* file = frame->findChild<QMenu*>("menuFile");
+                 for (QAction* a : file->actions())
+                     fileMenu << (a->isSeparator() ? "-" : a->menu() ? a->menu()->objectName()
+                                                                     : a->objectName());
+                 auto* button = frame->findChild<QToolButton*>("btnLoadDisc");
+                 dropDown = button->popupMode() == QToolButton::MenuButtonPopup;
+                 for (QAction* a : button->menu()->actions())
+                     discButton << (a->isSeparator() ? "-" : a->menu() ? a->menu()->title()
+                                                                       : a->objectName());
+             }),
+             0);
     QCOMPARE(fileMenu, QStringList({ "menuLoadBD", "actionLoadBDFolder", "-", "menuLoadDVD",
                                      "actionLoadDVDFolder", "actionLoadDVDIFO", "-", "actionAddVideo",
                                      "actionAddFolder", "-", "actionProperties" }));
@@ -199,13 +203,20 @@ void TstMainWindow::viewButtons_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<QString>("defaultMode");
     QTest::addColumn<QString>("checked");
-    QTest::newRow("never stored, list by default") << "1" << -1 << "1" << "btnViewList";
-    QTest::newRow("never stored, report by default") << "1" << -1 << "2" << "btnViewReport";
-    QTest::newRow("stored report") << "1" << 2 << "1" << "btnViewReport";
-    QTest::newRow("stored thumbnails show as report") << "1" << 3 << "1" << "btnViewReport";
-    QTest::newRow("stored out of range") << "1" << 4 << "1" << "btnViewList";
-    QTest::newRow("switching off ignores the store") << "0" << 1 << "2" << "btnViewReport";
-    QTest::newRow("empty default") << "1" << -1 << "" << "btnViewReport";
+    QTest::newRow("never stored, list by default") << "1" << -1 << "1"
+                                                   << "btnViewList";
+    QTest::newRow("never stored, report by default") << "1" << -1 << "2"
+                                                     << "btnViewReport";
+    QTest::newRow("stored report") << "1" << 2 << "1"
+                                   << "btnViewReport";
+    QTest::newRow("stored thumbnails show as report") << "1" << 3 << "1"
+                                                      << "btnViewReport";
+    QTest::newRow("stored out of range") << "1" << 4 << "1"
+                                         << "btnViewList";
+    QTest::newRow("switching off ignores the store") << "0" << 1 << "2"
+                                                     << "btnViewReport";
+    QTest::newRow("empty default") << "1" << -1 << ""
+                                   << "btnViewReport";
 }
 
 void TstMainWindow::viewButtons()
@@ -221,12 +232,13 @@ void TstMainWindow::viewButtons()
     bool thumbnailShown = true;
     bool modeButtonsShown = false;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        for (const char* name : { "btnViewList", "btnViewReport", "btnViewThumbnail" })
-            if (frame->findChild<QAbstractButton*>(name)->isChecked())
-                checkedName = QLatin1String(name);
-        thumbnailShown = isShown(frame, "btnViewThumbnail");
-        modeButtonsShown = isShown(frame, "btnViewList") && isShown(frame, "btnViewReport");
-    }), 0);
+                 for (const char* name : { "btnViewList", "btnViewReport", "btnViewThumbnail" })
+                     if (frame->findChild<QAbstractButton*>(name)->isChecked())
+                         checkedName = QLatin1String(name);
+                 thumbnailShown = isShown(frame, "btnViewThumbnail");
+                 modeButtonsShown = isShown(frame, "btnViewList") && isShown(frame, "btnViewReport");
+             }),
+             0);
     QCOMPARE(checkedName, checked);
     QVERIFY(!thumbnailShown);
     QCOMPARE(modeButtonsShown, switchMode == "1");
@@ -234,7 +246,7 @@ void TstMainWindow::viewButtons()
 
 void TstMainWindow::startProfile_data()
 {
-    QTest::addColumn<int>("group");      // 0 with profile 0: nothing remembered
+    QTest::addColumn<int>("group"); // 0 with profile 0: nothing remembered
     QTest::addColumn<int>("profile");
     QTest::addColumn<quint32>("shownId");
     const quint32 productDefault = (3u << 16) | 1u;
@@ -258,10 +270,11 @@ void TstMainWindow::startProfile()
     quint32 boxId = 0;
     quint32 defaultId = 0;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* box = frame->findChild<CxProfileBox*>("cmbProfile");
-        boxId = quint32(box->currentItemIndex().internalId());
-        defaultId = quint32(box->profileModel()->defaultIndex().internalId());
-    }), 0);
+                 auto* box = frame->findChild<CxProfileBox*>("cmbProfile");
+                 boxId = quint32(box->currentItemIndex().internalId());
+                 defaultId = quint32(box->profileModel()->defaultIndex().internalId());
+             }),
+             0);
     QCOMPARE(boxId, shownId);
     QCOMPARE(defaultId, shownId);
 }
@@ -270,10 +283,14 @@ void TstMainWindow::gpuButtons_data()
 {
     QTest::addColumn<QString>("cuda");
     QTest::addColumn<QString>("ati");
-    QTest::newRow("none") << "0" << "0";
-    QTest::newRow("only NVIDIA") << "1" << "0";
-    QTest::newRow("only AMD") << "0" << "1";
-    QTest::newRow("both") << "1" << "1";
+    QTest::newRow("none") << "0"
+                          << "0";
+    QTest::newRow("only NVIDIA") << "1"
+                                 << "0";
+    QTest::newRow("only AMD") << "0"
+                              << "1";
+    QTest::newRow("both") << "1"
+                          << "1";
 }
 
 void TstMainWindow::gpuButtons()
@@ -284,20 +301,21 @@ void TstMainWindow::gpuButtons()
     const bool single = cuda != ati;
     QStringList wrong;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        const QPair<const char*, QString> buttons[] = { { "btnCUDAFlag", cuda }, { "btnATIFlag", ati } };
-        for (const auto& [name, on] : buttons) {
-            auto* button = frame->findChild<QAbstractButton*>(name);
-            if (isShown(frame, name) != (on == "1"))
-                wrong << QString(name) + " visibility";
-            if (on != "1")
-                continue;
-            // This engine has no GPU encoders, so a shown switch cannot be used.
-            if (button->isEnabled())
-                wrong << QString(name) + " enabled";
-            if ((button->property("singleButton").toString() == "1") != single)
-                wrong << QString(name) + " singleButton";
-        }
-    }), 0);
+                 const QPair<const char*, QString> buttons[] = { { "btnCUDAFlag", cuda }, { "btnATIFlag", ati } };
+                 for (const auto& [name, on] : buttons) {
+                     auto* button = frame->findChild<QAbstractButton*>(name);
+                     if (isShown(frame, name) != (on == "1"))
+                         wrong << QString(name) + " visibility";
+                     if (on != "1")
+                         continue;
+                     // This engine has no GPU encoders, so a shown switch cannot be used.
+                     if (button->isEnabled())
+                         wrong << QString(name) + " enabled";
+                     if ((button->property("singleButton").toString() == "1") != single)
+                         wrong << QString(name) + " singleButton";
+                 }
+             }),
+             0);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(", ")));
 }
 
@@ -305,37 +323,39 @@ void TstMainWindow::dropsPassLocalFiles()
 {
     QList<QStringList> dropped;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* mainWindow = frame->findChild<QMainWindow*>("MainWindow");
-        QSignalSpy spy(mainWindow, SIGNAL(fileDropped(QStringList)));
-        // As a drag would come: entering first, which picks the target, then the drop.
-        auto drop = [&](QMimeData* data) {
-            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(mainWindow, &enter);
-            QDropEvent event(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(mainWindow, &event);
-        };
-        QMimeData files;
-        files.setUrls({ QUrl::fromLocalFile("/media/a clip.mp4"), QUrl("http://example.org/b.mp4"),
-                        QUrl::fromLocalFile("/media/c.mkv") });
-        drop(&files);
-        QMimeData text;
-        text.setText("/media/d.mp4");
-        drop(&text);
-        QMimeData webOnly;
-        webOnly.setUrls({ QUrl("https://example.org/e.mp4") });
-        drop(&webOnly);
-        for (const QList<QVariant>& args : spy)
-            dropped << args.at(0).toStringList();
-    }), 0);
+                 auto* mainWindow = frame->findChild<QMainWindow*>("MainWindow");
+                 QSignalSpy spy(mainWindow, SIGNAL(fileDropped(QStringList)));
+                 // As a drag would come: entering first, which picks the target, then the drop.
+                 auto drop = [&](QMimeData* data) {
+                     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+                     QCoreApplication::sendEvent(mainWindow, &enter);
+                     QDropEvent event(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+                     QCoreApplication::sendEvent(mainWindow, &event);
+                 };
+                 QMimeData files;
+                 files.setUrls({ QUrl::fromLocalFile("/media/a clip.mp4"), QUrl("http://example.org/b.mp4"),
+                                 QUrl::fromLocalFile("/media/c.mkv") });
+                 drop(&files);
+                 QMimeData text;
+                 text.setText("/media/d.mp4");
+                 drop(&text);
+                 QMimeData webOnly;
+                 webOnly.setUrls({ QUrl("https://example.org/e.mp4") });
+                 drop(&webOnly);
+                 for (const QList<QVariant>& args : spy)
+                     dropped << args.at(0).toStringList();
+             }),
+             0);
     QCOMPARE(dropped, QList<QStringList>({ { "/media/a clip.mp4", "/media/c.mkv" } }));
 }
 
 void TstMainWindow::closingRemembersProfileAndVolume()
 {
     QCOMPARE(ProgramHarness::run([](QWidget* frame) {
-        auto* box = frame->findChild<CxProfileBox*>("cmbProfile");
-        box->setCurrentItemIndex(box->profileModel()->indexByGroupIDAndProfileID(3, 3));
-    }), 0);
+                 auto* box = frame->findChild<CxProfileBox*>("cmbProfile");
+                 box->setCurrentItemIndex(box->profileModel()->indexByGroupIDAndProfileID(3, 3));
+             }),
+             0);
     int group = 0, profile = 0, width = 0, height = 0, rate = 0, vbr = 0, rw = 0, rh = 0, sr = 0, abr = 0, ch = 0;
     QString vcodec, acodec;
     QVERIFY(OmSettings::instance()->registerProfile(group, profile, vcodec, width, height, rate, vbr, rw, rh,
@@ -352,8 +372,9 @@ void TstMainWindow::closingRemembersProfileAndVolume()
     // And the next start shows it.
     quint32 boxId = 0;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        boxId = quint32(frame->findChild<CxProfileBox*>("cmbProfile")->currentItemIndex().internalId());
-    }), 0);
+                 boxId = quint32(frame->findChild<CxProfileBox*>("cmbProfile")->currentItemIndex().internalId());
+             }),
+             0);
     QCOMPARE(boxId, (3u << 16) | 3u);
 }
 
@@ -365,21 +386,22 @@ void TstMainWindow::quittingWithEntriesAsks()
     bool goneAfterYes = false;
     bool rememberedAfterNo = true;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* model = frame->findChild<CxVideoModel*>();
-        model->rootItem()->insertItemNotify(new FakeEntry(model, "clip"), -1);
-        pageWithEntry = frame->findChild<QStackedWidget*>("stackedContent")->currentIndex();
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 model->rootItem()->insertItemNotify(new FakeEntry(model, "clip"), -1);
+                 pageWithEntry = frame->findChild<QStackedWidget*>("stackedContent")->currentIndex();
 
-        OmModalScript::pushButton(QMessageBox::No);
-        frame->close();
-        keptAfterNo = frame->isVisible();
-        int g = 0, p = 0, i = 0;
-        QString c;
-        rememberedAfterNo = OmSettings::instance()->registerProfile(g, p, c, i, i, i, i, i, i, c, i, i, i);
+                 OmModalScript::pushButton(QMessageBox::No);
+                 frame->close();
+                 keptAfterNo = frame->isVisible();
+                 int g = 0, p = 0, i = 0;
+                 QString c;
+                 rememberedAfterNo = OmSettings::instance()->registerProfile(g, p, c, i, i, i, i, i, i, c, i, i, i);
 
-        OmModalScript::pushButton(QMessageBox::Yes);
-        frame->close();
-        goneAfterYes = !frame->isVisible();
-    }), 0);
+                 OmModalScript::pushButton(QMessageBox::Yes);
+                 frame->close();
+                 goneAfterYes = !frame->isVisible();
+             }),
+             0);
     QCOMPARE(pageWithEntry, 1);
     QVERIFY(keptAfterNo);
     QVERIFY(!rememberedAfterNo);
@@ -402,10 +424,11 @@ void TstMainWindow::skinGivesFlagColour()
     QColor fromWindow;
     QColor inCatalogue;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* mainWindow = frame->findChild<QMainWindow*>("MainWindow");
-        fromWindow = mainWindow->property("profileFlagColor").value<QColor>();
-        inCatalogue = frame->findChild<CxProfileBox*>("cmbProfile")->profileModel()->flagColor();
-    }), 0);
+                 auto* mainWindow = frame->findChild<QMainWindow*>("MainWindow");
+                 fromWindow = mainWindow->property("profileFlagColor").value<QColor>();
+                 inCatalogue = frame->findChild<CxProfileBox*>("cmbProfile")->profileModel()->flagColor();
+             }),
+             0);
     QCOMPARE(fromWindow, QColor("#e8742c"));
     QCOMPARE(inCatalogue, fromWindow);
 }
@@ -461,25 +484,26 @@ void TstMainWindow::extraWidthGoesToListAndPreview()
     QList<int> preview;
     QList<QRect> tipsOverArt;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        QWidget* form = frame->findChild<QWidget*>("cxVideoForm");
-        QWidget* page = frame->findChild<QWidget*>("frmGettingStarted");
-        QWidget* tips = frame->findChild<QWidget*>("frmOperateTips");
-        QWidget* pane = frame->findChild<QWidget*>("frmRightPane");
-        QWidget* player = frame->findChild<QWidget*>("wdgRender");
-        for (const int width : { 1000, 1500 }) {
-            frame->resize(width, 680);
-            QTest::qWait(50);
-            list << form->width();
-            preview << pane->width();
-            // The preview picture fills its pane.
-            QVERIFY(player->width() >= pane->width() - 2);
-            // The page's picture has its drawing in the bottom right corner.
-            const QRect art(page->width() - 220, page->height() - 130, 220, 130);
-            tipsOverArt << QRect(tips->mapTo(page, QPoint(0, 0)), tips->size()).intersected(art);
-        }
-    }), 0);
+                 QWidget* form = frame->findChild<QWidget*>("cxVideoForm");
+                 QWidget* page = frame->findChild<QWidget*>("frmGettingStarted");
+                 QWidget* tips = frame->findChild<QWidget*>("frmOperateTips");
+                 QWidget* pane = frame->findChild<QWidget*>("frmRightPane");
+                 QWidget* player = frame->findChild<QWidget*>("wdgRender");
+                 for (const int width : { 1000, 1500 }) {
+                     frame->resize(width, 680);
+                     QTest::qWait(50);
+                     list << form->width();
+                     preview << pane->width();
+                     // The preview picture fills its pane.
+                     QVERIFY(player->width() >= pane->width() - 2);
+                     // The page's picture has its drawing in the bottom right corner.
+                     const QRect art(page->width() - 220, page->height() - 130, 220, 130);
+                     tipsOverArt << QRect(tips->mapTo(page, QPoint(0, 0)), tips->size()).intersected(art);
+                 }
+             }),
+             0);
     QCOMPARE(list.size(), 2);
-    QCOMPARE(tipsOverArt, (QList<QRect>{ QRect(), QRect() }));
+    QCOMPARE(tipsOverArt, (QList<QRect> { QRect(), QRect() }));
     QVERIFY2(list.at(1) - list.at(0) >= 160, qPrintable(QString::number(list.at(1) - list.at(0))));
     QVERIFY2(preview.at(1) - preview.at(0) >= 120, qPrintable(QString::number(preview.at(1) - preview.at(0))));
 }

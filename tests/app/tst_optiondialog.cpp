@@ -93,7 +93,7 @@ QMap<QString, QString> runChild(const QString& cpus)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     p.setProcessEnvironment(env);
-    p.start("taskset", {"-c", cpus, QCoreApplication::applicationFilePath(), "--child"});
+    p.start("taskset", { "-c", cpus, QCoreApplication::applicationFilePath(), "--child" });
     p.waitForFinished(30000);
     return childValues(p.readAllStandardOutput());
 }
@@ -141,11 +141,11 @@ void TestOptionDialog::processorBoxes_data()
 {
     QTest::addColumn<QString>("cpus");
     QTest::addColumn<QStringList>("places");
-    QTest::newRow("one") << "0" << QStringList{"chkCPUAffinity0=CPU 0@0,0"};
+    QTest::newRow("one") << "0" << QStringList { "chkCPUAffinity0=CPU 0@0,0" };
     QTest::newRow("five") << "0-4"
-                          << QStringList{"chkCPUAffinity0=CPU 0@0,0", "chkCPUAffinity1=CPU 1@0,1",
-                                         "chkCPUAffinity2=CPU 2@0,2", "chkCPUAffinity3=CPU 3@0,3",
-                                         "chkCPUAffinity4=CPU 4@1,0"};
+                          << QStringList { "chkCPUAffinity0=CPU 0@0,0", "chkCPUAffinity1=CPU 1@0,1",
+                                           "chkCPUAffinity2=CPU 2@0,2", "chkCPUAffinity3=CPU 3@0,3",
+                                           "chkCPUAffinity4=CPU 4@1,0" };
 }
 
 void TestOptionDialog::processorBoxes()
@@ -167,7 +167,7 @@ void TestOptionDialog::processorBoxes()
 void TestOptionDialog::okStoresEveryKey()
 {
     // No CUDA on this machine; AMD acceleration is there.
-    CxGpuSupport::setAnswersFunction([] { return CxGpuSupport::Answers{false, true, true}; });
+    CxGpuSupport::setAnswersFunction([] { return CxGpuSupport::Answers { false, true, true }; });
     writeProduct(kAllShown + "DVDLoadingModeType=2\n");
     const QString out = g_home->path("out");
     const QString shots = g_home->path("shots");
@@ -224,14 +224,14 @@ void TestOptionDialog::restoreDefaultsThenCancelAsks()
         return f.readAll();
     }());
     OmModalScript::pushButton(QMessageBox::No);
-    OmModalScript::pushDialogScript({[](QDialog* d) { stdButton(d, QDialogButtonBox::RestoreDefaults)->click(); },
-                                     [](QDialog* d) {
-                                         QCOMPARE(child<QComboBox>(d, "cmbSnapshotType")->currentText(),
-                                                  QString("JPEG"));
-                                         QVERIFY(child<QCheckBox>(d, "chkAutoUpdate")->isChecked());
-                                         QCOMPARE(child<QComboBox>(d, "cmbUpdateInterval")->currentData().toInt(), 7);
-                                         stdButton(d, QDialogButtonBox::Cancel)->click();
-                                     }});
+    OmModalScript::pushDialogScript({ [](QDialog* d) { stdButton(d, QDialogButtonBox::RestoreDefaults)->click(); },
+                                      [](QDialog* d) {
+                                          QCOMPARE(child<QComboBox>(d, "cmbSnapshotType")->currentText(),
+                                                   QString("JPEG"));
+                                          QVERIFY(child<QCheckBox>(d, "chkAutoUpdate")->isChecked());
+                                          QCOMPARE(child<QComboBox>(d, "cmbUpdateInterval")->currentData().toInt(), 7);
+                                          stdButton(d, QDialogButtonBox::Cancel)->click();
+                                      } });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
     const QList<OmModalScript::Entry> log = OmModalScript::log();
     QCOMPARE(log.size(), 2);
@@ -250,12 +250,12 @@ void TestOptionDialog::restoreDefaultsThenCancelAsks()
     OmModalScript::clear();
     OmModalScript::pushButton(QMessageBox::Cancel);
     OmModalScript::pushButton(QMessageBox::Yes);
-    OmModalScript::pushDialogScript({[](QDialog* d) { stdButton(d, QDialogButtonBox::RestoreDefaults)->click(); },
-                                     [](QDialog* d) { d->reject(); },
-                                     [](QDialog* d) {
-                                         QVERIFY(d->isVisible());
-                                         d->close();
-                                     }});
+    OmModalScript::pushDialogScript({ [](QDialog* d) { stdButton(d, QDialogButtonBox::RestoreDefaults)->click(); },
+                                      [](QDialog* d) { d->reject(); },
+                                      [](QDialog* d) {
+                                          QVERIFY(d->isVisible());
+                                          d->close();
+                                      } });
     QCOMPARE(again.exec(), int(QDialog::Rejected));
     QCOMPARE(OmModalScript::log().size(), 3);
     QCOMPARE(OmSettings::instance()->snapshotFormat(), QString("JPEG"));
@@ -268,8 +268,8 @@ void TestOptionDialog::dvdModeTable_data()
     QTest::addColumn<QString>("checked");
     QTest::addColumn<QVariant>("afterLoad");
     QTest::addColumn<QStringList>("visible");
-    const QStringList np{"rBtnNavigatorMode", "rBtnParserMode"};
-    const QStringList df{"rBtnDeepMode", "rBtnFastMode"};
+    const QStringList np { "rBtnNavigatorMode", "rBtnParserMode" };
+    const QStringList df { "rBtnDeepMode", "rBtnFastMode" };
     QTest::newRow("1 nothing") << 1 << QVariant() << "rBtnNavigatorMode" << QVariant() << np;
     QTest::newRow("1 stored 3") << 1 << QVariant(3) << "rBtnParserMode" << QVariant(2) << np;
     QTest::newRow("2 nothing") << 2 << QVariant() << "rBtnDeepMode" << QVariant(3) << df;
@@ -434,7 +434,7 @@ void TestOptionDialog::gpuNoticeConditions()
     QFETCH(bool, due);
     writeProduct("showATIControls=" + showAti + "\n");
     AppSettings::setAtiNoticeAtStartUp(noticeSetting);
-    CxGpuSupport::setAnswersFunction([=] { return CxGpuSupport::Answers{false, system, hardware}; });
+    CxGpuSupport::setAnswersFunction([=] { return CxGpuSupport::Answers { false, system, hardware }; });
     QCOMPARE(CxGpuSupport::isAtiNoticeDue(), due);
     // The engine itself reports no GPU: never due.
     CxGpuSupport::setAnswersFunction({});
@@ -451,15 +451,15 @@ void TestOptionDialog::gpuNoticeStoresOnlyOnOk()
         QVERIFY(!child<QCheckBox>(&notice, "chkHideThisMsg")->isChecked());
         QCOMPARE(child<QCheckBox>(&notice, "chkHideThisMsg")->text(), QString("Do not show this message again"));
         // Escape with the box checked stores nothing.
-        OmModalScript::pushDialogScript({[](QDialog* d) { child<QCheckBox>(d, "chkHideThisMsg")->setChecked(true); },
-                                         [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }});
+        OmModalScript::pushDialogScript({ [](QDialog* d) { child<QCheckBox>(d, "chkHideThisMsg")->setChecked(true); },
+                                          [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); } });
         QCOMPARE(notice.exec(), int(QDialog::Rejected));
         QVERIFY(!stored("Conversion/ATISupportShowAtStartUp").isValid());
     }
-    for (bool hide : {false, true}) {
+    for (bool hide : { false, true }) {
         ATISupportNotifyDlg notice;
-        OmModalScript::pushDialogScript({[hide](QDialog* d) { child<QCheckBox>(d, "chkHideThisMsg")->setChecked(hide); },
-                                         [](QDialog* d) { stdButton(d, QDialogButtonBox::Ok)->click(); }});
+        OmModalScript::pushDialogScript({ [hide](QDialog* d) { child<QCheckBox>(d, "chkHideThisMsg")->setChecked(hide); },
+                                          [](QDialog* d) { stdButton(d, QDialogButtonBox::Ok)->click(); } });
         QCOMPARE(notice.exec(), int(QDialog::Accepted));
         QCOMPARE(stored("Conversion/ATISupportShowAtStartUp").toBool(), !hide);
     }

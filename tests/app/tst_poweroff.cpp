@@ -82,8 +82,8 @@ void TestPowerOff::initTestCase()
     OmModalScript::setEnabled(true);
     QVERIFY(m_dir.isValid());
     m_address = QStringLiteral("unix:path=") + m_dir.filePath(QStringLiteral("bus"));
-    m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                QStringLiteral("--address=") + m_address});
+    m_bus.start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                 QStringLiteral("--address=") + m_address });
     QVERIFY(m_bus.waitForStarted());
     QTRY_VERIFY(QFileInfo::exists(m_dir.filePath(QStringLiteral("bus"))));
     // Only ever this bus: the program's system bus is the test's own.
@@ -152,7 +152,7 @@ void TestPowerOff::asksTheLoginManager()
     dlg.setOutputDir(out.path());
     dlg.setVideoModel(&model);
     dlg.setTotalLength(2);
-    dlg.setConvertList({model.itemIndex(entry, 0)});
+    dlg.setConvertList({ model.itemIndex(entry, 0) });
     dlg.show();
     dlg.startConvert();
     dlg.exec();

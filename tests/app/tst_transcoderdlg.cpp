@@ -51,7 +51,7 @@ QStringList readLines(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {QStringLiteral("<missing>")};
+        return { QStringLiteral("<missing>") };
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -116,10 +116,10 @@ void TestTranscoderDlg::initTestCase()
     m_longClip = m_media.filePath(QStringLiteral("long.mp4"));
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                  QStringLiteral("-i"), QStringLiteral("testsrc2=size=640x360:rate=25"), QStringLiteral("-t"),
-                  QStringLiteral("40"), QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                  QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), m_longClip});
+                 { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                   QStringLiteral("-i"), QStringLiteral("testsrc2=size=640x360:rate=25"), QStringLiteral("-t"),
+                   QStringLiteral("40"), QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                   QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), m_longClip });
     QVERIFY(ffmpeg.waitForFinished(60000));
     QCOMPARE(ffmpeg.exitCode(), 0);
 }
@@ -134,7 +134,7 @@ void TestTranscoderDlg::init()
     m_out = std::make_unique<QTemporaryDir>();
     QVERIFY(m_out->isValid());
     m_model = std::make_unique<CxVideoModel>();
-    static const char* const columns[] = {CxVideoModelItem::cxvideo_column_name, nullptr};
+    static const char* const columns[] = { CxVideoModelItem::cxvideo_column_name, nullptr };
     m_model->setShownColumns(columns);
     m_orders.clear();
 }
@@ -236,7 +236,7 @@ void TestTranscoderDlg::convertsEntryAfterEntry()
     RecordEntry* second = addEntry(QStringLiteral("second"), QStringLiteral("00:00:00"));
     second->inputs.push_back(clip);
     second->outputs.push_back(output(QStringLiteral("second.mp4")));
-    const QList<QModelIndex> list{indexOf(first), indexOf(gone), indexOf(second)};
+    const QList<QModelIndex> list { indexOf(first), indexOf(gone), indexOf(second) };
     m_model->rootItem()->removeItemNotify(gone);
     // Out of the list, but the run still holds its index; it goes after the dialog.
     const std::unique_ptr<RecordEntry> goneOwner(gone);
@@ -250,17 +250,17 @@ void TestTranscoderDlg::convertsEntryAfterEntry()
     QCOMPARE(run(dlg, list, 6), 0);
 
     QCOMPARE(dlg.errorFileList(), QStringList());
-    for (const char* name : {"first-a.mp4", "first-b.mp4", "second.mp4"}) {
+    for (const char* name : { "first-a.mp4", "first-b.mp4", "second.mp4" }) {
         const Probe p = ffprobe(m_out->filePath(QLatin1String(name)));
         QVERIFY2(p.ok && p.hasVideo && p.hasAudio, name);
         QVERIFY2(qAbs(p.duration - 2.0) < 0.3, name);
     }
-    QCOMPARE(m_orders, (QStringList{QStringLiteral("Current: 1 / Total: 3"), QStringLiteral("Current: 1 / Total: 3"),
-                                    QStringLiteral("Current: 3 / Total: 3")}));
+    QCOMPARE(m_orders, (QStringList { QStringLiteral("Current: 1 / Total: 3"), QStringLiteral("Current: 1 / Total: 3"),
+                                      QStringLiteral("Current: 3 / Total: 3") }));
     // The entry whose length reads 00:00:00 has only the busy bar.
     QVERIFY(busyShown);
     QCOMPARE(first->percentages.isEmpty(), false);
-    QCOMPARE(messageTexts(), QStringList{QStringLiteral("Conversion is completed.")});
+    QCOMPARE(messageTexts(), QStringList { QStringLiteral("Conversion is completed.") });
     QCOMPARE(dlg.findChild<QProgressBar*>(QStringLiteral("progressTotal"))->value(), 100);
 
     QFileInfo log(OmResourceMgr::instance()->convertOutputLogPath());
@@ -303,13 +303,13 @@ void TestTranscoderDlg::outputThatCannotStartEndsInTheErrorList()
     TranscoderDlg dlg;
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(run(dlg, {indexOf(bad), indexOf(empty), indexOf(gone), indexOf(good)}, 8, {},
-                 {{listAndExport, OmModalScript::accept()}, {saveTo(exported)}}),
+    QCOMPARE(run(dlg, { indexOf(bad), indexOf(empty), indexOf(gone), indexOf(good) }, 8, {},
+                 { { listAndExport, OmModalScript::accept() }, { saveTo(exported) } }),
              0);
     // Well before the wait of the run's script gives up.
     QVERIFY(clock.elapsed() < 60000);
 
-    const QStringList failed{QStringLiteral("bad.mp4"), QStringLiteral("empty.mp4"), QStringLiteral("gone.mp4")};
+    const QStringList failed { QStringLiteral("bad.mp4"), QStringLiteral("empty.mp4"), QStringLiteral("gone.mp4") };
     QCOMPARE(dlg.errorFileList(), failed);
     // The list says why beside each name; the exported file keeps the names alone.
     QCOMPARE(shown.size(), failed.size());
@@ -345,7 +345,7 @@ void TestTranscoderDlg::stopsOnlyWhenTheUserAgrees()
     entry->outputs.push_back(out);
 
     auto dlg = std::make_unique<TranscoderDlg>();
-    QCOMPARE(run(*dlg, {indexOf(entry)}, 40,
+    QCOMPARE(run(*dlg, { indexOf(entry) }, 40,
                  [yes, byClosing](QDialog* d) {
                      auto* stop = d->findChild<QPushButton*>(QStringLiteral("btnConvertStop"));
                      QVERIFY(waitUntil([stop] { return stop->isEnabled(); }, 30000));
@@ -421,11 +421,11 @@ void TestTranscoderDlg::shutsDownOnlyWhenTheCountdownEndsAccepted()
         countdownText = d->findChild<QLabel*>(QStringLiteral("lblShutDownCount"))->text();
         d->findChild<QPushButton*>(QString::fromLatin1(shutDownNow ? "btnOK" : "btnCancel"))->click();
     };
-    QCOMPARE(run(dlg, {indexOf(entry)}, 2, {}, {{countdown}}), 0);
+    QCOMPARE(run(dlg, { indexOf(entry) }, 2, {}, { { countdown } }), 0);
 
     QCOMPARE(dialogClasses().value(0), QStringLiteral("AutoShutDownDlg"));
     QCOMPARE(countdownText, QStringLiteral("System will be shut down in 20 second(s)."));
-    const QStringList expected = shutDownNow ? QStringList{QStringLiteral("save"), QStringLiteral("powerOff")} : QStringList();
+    const QStringList expected = shutDownNow ? QStringList { QStringLiteral("save"), QStringLiteral("powerOff") } : QStringList();
     QCOMPARE(calls, expected);
     QCOMPARE(messageTexts(), messages);
 }
@@ -444,7 +444,8 @@ void TestTranscoderDlg::countsDown()
             if (seen.isEmpty() || seen.constLast() != label->text())
                 seen << label->text();
             return !d->isVisible();
-        }, 10000);
+        },
+                  10000);
     });
     QCOMPARE(dlg.exec(), int(QDialog::Accepted));
     QCOMPARE(seen.value(1), QStringLiteral("System will be shut down in 1 second(s)."));
@@ -455,25 +456,25 @@ void TestTranscoderDlg::exportsTheLists()
 {
     const QString errors = m_out->filePath(QStringLiteral("error.txt"));
     ConvertErrorDlg errorDlg;
-    errorDlg.setErrorFileList({QStringLiteral("a.mp4"), QStringLiteral("b é.mp4"), QStringLiteral("c.mp3")});
+    errorDlg.setErrorFileList({ QStringLiteral("a.mp4"), QStringLiteral("b é.mp4"), QStringLiteral("c.mp3") });
     QCOMPARE(errorDlg.findChild<QListView*>(QStringLiteral("convertErrorList"))->model()->rowCount(), 3);
     OmModalScript::pushDialogAction(saveTo(errors));
     errorDlg.findChild<QPushButton*>(QStringLiteral("btnExport"))->click();
-    QCOMPARE(readLines(errors), (QStringList{QStringLiteral("a.mp4"), QStringLiteral("b é.mp4"), QStringLiteral("c.mp3")}));
+    QCOMPARE(readLines(errors), (QStringList { QStringLiteral("a.mp4"), QStringLiteral("b é.mp4"), QStringLiteral("c.mp3") }));
 
     const QString missing = m_out->filePath(QStringLiteral("loadError.txt"));
     cxMissingFilesdlg missingDlg;
-    missingDlg.setFileList({QStringLiteral("/x/gone.avi")}, {QStringLiteral("No File.")});
+    missingDlg.setFileList({ QStringLiteral("/x/gone.avi") }, { QStringLiteral("No File.") });
     OmModalScript::pushDialogAction(saveTo(missing));
     missingDlg.findChild<QPushButton*>(QStringLiteral("btnExport"))->click();
-    QCOMPARE(readLines(missing), QStringList{QStringLiteral("/x/gone.avi\tNo File.")});
+    QCOMPARE(readLines(missing), QStringList { QStringLiteral("/x/gone.avi\tNo File.") });
 
     // A target that cannot be written: the user is told and nothing else changes.
     OmModalScript::clear();
     OmModalScript::pushDialogAction(saveTo(m_out->filePath(QStringLiteral("no/such/folder/error.txt"))));
     OmModalScript::pushButton(QMessageBox::Ok);
     errorDlg.findChild<QPushButton*>(QStringLiteral("btnExport"))->click();
-    QCOMPARE(messageTexts(), QStringList{QStringLiteral("Failed to export the list.")});
+    QCOMPARE(messageTexts(), QStringList { QStringLiteral("Failed to export the list.") });
     QCOMPARE(readLines(errors).size(), 3);
 }
 

@@ -161,8 +161,8 @@ void dropOn(QWidget* target, const QMimeData* data)
 }
 
 const char* const noteRows[] = { "frmVideoNote1", "frmOnlyVideoNote", "frmDVDNote1", "frmBDNote1", "frmMediaNote1",
-                                 "frmEditNote2",  "frmEditNote3",     "frmEditNote4", "frmEditNote", "frmEditNote1",
-                                 "frmNoEdit2",    "frmHaveEdit3",     "frmNoEdit3",   "frmHaveEdit4" };
+                                 "frmEditNote2", "frmEditNote3", "frmEditNote4", "frmEditNote", "frmEditNote1",
+                                 "frmNoEdit2", "frmHaveEdit3", "frmNoEdit3", "frmHaveEdit4" };
 
 } // namespace
 
@@ -254,7 +254,7 @@ void TstVideoForm::gettingStartedRows_data()
 {
     QTest::addColumn<Params>("params");
     QTest::addColumn<QStringList>("rows");
-    QTest::addColumn<QStringList>("hidden");   // parts of visible rows
+    QTest::addColumn<QStringList>("hidden"); // parts of visible rows
 
     const QString base = "zenithProduct=0";
     QTest::newRow("files only")
@@ -293,17 +293,18 @@ void TstVideoForm::gettingStartedRows()
     QStringList hiddenShown;
     QString heading;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* page = frame->findChild<QWidget*>("frmGettingStarted");
-        for (const char* name : noteRows) {
-            if (page->findChild<QWidget*>(name)->isVisibleTo(page))
-                shown << name;
-        }
-        for (const QString& name : hidden) {
-            if (page->findChild<QWidget*>(name)->isVisibleTo(page))
-                hiddenShown << name;
-        }
-        heading = page->findChild<QLabel*>("lblGettingStarted")->text();
-    }), 0);
+                 auto* page = frame->findChild<QWidget*>("frmGettingStarted");
+                 for (const char* name : noteRows) {
+                     if (page->findChild<QWidget*>(name)->isVisibleTo(page))
+                         shown << name;
+                 }
+                 for (const QString& name : hidden) {
+                     if (page->findChild<QWidget*>(name)->isVisibleTo(page))
+                         hiddenShown << name;
+                 }
+                 heading = page->findChild<QLabel*>("lblGettingStarted")->text();
+             }),
+             0);
     QCOMPARE(shown, rows);
     QCOMPARE(hiddenShown, QStringList());
     QCOMPARE(heading, QString("Getting Started"));
@@ -313,12 +314,18 @@ void TstVideoForm::gettingStartedBorder_data()
 {
     QTest::addColumn<QString>("border");
     QTest::addColumn<QString>("widths");
-    QTest::newRow("four numbers") << "1 2 3 4" << "border-width: 1px 2px 3px 4px;";
-    QTest::newRow("empty") << "" << "border-width: 3px 220px 130px 3px;";
-    QTest::newRow("three numbers") << "1 2 3" << "border-width: 3px 220px 130px 3px;";
-    QTest::newRow("five numbers") << "1 2 3 4 5" << "border-width: 3px 220px 130px 3px;";
-    QTest::newRow("double blank") << "1  2 3 4" << "border-width: 3px 220px 130px 3px;";
-    QTest::newRow("not a number") << "1 x 3 4" << "border-width: 1px 0px 3px 4px;";
+    QTest::newRow("four numbers") << "1 2 3 4"
+                                  << "border-width: 1px 2px 3px 4px;";
+    QTest::newRow("empty") << ""
+                           << "border-width: 3px 220px 130px 3px;";
+    QTest::newRow("three numbers") << "1 2 3"
+                                   << "border-width: 3px 220px 130px 3px;";
+    QTest::newRow("five numbers") << "1 2 3 4 5"
+                                  << "border-width: 3px 220px 130px 3px;";
+    QTest::newRow("double blank") << "1  2 3 4"
+                                  << "border-width: 3px 220px 130px 3px;";
+    QTest::newRow("not a number") << "1 x 3 4"
+                                  << "border-width: 1px 0px 3px 4px;";
 }
 
 void TstVideoForm::gettingStartedBorder()
@@ -328,8 +335,9 @@ void TstVideoForm::gettingStartedBorder()
     QVERIFY(ProgramHarness::setProduct(with({ "gettingStartedBorder=" + border })));
     QString sheet;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        sheet = frame->findChild<QWidget*>("frmGettingStarted")->styleSheet();
-    }), 0);
+                 sheet = frame->findChild<QWidget*>("frmGettingStarted")->styleSheet();
+             }),
+             0);
     QVERIFY2(sheet.contains(widths), qPrintable(sheet));
     QVERIFY2(sheet.contains("/getting_start_bg.png\")"), qPrintable(sheet));
 }
@@ -362,15 +370,16 @@ void TstVideoForm::viewMode()
     int afterReport = 0;
     QVariant writtenAtEnd;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        Panel panel(frame);
-        opened = panel.view->viewMode();
-        writtenAtStart = ::stored("VideoView/showMode");
-        panel.invoke("onViewListMode");
-        afterList = panel.view->viewMode();
-        panel.invoke("onViewReportMode");
-        afterReport = panel.view->viewMode();
-        writtenAtEnd = ::stored("VideoView/showMode");
-    }), 0);
+                 Panel panel(frame);
+                 opened = panel.view->viewMode();
+                 writtenAtStart = ::stored("VideoView/showMode");
+                 panel.invoke("onViewListMode");
+                 afterList = panel.view->viewMode();
+                 panel.invoke("onViewReportMode");
+                 afterReport = panel.view->viewMode();
+                 writtenAtEnd = ::stored("VideoView/showMode");
+             }),
+             0);
     QCOMPARE(opened, mode);
     QCOMPARE(writtenAtStart.toInt(), mode);
     QCOMPARE(afterList, int(CxVideoView::ListMode));
@@ -388,38 +397,39 @@ void TstVideoForm::addFilesAndRemembersFolder()
     QVariant remembered;
     QVariant rememberedAfterCancel;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        Panel panel(frame);
-        screenShot("getting-started");
-        OmModalScript::pushDialogAction(choose(m_media, { "one.mp4", "two.mp4" }));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        panel.invoke("onActAddVideo");
-        if (!spinUntil([&] { return panel.rows() == 2 && panel.view->currentItem().isValid(); })) {
-            closeWithEntries(frame);
-            return;
-        }
-        page = panel.stack->currentIndex();
-        for (int row = 0; row < panel.rows(); ++row)
-            names << panel.view->model()->index(row, 0).data().toString();
-        currentRow = panel.view->currentItem().row();
-        remembered = stored("Edit/LastVideoFilePath");
-        screenShot("list-report-mode");
-        panel.invoke("onViewListMode");
-        screenShot("list-list-mode");
-        panel.invoke("onViewReportMode");
+                 Panel panel(frame);
+                 screenShot("getting-started");
+                 OmModalScript::pushDialogAction(choose(m_media, { "one.mp4", "two.mp4" }));
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 panel.invoke("onActAddVideo");
+                 if (!spinUntil([&] { return panel.rows() == 2 && panel.view->currentItem().isValid(); })) {
+                     closeWithEntries(frame);
+                     return;
+                 }
+                 page = panel.stack->currentIndex();
+                 for (int row = 0; row < panel.rows(); ++row)
+                     names << panel.view->model()->index(row, 0).data().toString();
+                 currentRow = panel.view->currentItem().row();
+                 remembered = stored("Edit/LastVideoFilePath");
+                 screenShot("list-report-mode");
+                 panel.invoke("onViewListMode");
+                 screenShot("list-list-mode");
+                 panel.invoke("onViewReportMode");
 
-        // The next dialog opens where the last files came from; cancelling
-        // it adds and stores nothing.
-        OmModalScript::pushDialogAction([&](QDialog* dialog) {
-            secondOpenedIn = qobject_cast<QFileDialog*>(dialog)->directory().absolutePath();
-            dialog->reject();
-        });
-        OmSettings::instance()->setApplicationParam("Edit/LastVideoFilePath", m_media + "/two.mp4");
-        panel.invoke("onActAddVideo");
-        QTest::qWait(50);
-        rowsAfterCancel = panel.rows();
-        rememberedAfterCancel = stored("Edit/LastVideoFilePath");
-        closeWithEntries(frame);
-    }), 0);
+                 // The next dialog opens where the last files came from; cancelling
+                 // it adds and stores nothing.
+                 OmModalScript::pushDialogAction([&](QDialog* dialog) {
+                     secondOpenedIn = qobject_cast<QFileDialog*>(dialog)->directory().absolutePath();
+                     dialog->reject();
+                 });
+                 OmSettings::instance()->setApplicationParam("Edit/LastVideoFilePath", m_media + "/two.mp4");
+                 panel.invoke("onActAddVideo");
+                 QTest::qWait(50);
+                 rowsAfterCancel = panel.rows();
+                 rememberedAfterCancel = stored("Edit/LastVideoFilePath");
+                 closeWithEntries(frame);
+             }),
+             0);
     QCOMPARE(page, 1);
     QCOMPARE(names.size(), 2);
     QVERIFY2(names.at(0).contains("one") && names.at(1).contains("two"), qPrintable(names.join(',')));
@@ -437,24 +447,25 @@ void TstVideoForm::fakeFileIsReportedAndNothingAdded()
     int rows = -1;
     int page = -1;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        Panel panel(frame);
-        bool reported = false;
-        OmModalScript::pushDialogAction(choose(m_media, { "fake.mp4" }));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        OmModalScript::pushDialogAction([&](QDialog* dialog) {
-            reported = true;
-            info = dialog->windowTitle();
-            auto* table = dialog->findChild<QTableWidget*>("tblFailedFiles");
-            for (int row = 0; table && row < table->rowCount(); ++row)
-                failed << QFileInfo(table->item(row, 0)->text()).fileName();
-            dialog->accept();
-        });
-        panel.invoke("onActAddVideo");
-        spinUntil([&] { return reported; });
-        QTest::qWait(50);
-        rows = panel.rows();
-        page = panel.stack->currentIndex();
-    }), 0);
+                 Panel panel(frame);
+                 bool reported = false;
+                 OmModalScript::pushDialogAction(choose(m_media, { "fake.mp4" }));
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 OmModalScript::pushDialogAction([&](QDialog* dialog) {
+                     reported = true;
+                     info = dialog->windowTitle();
+                     auto* table = dialog->findChild<QTableWidget*>("tblFailedFiles");
+                     for (int row = 0; table && row < table->rowCount(); ++row)
+                         failed << QFileInfo(table->item(row, 0)->text()).fileName();
+                     dialog->accept();
+                 });
+                 panel.invoke("onActAddVideo");
+                 spinUntil([&] { return reported; });
+                 QTest::qWait(50);
+                 rows = panel.rows();
+                 page = panel.stack->currentIndex();
+             }),
+             0);
     QCOMPARE(info, QString("Add File"));
     QCOMPARE(failed, QStringList({ "fake.mp4" }));
     QCOMPARE(rows, 0);
@@ -474,32 +485,33 @@ void TstVideoForm::addDialogShowsMediaUnderItsDefaultFilter()
     QStringList listed;
     bool native = true;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        Panel panel(frame);
-        OmModalScript::pushDialogAction([&](QDialog* dialog) {
-            auto* files = qobject_cast<QFileDialog*>(dialog);
-            QVERIFY(files);
-            native = !files->findChild<QListView*>("listView");
-            files->setDirectory(folder);
-            filter = files->selectedNameFilter();
-            auto* list = files->findChild<QListView*>("listView");
-            QVERIFY(list);
-            const auto names = [list] {
-                QStringList shown;
-                const QModelIndex root = list->rootIndex();
-                for (int row = 0; row < list->model()->rowCount(root); ++row)
-                    shown << list->model()->index(row, 0, root).data().toString();
-                shown.sort();
-                return shown;
-            };
-            // The model reads the folder in the background.
-            spinUntil([&] { return names().size() >= 4; });
-            QTest::qWait(100);
-            listed = names();
-            screenShot("add-file-dialog");
-            dialog->reject();
-        });
-        panel.invoke("onActAddVideo");
-    }), 0);
+                 Panel panel(frame);
+                 OmModalScript::pushDialogAction([&](QDialog* dialog) {
+                     auto* files = qobject_cast<QFileDialog*>(dialog);
+                     QVERIFY(files);
+                     native = !files->findChild<QListView*>("listView");
+                     files->setDirectory(folder);
+                     filter = files->selectedNameFilter();
+                     auto* list = files->findChild<QListView*>("listView");
+                     QVERIFY(list);
+                     const auto names = [list] {
+                         QStringList shown;
+                         const QModelIndex root = list->rootIndex();
+                         for (int row = 0; row < list->model()->rowCount(root); ++row)
+                             shown << list->model()->index(row, 0, root).data().toString();
+                         shown.sort();
+                         return shown;
+                     };
+                     // The model reads the folder in the background.
+                     spinUntil([&] { return names().size() >= 4; });
+                     QTest::qWait(100);
+                     listed = names();
+                     screenShot("add-file-dialog");
+                     dialog->reject();
+                 });
+                 panel.invoke("onActAddVideo");
+             }),
+             0);
     QVERIFY(!native);
     QVERIFY2(filter.startsWith("All Supported Files ("), qPrintable(filter));
     QVERIFY2(!filter.contains(';'), qPrintable(filter));
@@ -513,18 +525,19 @@ void TstVideoForm::addFolderTakesSupportedFilesRecursively()
     QStringList names;
     QVariant remembered;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        Panel panel(frame);
-        OmModalScript::pushDialogAction(choose(m_media + "/tree", {}));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        panel.invoke("onActAddFolder");
-        spinUntil([&] { return panel.rows() >= 2; });
-        QTest::qWait(300);
+                 Panel panel(frame);
+                 OmModalScript::pushDialogAction(choose(m_media + "/tree", {}));
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 panel.invoke("onActAddFolder");
+                 spinUntil([&] { return panel.rows() >= 2; });
+                 QTest::qWait(300);
 
-        for (int row = 0; row < panel.rows(); ++row)
-            names << panel.view->model()->index(row, 0).data().toString();
-        remembered = stored("Edit/LastVideoFolder");
-        closeWithEntries(frame);
-    }), 0);
+                 for (int row = 0; row < panel.rows(); ++row)
+                     names << panel.view->model()->index(row, 0).data().toString();
+                 remembered = stored("Edit/LastVideoFolder");
+                 closeWithEntries(frame);
+             }),
+             0);
     names.sort();
     QCOMPARE(names.size(), 2);
     QVERIFY2(names.at(0).contains("low") && names.at(1).contains("top"), qPrintable(names.join(',')));
@@ -552,27 +565,28 @@ void TstVideoForm::drops()
     int page = -1;
     int asked = -1;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        Panel panel(frame);
-        QWidget* on = target == "list"             ? panel.view->viewport()
-                      : target == "gettingStarted" ? frame->findChild<QWidget*>("frmGettingStarted")
-                                                   : frame->findChild<QMainWindow*>("MainWindow");
-        QMimeData data;
-        if (kind == "text")
-            data.setText(m_media + "/one.mp4");
-        else if (kind == "web")
-            data.setUrls({ QUrl("http://example.org/two.mp4") });
-        else
-            data.setUrls({ QUrl::fromLocalFile(m_media + "/one.mp4"), QUrl("http://example.org/two.mp4") });
-        OmModalScript::pushDialogAction(runUntilClosed());
-        dropOn(on, &data);
-        if (rows > 0)
-            spinUntil([&] { return panel.rows() >= rows; });
-        QTest::qWait(100);
-        added = panel.rows();
-        page = panel.stack->currentIndex();
-        asked = int(OmModalScript::log().size());
-        closeWithEntries(frame);
-    }), 0);
+                 Panel panel(frame);
+                 QWidget* on = target == "list"             ? panel.view->viewport()
+                               : target == "gettingStarted" ? frame->findChild<QWidget*>("frmGettingStarted")
+                                                            : frame->findChild<QMainWindow*>("MainWindow");
+                 QMimeData data;
+                 if (kind == "text")
+                     data.setText(m_media + "/one.mp4");
+                 else if (kind == "web")
+                     data.setUrls({ QUrl("http://example.org/two.mp4") });
+                 else
+                     data.setUrls({ QUrl::fromLocalFile(m_media + "/one.mp4"), QUrl("http://example.org/two.mp4") });
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 dropOn(on, &data);
+                 if (rows > 0)
+                     spinUntil([&] { return panel.rows() >= rows; });
+                 QTest::qWait(100);
+                 added = panel.rows();
+                 page = panel.stack->currentIndex();
+                 asked = int(OmModalScript::log().size());
+                 closeWithEntries(frame);
+             }),
+             0);
     QCOMPARE(added, rows);
     QCOMPARE(page, rows > 0 ? 1 : 0);
     // Nothing to add reaches no add at all: no progress, no failure report.
@@ -584,13 +598,14 @@ void TstVideoForm::contextMenuPassesPosition()
 {
     QList<QPoint> asked;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        Panel panel(frame);
-        QSignalSpy spy(panel.form, SIGNAL(contextMenu(QPoint)));
-        emit frame->findChild<QWidget*>("frmGettingStarted")->customContextMenuRequested(QPoint(5, 7));
-        emit panel.view->customContextMenuRequested(QPoint(11, 13));
-        for (const QList<QVariant>& args : spy)
-            asked << args.at(0).toPoint();
-    }), 0);
+                 Panel panel(frame);
+                 QSignalSpy spy(panel.form, SIGNAL(contextMenu(QPoint)));
+                 emit frame->findChild<QWidget*>("frmGettingStarted")->customContextMenuRequested(QPoint(5, 7));
+                 emit panel.view->customContextMenuRequested(QPoint(11, 13));
+                 for (const QList<QVariant>& args : spy)
+                     asked << args.at(0).toPoint();
+             }),
+             0);
     QCOMPARE(asked, QList<QPoint>({ QPoint(5, 7), QPoint(11, 13) }));
 }
 
@@ -603,34 +618,35 @@ void TstVideoForm::removeFollowsTheSelection()
     bool enabledWhenEmpty = true;
     int pageWhenEmpty = -1;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        Panel panel(frame);
-        auto* remove = frame->findChild<QToolButton*>("btnRemove");
-        QVERIFY(remove);
-        OmModalScript::pushDialogAction(choose(m_media, { "one.mp4", "two.mp4" }));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        panel.invoke("onActAddVideo");
-        if (!spinUntil([&] { return panel.rows() == 2 && panel.view->currentItem().isValid(); })) {
-            closeWithEntries(frame);
-            return;
-        }
-        enabledWithSelection = remove->isEnabled();
-        panel.view->clearSelection();
-        QTest::qWait(20);
-        enabledWithout = remove->isEnabled();
-        // The Delete key on the list removes the selected row; the next one becomes current.
-        panel.view->setCurrentItem(panel.view->model()->index(0, 0));
-        QTest::qWait(20);
-        screenShot("remove-enabled");
-        QTest::keyClick(panel.view, Qt::Key_Delete);
-        for (int row = 0; row < panel.rows(); ++row)
-            left << panel.view->model()->index(row, 0).data().toString();
-        currentAfterDelete = panel.view->currentItem().row();
-        panel.invoke("onActRemoveAll");
-        QTest::qWait(20);
-        enabledWhenEmpty = remove->isEnabled();
-        pageWhenEmpty = panel.stack->currentIndex();
-        frame->close();
-    }), 0);
+                 Panel panel(frame);
+                 auto* remove = frame->findChild<QToolButton*>("btnRemove");
+                 QVERIFY(remove);
+                 OmModalScript::pushDialogAction(choose(m_media, { "one.mp4", "two.mp4" }));
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 panel.invoke("onActAddVideo");
+                 if (!spinUntil([&] { return panel.rows() == 2 && panel.view->currentItem().isValid(); })) {
+                     closeWithEntries(frame);
+                     return;
+                 }
+                 enabledWithSelection = remove->isEnabled();
+                 panel.view->clearSelection();
+                 QTest::qWait(20);
+                 enabledWithout = remove->isEnabled();
+                 // The Delete key on the list removes the selected row; the next one becomes current.
+                 panel.view->setCurrentItem(panel.view->model()->index(0, 0));
+                 QTest::qWait(20);
+                 screenShot("remove-enabled");
+                 QTest::keyClick(panel.view, Qt::Key_Delete);
+                 for (int row = 0; row < panel.rows(); ++row)
+                     left << panel.view->model()->index(row, 0).data().toString();
+                 currentAfterDelete = panel.view->currentItem().row();
+                 panel.invoke("onActRemoveAll");
+                 QTest::qWait(20);
+                 enabledWhenEmpty = remove->isEnabled();
+                 pageWhenEmpty = panel.stack->currentIndex();
+                 frame->close();
+             }),
+             0);
     QVERIFY(enabledWithSelection);
     QVERIFY(!enabledWithout);
     QCOMPARE(left.size(), 1);
@@ -644,27 +660,28 @@ void TstVideoForm::propertiesShowTheCurrentEntry()
 {
     QStringList seen;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        Panel panel(frame);
-        OmModalScript::pushDialogAction(choose(m_media, { "one.mp4" }));
-        OmModalScript::pushDialogAction(runUntilClosed());
-        panel.invoke("onActAddVideo");
-        if (!spinUntil([&] { return panel.rows() == 1 && panel.view->currentItem().isValid(); })) {
-            closeWithEntries(frame);
-            return;
-        }
-        auto record = [&seen](QDialog* dialog) {
-            seen << QString::fromLatin1(dialog->metaObject()->className())
-                 << dialog->findChild<QLabel*>("lblVideoCodec")->text()
-                 << dialog->findChild<QLabel*>("lblResolution")->text();
-            dialog->accept();
-        };
-        // Both the panel's button and the File menu's item open it.
-        OmModalScript::pushDialogAction(record);
-        frame->findChild<QToolButton*>("btnProperties")->click();
-        OmModalScript::pushDialogAction(record);
-        frame->findChild<QAction*>("actionProperties")->trigger();
-        closeWithEntries(frame);
-    }), 0);
+                 Panel panel(frame);
+                 OmModalScript::pushDialogAction(choose(m_media, { "one.mp4" }));
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 panel.invoke("onActAddVideo");
+                 if (!spinUntil([&] { return panel.rows() == 1 && panel.view->currentItem().isValid(); })) {
+                     closeWithEntries(frame);
+                     return;
+                 }
+                 auto record = [&seen](QDialog* dialog) {
+                     seen << QString::fromLatin1(dialog->metaObject()->className())
+                          << dialog->findChild<QLabel*>("lblVideoCodec")->text()
+                          << dialog->findChild<QLabel*>("lblResolution")->text();
+                     dialog->accept();
+                 };
+                 // Both the panel's button and the File menu's item open it.
+                 OmModalScript::pushDialogAction(record);
+                 frame->findChild<QToolButton*>("btnProperties")->click();
+                 OmModalScript::pushDialogAction(record);
+                 frame->findChild<QAction*>("actionProperties")->trigger();
+                 closeWithEntries(frame);
+             }),
+             0);
     const QStringList one = { "CxVideoItemPropertyDlg", "mpeg4", "160*120" };
     QCOMPARE(seen, one + one);
 }
@@ -736,84 +753,85 @@ void TstVideoForm::listCommands()
     int outputsAfter = -1;
     QList<int> checks;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        Panel panel(frame);
-        if (!addMedia(panel, { "one.mp4", "two.mp4", "three.mp4" }))
-            return;
-        auto* model = qobject_cast<CxVideoModel*>(panel.view->model());
-        auto* merge = frame->findChild<QToolButton*>("btnMerge");
+                 Panel panel(frame);
+                 if (!addMedia(panel, { "one.mp4", "two.mp4", "three.mp4" }))
+                     return;
+                 auto* model = qobject_cast<CxVideoModel*>(panel.view->model());
+                 auto* merge = frame->findChild<QToolButton*>("btnMerge");
 
-        // One row cannot be merged: the user is told how.
-        panel.view->setCurrentItem(model->index(0, 0));
-        QTest::qWait(20);
-        OmModalScript::pushButton(QMessageBox::Ok);
-        merge->click();
-        boxes = informationBoxes();
-        // Two rows: a merged entry at the end, open and current.
-        selectRows(panel.view, { 0, 1 });
-        merge->click();
-        rowsAfterMerge = panel.rows();
-        const QModelIndex merged = model->index(panel.rows() - 1, 0);
-        mergedExpanded = panel.view->isExpanded(merged);
-        currentAfterMerge = panel.view->currentItem().row();
-        screenShot("merged");
+                 // One row cannot be merged: the user is told how.
+                 panel.view->setCurrentItem(model->index(0, 0));
+                 QTest::qWait(20);
+                 OmModalScript::pushButton(QMessageBox::Ok);
+                 merge->click();
+                 boxes = informationBoxes();
+                 // Two rows: a merged entry at the end, open and current.
+                 selectRows(panel.view, { 0, 1 });
+                 merge->click();
+                 rowsAfterMerge = panel.rows();
+                 const QModelIndex merged = model->index(panel.rows() - 1, 0);
+                 mergedExpanded = panel.view->isExpanded(merged);
+                 currentAfterMerge = panel.view->currentItem().row();
+                 screenShot("merged");
 
-        // The open merged entry keeps open wherever it moves.
-        auto moved = [&] {
-            const QModelIndex current = panel.view->currentItem();
-            movedTo << current.row();
-            movedExpanded << panel.view->isExpanded(current);
-        };
-        panel.view->setCurrentItem(merged);
-        QTest::qWait(20);
-        panel.invoke("onActMoveTop");
-        moved();
-        moveUpEnabledAtTop = frame->findChild<QToolButton*>("btnMoveUp")->isEnabled();
-        panel.invoke("onActMoveUp");
-        moved();
-        frame->findChild<QToolButton*>("btnMoveDown")->click();
-        moved();
-        panel.invoke("onActMoveBottom");
-        moved();
+                 // The open merged entry keeps open wherever it moves.
+                 auto moved = [&] {
+                     const QModelIndex current = panel.view->currentItem();
+                     movedTo << current.row();
+                     movedExpanded << panel.view->isExpanded(current);
+                 };
+                 panel.view->setCurrentItem(merged);
+                 QTest::qWait(20);
+                 panel.invoke("onActMoveTop");
+                 moved();
+                 moveUpEnabledAtTop = frame->findChild<QToolButton*>("btnMoveUp")->isEnabled();
+                 panel.invoke("onActMoveUp");
+                 moved();
+                 frame->findChild<QToolButton*>("btnMoveDown")->click();
+                 moved();
+                 panel.invoke("onActMoveBottom");
+                 moved();
 
-        // Rename opens the Output Name cell of the single selected row.
-        const int outputColumn = model->keyColumn(CxVideoModelItem::cxvideo_column_output);
-        panel.view->setCurrentItem(model->index(1, 0));
-        QTest::qWait(20);
-        // F2 is the Rename entry's shortcut (pressed for real it needs an
-        // active window, which the offscreen platform does not give).
-        auto* rename = frame->findChild<QAction*>("actionRename");
-        renameKey = rename->shortcut();
-        rename->trigger();
-        QTest::qWait(20);
-        QLineEdit* editor = cellEditor(panel.view);
-        editorForOne = editor != nullptr;
-        editorOnOutputCell = editor && outputColumn >= 0
-                             && panel.view->visualRect(model->index(1, outputColumn))
-                                    .contains(editor->geometry().center());
-        if (editor)
-            QTest::keyClick(editor, Qt::Key_Escape);
-        QTest::qWait(20);
-        selectRows(panel.view, { 1, 2 });
-        panel.invoke("onActRename");
-        QTest::qWait(20);
-        editorForTwo = cellEditor(panel.view) != nullptr;
+                 // Rename opens the Output Name cell of the single selected row.
+                 const int outputColumn = model->keyColumn(CxVideoModelItem::cxvideo_column_output);
+                 panel.view->setCurrentItem(model->index(1, 0));
+                 QTest::qWait(20);
+                 // F2 is the Rename entry's shortcut (pressed for real it needs an
+                 // active window, which the offscreen platform does not give).
+                 auto* rename = frame->findChild<QAction*>("actionRename");
+                 renameKey = rename->shortcut();
+                 rename->trigger();
+                 QTest::qWait(20);
+                 QLineEdit* editor = cellEditor(panel.view);
+                 editorForOne = editor != nullptr;
+                 editorOnOutputCell = editor && outputColumn >= 0
+                                      && panel.view->visualRect(model->index(1, outputColumn))
+                                             .contains(editor->geometry().center());
+                 if (editor)
+                     QTest::keyClick(editor, Qt::Key_Escape);
+                 QTest::qWait(20);
+                 selectRows(panel.view, { 1, 2 });
+                 panel.invoke("onActRename");
+                 QTest::qWait(20);
+                 editorForTwo = cellEditor(panel.view) != nullptr;
 
-        // A second output for the single selected entry.
-        panel.view->setCurrentItem(model->index(2, 0));
-        QTest::qWait(20);
-        CxVideoModelItem* item = model->itemByModelIndex(model->index(2, 0));
-        outputsBefore = item->outputCount(false);
-        panel.invoke("onActAddOutput");
-        outputsAfter = model->isItemValid(item) ? item->outputCount(false) : -1;
+                 // A second output for the single selected entry.
+                 panel.view->setCurrentItem(model->index(2, 0));
+                 QTest::qWait(20);
+                 CxVideoModelItem* item = model->itemByModelIndex(model->index(2, 0));
+                 outputsBefore = item->outputCount(false);
+                 panel.invoke("onActAddOutput");
+                 outputsAfter = model->isItemValid(item) ? item->outputCount(false) : -1;
 
-        panel.invoke("onActUncheckAll");
-        for (int row = 0; row < panel.rows(); ++row)
-            checks << model->index(row, 0).data(Qt::CheckStateRole).toInt();
-        panel.invoke("onActCheckAll");
-        for (int row = 0; row < panel.rows(); ++row)
-            checks << model->index(row, 0).data(Qt::CheckStateRole).toInt();
-        closeWithEntries(frame);
-    }), 0);
+                 panel.invoke("onActUncheckAll");
+                 for (int row = 0; row < panel.rows(); ++row)
+                     checks << model->index(row, 0).data(Qt::CheckStateRole).toInt();
+                 panel.invoke("onActCheckAll");
+                 for (int row = 0; row < panel.rows(); ++row)
+                     checks << model->index(row, 0).data(Qt::CheckStateRole).toInt();
+                 closeWithEntries(frame);
+             }),
+             0);
     QCOMPARE(boxes, QStringList { "Merge|Please select two or more files and click \"Merge\"." });
     QCOMPARE(rowsAfterMerge, 4);
     QVERIFY(mergedExpanded);
@@ -841,25 +859,26 @@ void TstVideoForm::twoSelectedRowsDeleteOnce()
     int removals = -1;
     QStringList left;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        Panel panel(frame);
-        if (!addMedia(panel, { "one.mp4", "two.mp4", "three.mp4" }))
-            return;
-        QSignalSpy changed(panel.form, SIGNAL(currentItemChanged(CxVideoModelItem*,bool)));
-        selectRows(panel.view, { 0, 1 });
-        screenShot("two-selected");
-        currentCleared = !changed.isEmpty() && changed.last().at(0).value<CxVideoModelItem*>() == nullptr
-                         && !changed.last().at(1).toBool();
-        playEnabled = frame->findChild<CxVideoPlayer*>()->findChild<QToolButton*>("btnPlay")->isEnabled();
-        renameEnabled = frame->findChild<QToolButton*>("btnRename")->isEnabled();
-        audioEnabled = frame->findChild<QWidget*>("cmbAudioTrack")->isEnabled();
-        QSignalSpy waits(panel.view->model(), SIGNAL(rowsAboutToBeRemoved(QModelIndex,int,int)));
-        QTest::keyClick(panel.view, Qt::Key_Delete);
-        QTest::qWait(20);
-        removals = int(waits.size());
-        for (int row = 0; row < panel.rows(); ++row)
-            left << panel.view->model()->index(row, 0).data().toString();
-        closeWithEntries(frame);
-    }), 0);
+                 Panel panel(frame);
+                 if (!addMedia(panel, { "one.mp4", "two.mp4", "three.mp4" }))
+                     return;
+                 QSignalSpy changed(panel.form, SIGNAL(currentItemChanged(CxVideoModelItem*, bool)));
+                 selectRows(panel.view, { 0, 1 });
+                 screenShot("two-selected");
+                 currentCleared = !changed.isEmpty() && changed.last().at(0).value<CxVideoModelItem*>() == nullptr
+                                  && !changed.last().at(1).toBool();
+                 playEnabled = frame->findChild<CxVideoPlayer*>()->findChild<QToolButton*>("btnPlay")->isEnabled();
+                 renameEnabled = frame->findChild<QToolButton*>("btnRename")->isEnabled();
+                 audioEnabled = frame->findChild<QWidget*>("cmbAudioTrack")->isEnabled();
+                 QSignalSpy waits(panel.view->model(), SIGNAL(rowsAboutToBeRemoved(QModelIndex, int, int)));
+                 QTest::keyClick(panel.view, Qt::Key_Delete);
+                 QTest::qWait(20);
+                 removals = int(waits.size());
+                 for (int row = 0; row < panel.rows(); ++row)
+                     left << panel.view->model()->index(row, 0).data().toString();
+                 closeWithEntries(frame);
+             }),
+             0);
     QVERIFY(currentCleared);
     QVERIFY(!playEnabled);
     QVERIFY(!renameEnabled);
@@ -877,32 +896,33 @@ void TstVideoForm::viewRowButtons()
     QStringList order;
     int rowsAfterDelete = -1;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        Panel panel(frame);
-        if (!addMedia(panel, { "long.mp4", "one.mp4", "two.mp4" }))
-            return;
-        QAbstractItemModel* model = panel.view->model();
-        panel.view->setCurrentItem(model->index(0, 0));
-        QTest::qWait(20);
-        emit panel.view->triggerCurItemPlay();
-        states << playerState(frame);
-        emit panel.view->triggerCurItemPause();
-        spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPaused; });
-        states << playerState(frame);
-        emit panel.view->triggerCurItemStop();
-        states << playerState(frame);
+                 Panel panel(frame);
+                 if (!addMedia(panel, { "long.mp4", "one.mp4", "two.mp4" }))
+                     return;
+                 QAbstractItemModel* model = panel.view->model();
+                 panel.view->setCurrentItem(model->index(0, 0));
+                 QTest::qWait(20);
+                 emit panel.view->triggerCurItemPlay();
+                 states << playerState(frame);
+                 emit panel.view->triggerCurItemPause();
+                 spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPaused; });
+                 states << playerState(frame);
+                 emit panel.view->triggerCurItemStop();
+                 states << playerState(frame);
 
-        emit panel.view->triggerCurItemMoveUp();
-        emit panel.view->triggerCurItemMoveDown();
-        emit panel.view->triggerCurItemMoveDown();
-        for (int row = 0; row < panel.rows(); ++row)
-            order << model->index(row, 0).data().toString();
-        order << QString::number(panel.view->currentItem().row());
-        emit panel.view->triggerCurItemMoveDown();
-        emit panel.view->triggerCurItemDelete();
-        QTest::qWait(20);
-        rowsAfterDelete = panel.rows();
-        closeWithEntries(frame);
-    }), 0);
+                 emit panel.view->triggerCurItemMoveUp();
+                 emit panel.view->triggerCurItemMoveDown();
+                 emit panel.view->triggerCurItemMoveDown();
+                 for (int row = 0; row < panel.rows(); ++row)
+                     order << model->index(row, 0).data().toString();
+                 order << QString::number(panel.view->currentItem().row());
+                 emit panel.view->triggerCurItemMoveDown();
+                 emit panel.view->triggerCurItemDelete();
+                 QTest::qWait(20);
+                 rowsAfterDelete = panel.rows();
+                 closeWithEntries(frame);
+             }),
+             0);
     QCOMPARE(states, QList<int>({ CxVideoPlayer::PlayerPlaying, CxVideoPlayer::PlayerPaused,
                                   CxVideoPlayer::PlayerStopped }));
     QCOMPARE(order, QStringList({ "one", "two", "long", "2" }));
@@ -966,19 +986,20 @@ void TstVideoForm::editControlsFollowTheRoutes()
     const bool compactDialog = kHasCompactDialog;
     QMap<QString, bool> enabled;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        Panel panel(frame);
-        if (!addMedia(panel, { "long.mp4" }))
-            return;
-        QTest::qWait(20);
-        // Products without the segment editor show the Clip menu instead.
-        emit frame->findChild<QMenu*>(zenith == "1" ? "menuEdit" : "menuClip")->aboutToShow();
-        for (const char* name : { "btn3DEdit", "btnEdit", "btnTrim", "btnTrim2", "btnEffect", "btnCrop" })
-            enabled[name] = frame->findChild<QWidget*>(name)->isEnabled();
-        for (const char* name : { "actionTrim", "action3D", "actionCrop", "actionEffect", "actionWatermark",
-                                  "actionTrim2", "actionCrop2", "actionEffect2", "actionWatermark2" })
-            enabled[name] = frame->findChild<QAction*>(name)->isEnabled();
-        closeWithEntries(frame);
-    }), 0);
+                 Panel panel(frame);
+                 if (!addMedia(panel, { "long.mp4" }))
+                     return;
+                 QTest::qWait(20);
+                 // Products without the segment editor show the Clip menu instead.
+                 emit frame->findChild<QMenu*>(zenith == "1" ? "menuEdit" : "menuClip")->aboutToShow();
+                 for (const char* name : { "btn3DEdit", "btnEdit", "btnTrim", "btnTrim2", "btnEffect", "btnCrop" })
+                     enabled[name] = frame->findChild<QWidget*>(name)->isEnabled();
+                 for (const char* name : { "actionTrim", "action3D", "actionCrop", "actionEffect", "actionWatermark",
+                                           "actionTrim2", "actionCrop2", "actionEffect2", "actionWatermark2" })
+                     enabled[name] = frame->findChild<QAction*>(name)->isEnabled();
+                 closeWithEntries(frame);
+             }),
+             0);
     if (zenith == "1") {
         QCOMPARE(enabled["btnTrim"], true);
         QCOMPARE(enabled["actionTrim"], true);
@@ -1012,40 +1033,41 @@ void TstVideoForm::previewFollowsTheCurrentEntry()
     int stateAfterOtherColumn = -1;
     bool editRestarted = false;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        Panel panel(frame);
-        if (!addMedia(panel, { "long.mp4" }))
-            return;
-        auto* model = qobject_cast<CxVideoModel*>(panel.view->model());
-        CxVideoModelItem* item = model->itemByModelIndex(model->index(0, 0));
-        QSignalSpy profileChanged(panel.form, SIGNAL(currentItemProfileChanged(CxVideoModelItem*)));
-        panel.invoke("onViewTriggerCurItemPlay");
-        if (!spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPlaying; })) {
-            closeWithEntries(frame);
-            return;
-        }
-        panel.invoke("onViewTriggerCurItemPause");
-        paused = spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPaused; });
-        model->itemDataChanged(item, QString::fromLatin1(CxVideoModelItem::cxvideo_column_profile));
-        stateRightAfter = playerState(frame);
-        restarted = spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPlaying; });
-        model->itemDataChanged(item, QString::fromLatin1(CxVideoModelItem::cxvideo_column_profile));
-        QTest::qWait(200);
-        stoppedAfterPlaying = playerState(frame);
-        profileSignals = int(profileChanged.size());
+                 Panel panel(frame);
+                 if (!addMedia(panel, { "long.mp4" }))
+                     return;
+                 auto* model = qobject_cast<CxVideoModel*>(panel.view->model());
+                 CxVideoModelItem* item = model->itemByModelIndex(model->index(0, 0));
+                 QSignalSpy profileChanged(panel.form, SIGNAL(currentItemProfileChanged(CxVideoModelItem*)));
+                 panel.invoke("onViewTriggerCurItemPlay");
+                 if (!spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPlaying; })) {
+                     closeWithEntries(frame);
+                     return;
+                 }
+                 panel.invoke("onViewTriggerCurItemPause");
+                 paused = spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPaused; });
+                 model->itemDataChanged(item, QString::fromLatin1(CxVideoModelItem::cxvideo_column_profile));
+                 stateRightAfter = playerState(frame);
+                 restarted = spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPlaying; });
+                 model->itemDataChanged(item, QString::fromLatin1(CxVideoModelItem::cxvideo_column_profile));
+                 QTest::qWait(200);
+                 stoppedAfterPlaying = playerState(frame);
+                 profileSignals = int(profileChanged.size());
 
-        panel.invoke("onViewTriggerCurItemPlay");
-        spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPlaying; });
-        panel.invoke("onViewTriggerCurItemPause");
-        spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPaused; });
-        model->itemDataChanged(item, QString::fromLatin1(CxVideoModelItem::cxvideo_column_output));
-        QTest::qWait(50);
-        stateAfterOtherColumn = playerState(frame);
-        // A change of its edits restarts the paused preview as well.
-        model->notifyIndexEditDataChanged(model->index(0, 0));
-        editRestarted = spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPlaying; });
-        panel.invoke("onViewTriggerCurItemStop");
-        closeWithEntries(frame);
-    }), 0);
+                 panel.invoke("onViewTriggerCurItemPlay");
+                 spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPlaying; });
+                 panel.invoke("onViewTriggerCurItemPause");
+                 spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPaused; });
+                 model->itemDataChanged(item, QString::fromLatin1(CxVideoModelItem::cxvideo_column_output));
+                 QTest::qWait(50);
+                 stateAfterOtherColumn = playerState(frame);
+                 // A change of its edits restarts the paused preview as well.
+                 model->notifyIndexEditDataChanged(model->index(0, 0));
+                 editRestarted = spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPlaying; });
+                 panel.invoke("onViewTriggerCurItemStop");
+                 closeWithEntries(frame);
+             }),
+             0);
     QVERIFY(paused);
     QCOMPARE(stateRightAfter, int(CxVideoPlayer::PlayerStopped));
     QVERIFY(restarted);
@@ -1064,28 +1086,29 @@ void TstVideoForm::removeCurrentWhilePlaying()
     int stateAfterRemove = -1;
     int stateAfterClear = -1;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        Panel panel(frame);
-        if (!addMedia(panel, { "long.mp4", "one.mp4" }))
-            return;
-        QAbstractItemModel* model = panel.view->model();
-        panel.view->setCurrentItem(model->index(0, 0));
-        QTest::qWait(20);
-        panel.invoke("onViewTriggerCurItemPlay");
-        spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPlaying; });
-        frame->findChild<QToolButton*>("btnRemove")->click();
-        QTest::qWait(300);
-        rowsAfterRemove = panel.rows();
-        stateAfterRemove = playerState(frame);
-        panel.view->setCurrentItem(model->index(0, 0));
-        QTest::qWait(20);
-        panel.invoke("onViewTriggerCurItemPlay");
-        QTest::qWait(100);
-        frame->findChild<QToolButton*>("btnRemoveAll")->click();
-        QTest::qWait(300);
-        stateAfterClear = playerState(frame);
-        emit frame->findChild<QMenu*>("menuEdit")->aboutToShow();
-        frame->close();
-    }), 0);
+                 Panel panel(frame);
+                 if (!addMedia(panel, { "long.mp4", "one.mp4" }))
+                     return;
+                 QAbstractItemModel* model = panel.view->model();
+                 panel.view->setCurrentItem(model->index(0, 0));
+                 QTest::qWait(20);
+                 panel.invoke("onViewTriggerCurItemPlay");
+                 spinUntil([&] { return playerState(frame) == CxVideoPlayer::PlayerPlaying; });
+                 frame->findChild<QToolButton*>("btnRemove")->click();
+                 QTest::qWait(300);
+                 rowsAfterRemove = panel.rows();
+                 stateAfterRemove = playerState(frame);
+                 panel.view->setCurrentItem(model->index(0, 0));
+                 QTest::qWait(20);
+                 panel.invoke("onViewTriggerCurItemPlay");
+                 QTest::qWait(100);
+                 frame->findChild<QToolButton*>("btnRemoveAll")->click();
+                 QTest::qWait(300);
+                 stateAfterClear = playerState(frame);
+                 emit frame->findChild<QMenu*>("menuEdit")->aboutToShow();
+                 frame->close();
+             }),
+             0);
     QCOMPARE(rowsAfterRemove, 1);
     QCOMPARE(stateAfterRemove, int(CxVideoPlayer::PlayerStopped));
     QCOMPARE(stateAfterClear, int(CxVideoPlayer::PlayerStopped));

@@ -68,8 +68,8 @@ void TstVideoFormTrim::initTestCase()
     m_clip = m_home.path("media") + "/four.mp4";
     QDir().mkpath(QFileInfo(m_clip).path());
     QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-                            "testsrc=size=160x120:rate=10:duration=4", "-c:v", "mpeg4", m_clip});
+    ffmpeg.start("ffmpeg", { "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                             "testsrc=size=160x120:rate=10:duration=4", "-c:v", "mpeg4", m_clip });
     QVERIFY(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
 }
 
@@ -80,53 +80,54 @@ void TstVideoFormTrim::clipMakesAndEditsATrimEntry()
     int currentRow = -1;
     int firstCurrent = -1;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
-        auto* view = frame->findChild<CxVideoView*>("cxVideoView");
-        QObject* form = frame->findChild<QObject*>("cxVideoForm");
-        OmModalScript::pushDialogAction([&](QDialog* dialog) {
-            qobject_cast<QFileDialog*>(dialog)->setDirectory(QFileInfo(m_clip).path());
-            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"four.mp4\"");
-            dialog->accept();
-        });
-        OmModalScript::pushDialogAction(runUntilClosed());
-        QMetaObject::invokeMethod(form, "onActAddVideo", Qt::DirectConnection);
-        if (!spinUntil([&] { return view->model()->rowCount() == 1 && view->currentItem().isValid(); }))
-            return;
+                 auto* view = frame->findChild<CxVideoView*>("cxVideoView");
+                 QObject* form = frame->findChild<QObject*>("cxVideoForm");
+                 OmModalScript::pushDialogAction([&](QDialog* dialog) {
+                     qobject_cast<QFileDialog*>(dialog)->setDirectory(QFileInfo(m_clip).path());
+                     dialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"four.mp4\"");
+                     dialog->accept();
+                 });
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 QMetaObject::invokeMethod(form, "onActAddVideo", Qt::DirectConnection);
+                 if (!spinUntil([&] { return view->model()->rowCount() == 1 && view->currentItem().isValid(); }))
+                     return;
 
-        // Split the entry at 2 s into two segments, then OK.
-        OmModalScript::pushDialogAction([](QDialog* dialog) {
-            QVERIFY(qobject_cast<CxTrimEditDialog*>(dialog));
-            QVERIFY(spinUntil([&] { return dialog->findChild<QFFPreviewWrapper*>() != nullptr; }, 10000));
-            auto* bar = dialog->findChild<QSlider*>("trimSeekingBar");
-            auto* split = dialog->findChild<QToolButton*>("btnPieceSplit");
-            QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 6));
-            QVERIFY(spinUntil([&] { return split->isEnabled(); }, 10000));
-            split->click();
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-        });
-        QMetaObject::invokeMethod(form, "onActTrim", Qt::DirectConnection);
-        QAbstractItemModel* model = view->model();
-        rowsAfterFirst = model->rowCount();
-        const QModelIndex trim = model->index(1, 0);
-        segmentsFirst = model->rowCount(trim);
-        firstCurrent = view->currentIndex().parent() == trim ? view->currentIndex().row() : -1;
+                 // Split the entry at 2 s into two segments, then OK.
+                 OmModalScript::pushDialogAction([](QDialog* dialog) {
+                     QVERIFY(qobject_cast<CxTrimEditDialog*>(dialog));
+                     QVERIFY(spinUntil([&] { return dialog->findChild<QFFPreviewWrapper*>() != nullptr; }, 10000));
+                     auto* bar = dialog->findChild<QSlider*>("trimSeekingBar");
+                     auto* split = dialog->findChild<QToolButton*>("btnPieceSplit");
+                     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 6));
+                     QVERIFY(spinUntil([&] { return split->isEnabled(); }, 10000));
+                     split->click();
+                     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                 });
+                 QMetaObject::invokeMethod(form, "onActTrim", Qt::DirectConnection);
+                 QAbstractItemModel* model = view->model();
+                 rowsAfterFirst = model->rowCount();
+                 const QModelIndex trim = model->index(1, 0);
+                 segmentsFirst = model->rowCount(trim);
+                 firstCurrent = view->currentIndex().parent() == trim ? view->currentIndex().row() : -1;
 
-        // Again on the trim entry, merged into one: the entry is replaced in its row.
-        view->setCurrentItem(trim);
-        OmModalScript::pushDialogAction([](QDialog* dialog) {
-            QVERIFY(spinUntil([&] { return dialog->findChild<QFFPreviewWrapper*>() != nullptr; }, 10000));
-            dialog->findChild<QCheckBox*>("chkMerge")->setChecked(true);
-            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-        });
-        QMetaObject::invokeMethod(form, "onActTrim", Qt::DirectConnection);
-        QTest::qWait(20);
-        rowsAfterSecond = model->rowCount();
-        segmentsSecond = model->rowCount(model->index(1, 0));
-        const QModelIndex current = view->currentIndex();
-        currentRow = current.row();
-        currentParentName = current.parent().data().toString();
-        OmModalScript::pushButton(QMessageBox::Yes);
-        frame->close();
-    }), 0);
+                 // Again on the trim entry, merged into one: the entry is replaced in its row.
+                 view->setCurrentItem(trim);
+                 OmModalScript::pushDialogAction([](QDialog* dialog) {
+                     QVERIFY(spinUntil([&] { return dialog->findChild<QFFPreviewWrapper*>() != nullptr; }, 10000));
+                     dialog->findChild<QCheckBox*>("chkMerge")->setChecked(true);
+                     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+                 });
+                 QMetaObject::invokeMethod(form, "onActTrim", Qt::DirectConnection);
+                 QTest::qWait(20);
+                 rowsAfterSecond = model->rowCount();
+                 segmentsSecond = model->rowCount(model->index(1, 0));
+                 const QModelIndex current = view->currentIndex();
+                 currentRow = current.row();
+                 currentParentName = current.parent().data().toString();
+                 OmModalScript::pushButton(QMessageBox::Yes);
+                 frame->close();
+             }),
+             0);
     QCOMPARE(rowsAfterFirst, 2);
     QCOMPARE(segmentsFirst, 2);
     QCOMPARE(rowsAfterSecond, 2);

@@ -30,8 +30,8 @@ public:
 
     void makeModel()
     {
-        static const char* const columns[] = {CxVideoModelItem::cxvideo_column_name,
-                                              CxVideoModelItem::cxvideo_column_output, nullptr};
+        static const char* const columns[] = { CxVideoModelItem::cxvideo_column_name,
+                                               CxVideoModelItem::cxvideo_column_output, nullptr };
         OmModalScript::clear();
         model = std::make_unique<CxVideoModel>();
         model->setShownColumns(columns);

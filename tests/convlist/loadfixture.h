@@ -83,9 +83,9 @@ inline bool loadTestFilter(CxFileInputFilter& filter, const QString& folder, con
         QSqlQuery query(db);
         bool made = query.exec(QStringLiteral("create table input_filter (id integer primary key, name text, "
                                               "extern_fmt text, audio_fmt integer)"))
-            && query.exec(QStringLiteral("create table input_set (id integer primary key, support_allfiles integer)"))
-            && query.exec(QStringLiteral("create table input_set_filter (set_id integer, filter_id integer)"))
-            && query.exec(QStringLiteral("insert into input_set values (1, %1)").arg(allFiles ? 1 : 0));
+                    && query.exec(QStringLiteral("create table input_set (id integer primary key, support_allfiles integer)"))
+                    && query.exec(QStringLiteral("create table input_set_filter (set_id integer, filter_id integer)"))
+                    && query.exec(QStringLiteral("insert into input_set values (1, %1)").arg(allFiles ? 1 : 0));
         for (int i = 0; made && i < patterns.size(); ++i) {
             query.prepare(QStringLiteral("insert into input_filter values (?, ?, ?, 0)"));
             query.addBindValue(i + 1);

@@ -100,10 +100,10 @@ void TestCxAddBD::playlistsAndStreamFilesSwapInPlace()
     m_model->rootItem()->insertItemNotify(other, -1);
 
     QVERIFY(load(m_disc, 1));
-    QCOMPARE(rowNames(), (QStringList{"placeholder", "MYBD"}));
+    QCOMPARE(rowNames(), (QStringList { "placeholder", "MYBD" }));
     const QModelIndex disc = m_model->index(1, 0);
     // Longest first; the 5-second playlist is under the 10-second rule.
-    QCOMPARE(rowNames(disc), (QStringList{"Playlist_2", "Playlist_800"}));
+    QCOMPARE(rowNames(disc), (QStringList { "Playlist_2", "Playlist_800" }));
     QCOMPARE(m_model->data(m_model->index(1, 1, disc)).toString(), QStringLiteral("MYBD_Playlist_800.mp4"));
     QVERIFY(qAbs(m_model->itemByModelIndex(m_model->index(0, 0, disc))->input()->mediaInfo.duration - 17.03) < 0.01);
     CxVideoModelItem* playlist = m_model->itemByModelIndex(m_model->index(1, 0, disc));
@@ -111,7 +111,7 @@ void TestCxAddBD::playlistsAndStreamFilesSwapInPlace()
     QMap<int, CI_AudioInfo>* audio = nullptr;
     playlist->getAudioInputsEx(&audio);
     QVERIFY(audio);
-    QCOMPARE(audio->keys(), (QList<int>{0x1100, 0x1101}));
+    QCOMPARE(audio->keys(), (QList<int> { 0x1100, 0x1101 }));
     QCOMPARE(mgText(audio->value(0x1101).codec), QByteArray("ac3"));
     QCOMPARE(mgText(audio->value(0x1101).language), QByteArray("deu"));
     QCOMPARE(playlist->input()->mediaInfo.audio_count, 2);
@@ -123,24 +123,24 @@ void TestCxAddBD::playlistsAndStreamFilesSwapInPlace()
     OmModalScript::pushDialogAction(runUntilClosed());
     QVERIFY(m_model->changeLoadBDMode(0));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(dialogsShown(), QStringList{QStringLiteral("CxAddDVDProcessingDlg")});
-    QCOMPARE(rowNames(), (QStringList{"placeholder", "MYBD"}));
-    QCOMPARE(rowNames(m_model->index(1, 0)), (QStringList{"m2ts_0", "m2ts_1"}));
+    QCOMPARE(dialogsShown(), QStringList { QStringLiteral("CxAddDVDProcessingDlg") });
+    QCOMPARE(rowNames(), (QStringList { "placeholder", "MYBD" }));
+    QCOMPARE(rowNames(m_model->index(1, 0)), (QStringList { "m2ts_0", "m2ts_1" }));
     QCOMPARE(mgText(m_model->itemByModelIndex(m_model->index(1, 0, m_model->index(1, 0)))->input()->path),
              ("ubf:" + m_disc + "/1").toUtf8());
 
     // Back and forth: swapped in place, nothing loaded again.
     OmModalScript::clear();
     QVERIFY(m_model->changeLoadBDMode(1));
-    QCOMPARE(rowNames(m_model->index(1, 0)), (QStringList{"Playlist_2", "Playlist_800"}));
+    QCOMPARE(rowNames(m_model->index(1, 0)), (QStringList { "Playlist_2", "Playlist_800" }));
     QVERIFY(!m_model->changeLoadBDMode(1));
     QVERIFY(m_model->changeLoadBDMode(0));
-    QCOMPARE(rowNames(m_model->index(1, 0)), (QStringList{"m2ts_0", "m2ts_1"}));
+    QCOMPARE(rowNames(m_model->index(1, 0)), (QStringList { "m2ts_0", "m2ts_1" }));
     QVERIFY(OmModalScript::log().isEmpty());
 
     CxVideoModelItem* next = nullptr;
     m_model->clearBDModel(next);
-    QCOMPARE(rowNames(), QStringList{QStringLiteral("placeholder")});
+    QCOMPARE(rowNames(), QStringList { QStringLiteral("placeholder") });
     QCOMPARE(m_model->bdLoadMode(), -1);
     QVERIFY(!m_model->changeLoadBDMode(1));
 }
@@ -151,10 +151,10 @@ void TestCxAddBD::replaceQuestion()
     OmModalScript::clear();
     OmModalScript::pushButton(QMessageBox::No);
     QVERIFY(!m_model->appendBD(m_disc, false, f.profile(), nullptr, 0, true));
-    QCOMPARE(dialogsShown(), QStringList{QStringLiteral(
+    QCOMPARE(dialogsShown(), QStringList { QStringLiteral(
                                  "question:To load another Blu-ray item, the loaded one will be removed. Are you sure "
-                                 "to continue?")});
-    QCOMPARE(rowNames(), QStringList{QStringLiteral("MYBD")});
+                                 "to continue?") });
+    QCOMPARE(rowNames(), QStringList { QStringLiteral("MYBD") });
 
     // A failed replacement leaves no Blu-ray listed.
     OmModalScript::pushButton(QMessageBox::Yes);
@@ -170,7 +170,7 @@ void TestCxAddBD::failures()
     const QString driveText = QStringLiteral(
         "Can not read Blu-ray Drive correctly, load Blu-ray Failed.\nPlease check your Blu-ray Drive and make sure "
         "your computer can identify it, then load again.");
-    for (int mode : {1, 0}) {
+    for (int mode : { 1, 0 }) {
         OmModalScript::clear();
         QVERIFY(!load(plain, mode));
         QCOMPARE(m_model->rowCount(), 0);
@@ -203,7 +203,7 @@ void TestCxAddBD::newVersionBox()
     QStringList hints;
     OmModalScript::pushDialogAction(runUntilClosed());
     OmModalScript::pushDialogAction([&hints](QDialog* box) {
-        for (const char* name : {"lblTitle", "lblInfo1", "lblInfo2", "lblInfo3"})
+        for (const char* name : { "lblTitle", "lblInfo1", "lblInfo2", "lblInfo3" })
             hints << box->findChild<QLabel*>(QLatin1String(name))->text();
         box->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
     });
@@ -211,11 +211,11 @@ void TestCxAddBD::newVersionBox()
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     qunsetenv("TRANSCODER_PRODUCT_FILE");
     OmProductInfo::instance()->reload();
-    QCOMPARE(dialogsShown(), (QStringList{"CxAddDVDProcessingDlg", "brellMessageBox"}));
+    QCOMPARE(dialogsShown(), (QStringList { "CxAddDVDProcessingDlg", "brellMessageBox" }));
     QCOMPARE(hints.size(), 4);
     QCOMPARE(hints[0], QStringLiteral("Failed to load Blu-ray, please try the following solutions:"));
     QVERIFY(hints[3].startsWith(QLatin1String("3. Blu-ray movie maybe the new Blu-ray version")));
-    QCOMPARE(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://support.example.org/bd"))});
+    QCOMPARE(catcher.urls, QList<QUrl> { QUrl(QStringLiteral("https://support.example.org/bd")) });
     QCOMPARE(m_model->rowCount(), 0);
 }
 

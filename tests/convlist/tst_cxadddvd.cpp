@@ -98,9 +98,9 @@ void TestCxAddDVD::titlesAndChaptersByMode_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QString>("chapterOfFirst");
-    QTest::newRow("navigator, longest first") << 1 << QStringList{"Title_1", "Title_2"} << "Chapter_1_2";
-    QTest::newRow("parser, by number") << 2 << QStringList{"Title_1001", "Title_1002"} << "Chapter_1001_2";
-    QTest::newRow("deep navigator") << 3 << QStringList{"Title_1", "Title_2"} << "Chapter_1_2";
+    QTest::newRow("navigator, longest first") << 1 << QStringList { "Title_1", "Title_2" } << "Chapter_1_2";
+    QTest::newRow("parser, by number") << 2 << QStringList { "Title_1001", "Title_1002" } << "Chapter_1001_2";
+    QTest::newRow("deep navigator") << 3 << QStringList { "Title_1", "Title_2" } << "Chapter_1_2";
 }
 
 void TestCxAddDVD::titlesAndChaptersByMode()
@@ -109,7 +109,7 @@ void TestCxAddDVD::titlesAndChaptersByMode()
     QFETCH(QStringList, titles);
     QFETCH(QString, chapterOfFirst);
     QVERIFY(load(m_disc, mode));
-    QCOMPARE(rowNames(), QStringList{QStringLiteral("MYDISC")});
+    QCOMPARE(rowNames(), QStringList { QStringLiteral("MYDISC") });
     const QModelIndex disc = m_model->index(0, 0);
     QCOMPARE(rowNames(disc), titles);
     QVERIFY(m_model->dvdReader());
@@ -123,7 +123,7 @@ void TestCxAddDVD::titlesAndChaptersByMode()
     QMap<int, CI_AudioInfo>* audio = nullptr;
     first->getAudioInputsEx(&audio);
     QVERIFY(audio);
-    QCOMPARE(audio->keys(), (QList<int>{0x80, 0x1C0}));
+    QCOMPARE(audio->keys(), (QList<int> { 0x80, 0x1C0 }));
     QCOMPARE(mgText(audio->value(0x80).codec), QByteArray("AC3"));
     QCOMPARE(mgText(audio->value(0x80).language), QByteArray("en"));
     QCOMPARE(mgText(audio->value(0x1C0).codec), QByteArray("MPEG1"));
@@ -167,8 +167,8 @@ void TestCxAddDVD::logOfTheTitlesFound()
     QFile log(folder + QStringLiteral("/Log.txt"));
     QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.mid(0, 4), (QStringList{"Find 2 titles.", "Title 1 , 00:00:06.000.", "Title 2 , 00:00:04.000.",
-                                           "MYDISC"}));
+    QCOMPARE(lines.mid(0, 4), (QStringList { "Find 2 titles.", "Title 1 , 00:00:06.000.", "Title 2 , 00:00:04.000.",
+                                             "MYDISC" }));
     QCOMPARE(lines.size(), 5);
     QVERIFY2(lines[4].startsWith(QLatin1String("Time used: 00:00:")), qPrintable(lines[4]));
     QVERIFY(QDir(folder).removeRecursively());
@@ -202,7 +202,7 @@ void TestCxAddDVD::replaceQuestionAndModeDialog()
     });
     QVERIFY(load(m_disc, 1, true));
     QCOMPARE(m_model->rowCount(), 1);
-    QCOMPARE(rowNames(m_model->index(0, 0)), (QStringList{"Title_1001", "Title_1002"}));
+    QCOMPARE(rowNames(m_model->index(0, 0)), (QStringList { "Title_1001", "Title_1002" }));
     QCOMPARE(OmSettings::instance()->applicationParam(QStringLiteral("DVD/DVDLoadingMode")).toInt(), 2);
     QCOMPARE(OmSettings::instance()->applicationParam(QStringLiteral("DVD/ShowModeSel")).toBool(), false);
 }
@@ -213,15 +213,20 @@ void TestCxAddDVD::modeDialogKinds_data()
     QTest::addColumn<QString>("choice");
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("navigatorPair");
-    for (const char* kind : {"", "0", "1", "x"}) {
+    for (const char* kind : { "", "0", "1", "x" }) {
         QTest::addRow("kind '%s' navigator", kind) << kind << "radNavMode" << 1 << true;
         QTest::addRow("kind '%s' parser", kind) << kind << "radParserMode" << 2 << true;
     }
-    QTest::newRow("kind 2 fast") << "2" << "rBtnFastMode" << 1 << false;
-    QTest::newRow("kind 2 deep") << "2" << "rBtnDeepMode" << 3 << false;
-    QTest::newRow("kind 2 untouched") << "2" << "" << 3 << false;
-    QTest::newRow("kind 3 navigator") << "3" << "radNavMode" << 3 << true;
-    QTest::newRow("kind 3 parser") << "3" << "radParserMode" << 2 << true;
+    QTest::newRow("kind 2 fast") << "2"
+                                 << "rBtnFastMode" << 1 << false;
+    QTest::newRow("kind 2 deep") << "2"
+                                 << "rBtnDeepMode" << 3 << false;
+    QTest::newRow("kind 2 untouched") << "2"
+                                      << "" << 3 << false;
+    QTest::newRow("kind 3 navigator") << "3"
+                                      << "radNavMode" << 3 << true;
+    QTest::newRow("kind 3 parser") << "3"
+                                   << "radParserMode" << 2 << true;
 }
 
 void TestCxAddDVD::modeDialogKinds()
@@ -268,7 +273,7 @@ void TestCxAddDVD::failuresAndRefusals()
     QDir().mkpath(m_dir.filePath(QStringLiteral("EMPTY/VIDEO_TS")));
     QVERIFY(!m_model->appendDVDFolder(m_dir.filePath("EMPTY/"), false, QModelIndex(), nullptr, true, 1));
     QVERIFY(!m_model->appendDVDFolder(m_disc, false, QModelIndex(), nullptr, true, 1));
-    QVERIFY(!m_model->appendDVDIfos({QStringLiteral("/VTS_01_0.IFO")}, false, QModelIndex(), nullptr, true, 1));
+    QVERIFY(!m_model->appendDVDIfos({ QStringLiteral("/VTS_01_0.IFO") }, false, QModelIndex(), nullptr, true, 1));
     QVERIFY(!m_model->appendDVDIfos({}, false, QModelIndex(), nullptr, true, 1));
     QVERIFY(OmModalScript::log().isEmpty());
 
@@ -276,14 +281,14 @@ void TestCxAddDVD::failuresAndRefusals()
     const QString lower = m_dir.filePath(QStringLiteral("lower"));
     QVERIFY(copyTree(m_disc, lower, true));
     QVERIFY(load(lower, 1));
-    QCOMPARE(rowNames(m_model->index(0, 0)), (QStringList{"Title_1", "Title_2"}));
+    QCOMPARE(rowNames(m_model->index(0, 0)), (QStringList { "Title_1", "Title_2" }));
     // Backslashes in IFO paths give the same disc.
     CxVideoModelItem* next = nullptr;
     m_model->removeDVDItem(next);
     OmModalScript::pushDialogAction(runUntilClosed());
-    QVERIFY(m_model->appendDVDIfos({QString(m_disc + "/VIDEO_TS/VTS_01_0.IFO").replace('/', '\\').replace(0, 1, "/")},
+    QVERIFY(m_model->appendDVDIfos({ QString(m_disc + "/VIDEO_TS/VTS_01_0.IFO").replace('/', '\\').replace(0, 1, "/") },
                                    false, f.profile(), nullptr, false, 1));
-    QCOMPARE(rowNames(), QStringList{QStringLiteral("MYDISC")});
+    QCOMPARE(rowNames(), QStringList { QStringLiteral("MYDISC") });
 }
 
 void TestCxAddDVD::cancelBeforeAnyTitle()
@@ -292,7 +297,7 @@ void TestCxAddDVD::cancelBeforeAnyTitle()
     QFFDVDInfoWrapper reader;
     {
         CxLoadDVDThread loader(m_model.get());
-        loader.setParams(m_disc + "/", 1, {m_disc + "/VIDEO_TS/VTS_01_0.IFO"}, &reader, m_model.get(),
+        loader.setParams(m_disc + "/", 1, { m_disc + "/VIDEO_TS/VTS_01_0.IFO" }, &reader, m_model.get(),
                          f.profile());
         QSignalSpy delivered(&loader, &CxLoadDVDThread::loadDVDItem);
         loader.userCanceled();
@@ -323,12 +328,12 @@ void TestCxAddDVD::progressDialogOnlyAsksToCancel()
     cancel->click();
     QCOMPARE(cancels.count(), 2);
     QVERIFY(dialog.isVisible());
-    dialog.close();   // after a cancel, closing asks nothing more
+    dialog.close(); // after a cancel, closing asks nothing more
     QCOMPARE(cancels.count(), 2);
     QVERIFY(dialog.isVisible());
     dialog.setAddDVDProcessingInfo(QStringLiteral("Loading DVD..."));
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("labelInfo"))->text(), QStringLiteral("Loading DVD..."));
-    dialog.setBDMode();   // no animation file: an empty icon, no error
+    dialog.setBDMode(); // no animation file: an empty icon, no error
     QVERIFY(dialog.findChild<QLabel*>(QStringLiteral("labelBDInfo"))->isVisible());
     QVERIFY(!dialog.findChild<QWidget*>(QStringLiteral("lblScan"))->isVisible());
 }
@@ -336,8 +341,8 @@ void TestCxAddDVD::progressDialogOnlyAsksToCancel()
 void TestCxAddDVD::discLeavingTheDrive()
 {
     FakeDriveTable drives;
-    drives.list = {{m_disc, QStringLiteral("/dev/sr0"), QStringLiteral("MOVIE_2024"), true, true},
-                   {QStringLiteral("/"), QStringLiteral("/dev/sda1"), QString(), false, false}};
+    drives.list = { { m_disc, QStringLiteral("/dev/sr0"), QStringLiteral("MOVIE_2024"), true, true },
+                    { QStringLiteral("/"), QStringLiteral("/dev/sda1"), QString(), false, false } };
     OmDriveTable::setCurrent(&drives);
     QVERIFY(OmFileUtils::isCDDriver(m_disc + "/VIDEO_TS"));
     QVERIFY(!OmFileUtils::isCDDriver(m_dir.path()));
@@ -345,12 +350,12 @@ void TestCxAddDVD::discLeavingTheDrive()
     QVERIFY(!OmFileUtils::isBDDiscInDriver(m_disc + "/"));
     QCOMPARE(OmFileUtils::getCDVolumeName(m_disc + "/"), QStringLiteral("MOVIE_2024"));
     QCOMPARE(OmFileUtils::getCDVolumeName(m_disc + "/VIDEO_TS"), QString());
-    QCOMPARE(OmFileUtils::getCDDrivers(), QStringList{m_disc + "/"});
+    QCOMPARE(OmFileUtils::getCDDrivers(), QStringList { m_disc + "/" });
     QCOMPARE(OmFileUtils::driveOf(m_disc + "/VIDEO_TS"), m_disc);
 
     // The drive's label names the entry.
     QVERIFY(load(m_disc, 1));
-    QCOMPARE(rowNames(), QStringList{QStringLiteral("MOVIE_2024")});
+    QCOMPARE(rowNames(), QStringList { QStringLiteral("MOVIE_2024") });
     CxVideoModelItem* next = nullptr;
     m_model->removeDVDItem(next);
 
@@ -359,7 +364,6 @@ void TestCxAddDVD::discLeavingTheDrive()
     QVERIFY(!load(m_disc, 1));
     QCOMPARE(m_model->rowCount(), 0);
     QVERIFY(!OmFileUtils::isDVDDiscInDriver(m_disc + "/"));
-
 }
 
 QTEST_MAIN(TestCxAddDVD)

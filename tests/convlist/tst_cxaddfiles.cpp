@@ -159,7 +159,7 @@ void TestCxAddFiles::goodFakeAndAudioFiles()
     const QStringList paths { media(QStringLiteral("clip.mp4")), media(QStringLiteral("fake.mp4")),
                               media(QStringLiteral("tone.mp3")) };
     QVERIFY(m_model->appendFiles(paths, false, m_catalogue.index(m_mp4), nullptr));
-    QCOMPARE(m_model->rowCount(), 1);   // nothing happens before the event loop runs
+    QCOMPARE(m_model->rowCount(), 1); // nothing happens before the event loop runs
     QVERIFY(spinUntil([&result] { return result.shown; }));
     QVERIFY(spinUntil([&appended] { return appended.count() > 0; }));
 

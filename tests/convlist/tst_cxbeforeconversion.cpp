@@ -177,7 +177,7 @@ void TestCxBeforeConversion::mixedList()
     const QString folder = m_dir.filePath(QStringLiteral("mixed"));
     QVERIFY(QDir().mkpath(folder));
     QList<QModelIndex> list;
-    double total = 1.5;   // added to, not replaced
+    double total = 1.5; // added to, not replaced
     QVERIFY(m_model->canPerformConvert());
     QVERIFY(m_model->createConvertItemList(list, total, nullptr, folder));
     QVERIFY(OmModalScript::log().isEmpty());
@@ -369,7 +369,7 @@ void TestCxBeforeConversion::sorts_data()
     QTest::addColumn<QStringList>("addresses");
     QTest::addColumn<QList<double>>("durations");
     QTest::addColumn<bool>("byNumber");
-    QTest::addColumn<QList<int>>("order");   // positions before the sort
+    QTest::addColumn<QList<int>>("order"); // positions before the sort
 
     QTest::newRow("numbers, not text") << QStringList { "udvd:/m//10", "udvd:/m//2", "udvd:/m//1" }
                                        << QList<double> { 1, 2, 3 } << true << QList<int> { 2, 1, 0 };
@@ -434,10 +434,10 @@ QTEST_MAIN(TestCxBeforeConversion)
 
 void TestCxBeforeConversion::oneTargetPerRun_data()
 {
-    QTest::addColumn<QStringList>("sources");   // entries, by their file below /media
-    QTest::addColumn<QStringList>("renames");   // what each output is renamed to, empty for none
-    QTest::addColumn<QStringList>("existing");  // files already in the folder
-    QTest::addColumn<QStringList>("targets");   // the files the outputs write, in list order
+    QTest::addColumn<QStringList>("sources"); // entries, by their file below /media
+    QTest::addColumn<QStringList>("renames"); // what each output is renamed to, empty for none
+    QTest::addColumn<QStringList>("existing"); // files already in the folder
+    QTest::addColumn<QStringList>("targets"); // the files the outputs write, in list order
 
     QTest::newRow("clip and ./clip") << QStringList { "clip", "other" } << QStringList { "", "./clip" }
                                      << QStringList() << QStringList { "clip.mp4", "clip(1).mp4" };
@@ -497,7 +497,8 @@ void TestCxBeforeConversion::targetsStayInTheFolder_data()
 
     QTest::newRow("extension climbing out") << "/../../escape.mp4" << QString();
     QTest::newRow("extension into a subfolder") << "/sub/escape.mp4" << QString();
-    QTest::newRow("name climbing out") << ".mp4" << "../../escape";
+    QTest::newRow("name climbing out") << ".mp4"
+                                       << "../../escape";
 }
 
 void TestCxBeforeConversion::targetsStayInTheFolder()

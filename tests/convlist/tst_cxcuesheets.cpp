@@ -24,7 +24,7 @@ const char* const shownColumns[] = { CxVideoModelItem::cxvideo_column_name, CxVi
 QByteArray twoTrackSheet(const QByteArray& file)
 {
     return "FILE \"" + file + "\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"A\"\n    INDEX 01 00:00:00\n"
-           "  TRACK 02 AUDIO\n    TITLE \"B\"\n    INDEX 01 00:04:00\n";
+                              "  TRACK 02 AUDIO\n    TITLE \"B\"\n    INDEX 01 00:04:00\n";
 }
 
 // The track of a sheet entry.
@@ -197,8 +197,8 @@ void TestCxCueSheets::readerRefuses()
 void TestCxCueSheets::sheetsRefusedWhole_data()
 {
     QTest::addColumn<int>("tracks");
-    QTest::addColumn<QByteArray>("backwards");   // the start of the last track
-    QTest::addColumn<QString>("failure");        // empty: the sheet is read
+    QTest::addColumn<QByteArray>("backwards"); // the start of the last track
+    QTest::addColumn<QString>("failure"); // empty: the sheet is read
     QTest::newRow("a full disc") << 99 << QByteArray() << QString();
     QTest::newRow("more than a disc") << 100 << QByteArray() << "The CUE sheet has more than 99 tracks.";
     QTest::newRow("ten thousand") << 10000 << QByteArray() << "The CUE sheet has more than 99 tracks.";
@@ -219,8 +219,7 @@ void TestCxCueSheets::sheetsRefusedWhole()
     QByteArray text = "FILE \"album.wav\" WAVE\n";
     for (int t = 1; t <= tracks; ++t) {
         // A frame apart, minutes:seconds:frames.
-        QByteArray start = QStringLiteral("%1:%2:%3").arg(t / 75 / 60, 2, 10, QLatin1Char('0'))
-                               .arg(t / 75 % 60, 2, 10, QLatin1Char('0')).arg(t % 75, 2, 10, QLatin1Char('0')).toLatin1();
+        QByteArray start = QStringLiteral("%1:%2:%3").arg(t / 75 / 60, 2, 10, QLatin1Char('0')).arg(t / 75 % 60, 2, 10, QLatin1Char('0')).arg(t % 75, 2, 10, QLatin1Char('0')).toLatin1();
         if (!backwards.isEmpty())
             start = t == tracks ? backwards : QStringLiteral("00:0%1:00").arg(t * 3).toLatin1();
         text += "  TRACK " + QByteArray::number(t).rightJustified(2, '0') + " AUDIO\n    INDEX 01 " + start + "\n";
@@ -306,9 +305,9 @@ void TestCxCueSheets::sheetEntry()
 
 void TestCxCueSheets::trackFiles_data()
 {
-    QTest::addColumn<QByteArray>("named");       // the sheet's FILE
-    QTest::addColumn<QStringList>("present");    // beside the sheet; "*.ext" holds no sound
-    QTest::addColumn<QString>("used");           // empty: the sheet fails
+    QTest::addColumn<QByteArray>("named"); // the sheet's FILE
+    QTest::addColumn<QStringList>("present"); // beside the sheet; "*.ext" holds no sound
+    QTest::addColumn<QString>("used"); // empty: the sheet fails
 
     QTest::newRow("named file") << QByteArray("album.wav") << QStringList { "album.wav" } << "album.wav";
     QTest::newRow("same name, other suffix") << QByteArray("album.wav") << QStringList { "album.flac" }

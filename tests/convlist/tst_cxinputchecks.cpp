@@ -33,7 +33,13 @@ private:
 
 namespace {
 
-enum Source { AudioOnly, VideoOnly, VideoAndStereo, VideoAndStereoAnd51, WmaPro51, StereoTracks, WmaProTracks };
+enum Source { AudioOnly,
+              VideoOnly,
+              VideoAndStereo,
+              VideoAndStereoAnd51,
+              WmaPro51,
+              StereoTracks,
+              WmaProTracks };
 
 void loadSource(CxMediaInputItem& item, Source source, int audioStream)
 {
@@ -82,7 +88,7 @@ void TestCxInputChecks::init()
 void TestCxInputChecks::checks_data()
 {
     QTest::addColumn<int>("source");
-    QTest::addColumn<int>("audioStream");   // -2 keeps the loaded choice
+    QTest::addColumn<int>("audioStream"); // -2 keeps the loaded choice
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("formatName");
     QTest::addColumn<int>("audioFormat");
@@ -130,11 +136,11 @@ void TestCxInputChecks::checks_data()
     QTest::newRow("audio output, no sound") << int(VideoOnly) << -2 << QStringLiteral(".mp3") << QStringLiteral("mp3") << 1 << 2 << audio1 << audio2;
     QTest::newRow("audio output, tracks") << int(StereoTracks) << -2 << QStringLiteral(".mp3") << QStringLiteral("mp3") << 1 << 2 << ok << ok;
     QTest::newRow("5.1 output, stereo chosen") << int(VideoAndStereoAnd51) << 1 << mp4 << QStringLiteral("mp4") << 0 << 6 << channels1
-                                              << channels2;
+                                               << channels2;
     QTest::newRow("5.1 output, 5.1 chosen") << int(VideoAndStereoAnd51) << 2 << mp4 << QStringLiteral("mp4") << 0 << 6 << ok << ok;
     QTest::newRow("5.1 output, no matching choice") << int(VideoAndStereo) << 7 << mp4 << QStringLiteral("mp4") << 0 << 6 << ok << ok;
     QTest::newRow("5.1 output, stereo track") << int(StereoTracks) << 0 << mp4 << QStringLiteral("mp4") << 0 << 6 << channels1
-                                             << channels2;
+                                              << channels2;
     QTest::newRow("5.1 output, 5.1 track") << int(StereoTracks) << 1 << mp4 << QStringLiteral("mp4") << 0 << 6 << ok << ok;
     // The first check that fails speaks.
     QTest::newRow("psp before audio output") << int(VideoOnly) << -2 << mp4 << QStringLiteral("psp") << 1 << 6 << psp1 << psp2;

@@ -292,7 +292,7 @@ void TestCxInputEditSettings::textPictureFile()
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(helper.textMarkFile, path);
     other.removeTextMarkFile();
-    QVERIFY(!helper.copyTextMarkFile(other));   // nothing to copy
+    QVERIFY(!helper.copyTextMarkFile(other)); // nothing to copy
 
     // The item removes its own picture when it goes.
     QString itemFile;

@@ -258,7 +258,11 @@ void TestCxListEditing::mergeCandidates()
     CxDVDItem* disc = dvd({ 2, 0 });
     auto* t1 = static_cast<CxDVDTitleItem*>(disc->item(0));
     const QHash<QString, CxVideoModelItem*> entries = {
-        { "a", a }, { "b", b }, { "dvd", disc }, { "t1", t1 }, { "t2", disc->item(1) },
+        { "a", a },
+        { "b", b },
+        { "dvd", disc },
+        { "t1", t1 },
+        { "t2", disc->item(1) },
         { "chapters", t1->getChapterContainer() },
     };
     QModelIndexList indexes;
@@ -286,7 +290,7 @@ void TestCxListEditing::mergedEntryFromFilesAndMergedEntries()
     QStringList names;
     for (int i = 0; i < second->itemCount(); ++i)
         names << second->item(i)->name();
-    QCOMPARE(names, (QStringList{ "c", "a", "b" }));
+    QCOMPARE(names, (QStringList { "c", "a", "b" }));
     QVERIFY(second->item(1) != first->item(0));
     CIInput records[3];
     QCOMPARE(second->inputList(records, 3), 3);
@@ -305,7 +309,7 @@ void TestCxListEditing::mergedEntryFromFilesAndMergedEntries()
 
     // One file alone makes no merged entry.
     const int rows = m_model->rowCount();
-    QVERIFY(!m_model->appendMergedItem(at(QList<CxVideoModelItem*>{ a })));
+    QVERIFY(!m_model->appendMergedItem(at(QList<CxVideoModelItem*> { a })));
     QCOMPARE(m_model->rowCount(), rows);
     CxMergedItem lone(m_model.get(), nullptr);
     QVERIFY(!lone.initFromItems({ a }, profile()));
@@ -661,7 +665,7 @@ void TestCxListEditing::groupsBeforeConversion()
     QList<CxVideoModelItem*> rows;
     for (const QModelIndex& index : list)
         rows << m_model->itemByModelIndex(index);
-    QCOMPARE(rows, (QList<CxVideoModelItem*>{ merged, separate->item(0), separate->item(1), joined }));
+    QCOMPARE(rows, (QList<CxVideoModelItem*> { merged, separate->item(0), separate->item(1), joined }));
     QCOMPARE(total, 2 * 50.0 + 5.0 + 2.0 + 7.0);
     const QString first = mgPathText(merged->output(0, false)->path);
     const QString second = mgPathText(merged->output(1, false)->path);
@@ -687,17 +691,28 @@ void TestCxListEditing::removal_data()
     QTest::addColumn<bool>("removed");
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("next");
-    QTest::newRow("rows 3 and 4") << "r3 r4" << true << "r1 r2 r5" << "r5";
-    QTest::newRow("rows 4 and 5") << "r4 r5" << true << "r1 r2 r3" << "r3";
-    QTest::newRow("all five") << "r1 r2 r3 r4 r5" << true << "" << "";
-    QTest::newRow("only chapters") << "c1 c2" << false << "r1 r2 r3 r4 r5" << "";
-    QTest::newRow("a title with its DVD") << "t1 r1" << true << "r2 r3 r4 r5" << "r2";
-    QTest::newRow("every title") << "t1 t2" << true << "r2 r3 r4 r5" << "r2";
-    QTest::newRow("all but one title") << "t2" << true << "r1 r2 r3 r4 r5" << "t1";
-    QTest::newRow("every input of a merged entry with two outputs") << "i2 i1" << true << "r1 r3 r4 r5" << "r3";
-    QTest::newRow("one input") << "i1" << true << "r1 r2 r3 r4 r5" << "i2";
-    QTest::newRow("an output row") << "o2" << true << "r1 r2 r3 r4 r5" << "r2";
-    QTest::newRow("chapters and a file") << "c1 r5" << true << "r1 r2 r3 r4" << "r4";
+    QTest::newRow("rows 3 and 4") << "r3 r4" << true << "r1 r2 r5"
+                                  << "r5";
+    QTest::newRow("rows 4 and 5") << "r4 r5" << true << "r1 r2 r3"
+                                  << "r3";
+    QTest::newRow("all five") << "r1 r2 r3 r4 r5" << true << ""
+                              << "";
+    QTest::newRow("only chapters") << "c1 c2" << false << "r1 r2 r3 r4 r5"
+                                   << "";
+    QTest::newRow("a title with its DVD") << "t1 r1" << true << "r2 r3 r4 r5"
+                                          << "r2";
+    QTest::newRow("every title") << "t1 t2" << true << "r2 r3 r4 r5"
+                                 << "r2";
+    QTest::newRow("all but one title") << "t2" << true << "r1 r2 r3 r4 r5"
+                                       << "t1";
+    QTest::newRow("every input of a merged entry with two outputs") << "i2 i1" << true << "r1 r3 r4 r5"
+                                                                    << "r3";
+    QTest::newRow("one input") << "i1" << true << "r1 r2 r3 r4 r5"
+                               << "i2";
+    QTest::newRow("an output row") << "o2" << true << "r1 r2 r3 r4 r5"
+                                   << "r2";
+    QTest::newRow("chapters and a file") << "c1 r5" << true << "r1 r2 r3 r4"
+                                         << "r4";
 }
 
 void TestCxListEditing::removal()
@@ -722,9 +737,14 @@ void TestCxListEditing::removal()
     fake(QStringLiteral("r5"), 10);
     auto* t1 = static_cast<CxDVDTitleItem*>(disc->item(0));
     QHash<QString, CxVideoModelItem*> named = {
-        { "t1", t1 }, { "t2", disc->item(1) }, { "c1", t1->getChapterContainer()->item(0) },
-        { "c2", t1->getChapterContainer()->item(1) }, { "i1", merged->item(0) }, { "i2", merged->item(1) },
-        { "o1", merged->outputItem(0, false) }, { "o2", merged->outputItem(1, false) },
+        { "t1", t1 },
+        { "t2", disc->item(1) },
+        { "c1", t1->getChapterContainer()->item(0) },
+        { "c2", t1->getChapterContainer()->item(1) },
+        { "i1", merged->item(0) },
+        { "i2", merged->item(1) },
+        { "o1", merged->outputItem(0, false) },
+        { "o2", merged->outputItem(1, false) },
     };
     for (int i = 0; i < 5; ++i)
         named.insert(QStringLiteral("r%1").arg(i + 1), m_model->rootItem()->item(i));
@@ -772,7 +792,7 @@ void TestCxListEditing::emptiedGroupsLeave()
     QCOMPARE(m_model->rowCount(), 2);
     QCOMPARE(next, merged);
     // Every segment at once.
-    QVERIFY(m_model->removeIndexes(at(QList<CxVideoModelItem*>{ merged->item(0), merged->item(1) }), next));
+    QVERIFY(m_model->removeIndexes(at(QList<CxVideoModelItem*> { merged->item(0), merged->item(1) }), next));
     QCOMPARE(m_model->rowCount(), 1);
     QCOMPARE(next, movie);
     QVERIFY(!m_model->canPerformConvert() || m_model->rootItem()->item(0) == movie);
@@ -864,7 +884,7 @@ void TestCxListEditing::profileToAll()
     m_model->applyProfile2All(m_catalogue.index(m_mkv), source, nullptr);
     QCOMPARE(title, QStringLiteral("Profile"));
     QVERIFY2(info.contains(QStringLiteral("Failed to set profile for the following file(s):")), qPrintable(info));
-    QCOMPARE(listed, QStringList{ QStringLiteral("twice|") });
+    QCOMPARE(listed, QStringList { QStringLiteral("twice|") });
 
     QCOMPARE(source->profileIndex(), profile());
     QCOMPARE(source->output(0, false)->width, 320);

@@ -179,7 +179,7 @@ void TestCxLoadFilesThread::probeRefusals_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("audioRequired");
-    QTest::addColumn<QString>("reason");   // empty: loaded
+    QTest::addColumn<QString>("reason"); // empty: loaded
 
     QTest::newRow("missing") << "gone.mp4" << false << "File doesn't exist.";
     QTest::newRow("not media") << "fake.mp4" << false << "Failed to load file.";
@@ -202,8 +202,9 @@ void TestCxLoadFilesThread::probeRefusals()
         QVERIFY(writeText(path, "x"));
         run(recorder, { path }, { m_catalogue.index(m_mp4) }, nullptr, audioRequired, false,
             [path](CxLoadFilesThread* loader) {
-                QObject::connect(loader, &CxLoadFilesThread::startLoadSingleFile, loader,
-                                 [path] { QFile::remove(path); }, Qt::DirectConnection);
+                QObject::connect(
+                    loader, &CxLoadFilesThread::startLoadSingleFile, loader,
+                    [path] { QFile::remove(path); }, Qt::DirectConnection);
             });
     } else {
         run(recorder, { path }, { m_catalogue.index(m_mp4) }, nullptr, audioRequired);
@@ -228,10 +229,10 @@ void TestCxLoadFilesThread::folderWalk()
 
     Recorder* recorder = nullptr;
     run(recorder, { root }, { m_catalogue.index(m_mp4) }, &filter);
-    const QStringList expected { QStringLiteral("start b.wav"),     QStringLiteral("ok b.wav"),
+    const QStringList expected { QStringLiteral("start b.wav"), QStringLiteral("ok b.wav"),
                                  QStringLiteral("start setup.exe"), QStringLiteral("fail setup.exe: Unsupported file formats."),
-                                 QStringLiteral("start z.wav"),     QStringLiteral("ok z.wav"),
-                                 QStringLiteral("start c.wav"),     QStringLiteral("ok c.wav") };
+                                 QStringLiteral("start z.wav"), QStringLiteral("ok z.wav"),
+                                 QStringLiteral("start c.wav"), QStringLiteral("ok c.wav") };
     QCOMPARE(recorder->events, expected);
 }
 
@@ -259,7 +260,7 @@ void TestCxLoadFilesThread::everyWalkedFileMeetsTheFilter()
         QVERIFY(QFile::copy(media(QStringLiteral("tone.mp3")), root + QStringLiteral("/c.mp3")));
     });
     const QString shown = QFile::decodeName(undecodable).section(QLatin1Char('/'), -1);
-    const QStringList expected { QStringLiteral("start a.wav"),  QStringLiteral("ok a.wav"),
+    const QStringList expected { QStringLiteral("start a.wav"), QStringLiteral("ok a.wav"),
                                  QStringLiteral("start ") + shown,
                                  QStringLiteral("fail ") + shown + QStringLiteral(": The file name is not valid text."),
                                  QStringLiteral("start c.mp3"), QStringLiteral("ok c.mp3") };
@@ -349,9 +350,12 @@ void TestCxLoadFilesThread::cameraCardCompanions_data()
     QTest::addColumn<QString>("mainFixture");
     QTest::addColumn<int>("tracks");
 
-    QTest::newRow("card") << "CLIP/VIDEO" << "h264_aac.mp4" << 2;
-    QTest::newRow("lower-case folder") << "clip2/video" << "h264_aac.mp4" << 0;
-    QTest::newRow("no picture") << "CLIP3/VIDEO" << "tone.mp3" << 0;
+    QTest::newRow("card") << "CLIP/VIDEO"
+                          << "h264_aac.mp4" << 2;
+    QTest::newRow("lower-case folder") << "clip2/video"
+                                       << "h264_aac.mp4" << 0;
+    QTest::newRow("no picture") << "CLIP3/VIDEO"
+                                << "tone.mp3" << 0;
 }
 
 void TestCxLoadFilesThread::cameraCardCompanions()
@@ -411,8 +415,9 @@ void TestCxLoadFilesThread::cancelFinishesTheCurrentFile()
         QVERIFY(writeWav(root + QStringLiteral("/f%1.wav").arg(i), 1.5));
     Recorder* recorder = nullptr;
     const auto cancelAtFirstStart = [](CxLoadFilesThread* loader) {
-        QObject::connect(loader, &CxLoadFilesThread::startLoadSingleFile, loader, [loader] { loader->cancel(); },
-                         Qt::DirectConnection);
+        QObject::connect(
+            loader, &CxLoadFilesThread::startLoadSingleFile, loader, [loader] { loader->cancel(); },
+            Qt::DirectConnection);
     };
     // Cancelled while the first file is being loaded: that one still comes,
     // and so does the next, whose probe was already running; nothing after.

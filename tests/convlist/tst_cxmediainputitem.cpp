@@ -333,11 +333,11 @@ void TestCxMediaInputItem::audioTrackChoice()
                                    false));
     QCOMPARE(item.input()->audioStream, 1);
 
-    QVERIFY(!item.setAudioTrack(1));          // already chosen
-    QVERIFY(!item.setAudioTrack(7));          // no such stream
+    QVERIFY(!item.setAudioTrack(1)); // already chosen
+    QVERIFY(!item.setAudioTrack(7)); // no such stream
     QCOMPARE(item.input()->audioStream, 1);
     QVERIFY(OmModalScript::log().isEmpty());
-    QVERIFY(item.setAudioTrack(3));           // six channels for a six-channel output
+    QVERIFY(item.setAudioTrack(3)); // six channels for a six-channel output
     QVERIFY(item.setAudioTrack(-1));
     QCOMPARE(item.input()->audioStream, -1);
 
@@ -374,7 +374,7 @@ void TestCxMediaInputItem::audioTrackChoiceWithTracks()
                                    { makeTrack(QStringLiteral("/card/AUDIO/A001_1.MXF"), 2),
                                      makeTrack(QStringLiteral("/card/AUDIO/A001_2.MXF"), 2) },
                                    QImage(), false));
-    QVERIFY(item.setAudioTrack(1));   // a position in the track list
+    QVERIFY(item.setAudioTrack(1)); // a position in the track list
     QVERIFY(!item.setAudioTrack(2));
     QCOMPARE(item.input()->audioStream, 1);
 }
@@ -386,7 +386,7 @@ void TestCxMediaInputItem::subtitleChoice()
     info.subtitles[0].stream_index = 4;
     CxMediaInputItem item(&m_model, nullptr);
     QVERIFY(item.loadFromMediaInfo(QStringLiteral("/v/s.mkv"), info, QImage(), false));
-    QVERIFY(!item.setSubtitleTrack(-1));   // none is chosen already
+    QVERIFY(!item.setSubtitleTrack(-1)); // none is chosen already
     QVERIFY(!item.setSubtitleTrack(5));
     QVERIFY(item.setSubtitleTrack(4));
     QCOMPARE(item.input()->subtitleStream, 4);

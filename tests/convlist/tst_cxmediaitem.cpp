@@ -132,7 +132,8 @@ void TestCxMediaItem::partsFollowTheEntryToItsThread()
     QCOMPARE(entry->outputItem(1, false)->thread(), &worker);
 
     QThread* home = QThread::currentThread();
-    QMetaObject::invokeMethod(entry.get(), [&entry, home] { entry->moveToThread(home); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        entry.get(), [&entry, home] { entry->moveToThread(home); }, Qt::BlockingQueuedConnection);
     worker.quit();
     worker.wait();
     QCOMPARE(entry->outputItem(0, false)->thread(), home);

@@ -49,9 +49,9 @@ OmModalScript::DialogAction answer(const QString& how, QStringList* questions)
         }
         if (how.endsWith(QLatin1String(" all")))
             dialog->findChild<QCheckBox*>(QStringLiteral("chkApplyToFollowing"))->setChecked(true);
-        const QDialogButtonBox::StandardButton button = how.startsWith(QLatin1String("yes")) ? QDialogButtonBox::Yes
-            : how.startsWith(QLatin1String("no"))                                           ? QDialogButtonBox::No
-                                                                                             : QDialogButtonBox::Cancel;
+        const QDialogButtonBox::StandardButton button = how.startsWith(QLatin1String("yes"))  ? QDialogButtonBox::Yes
+                                                        : how.startsWith(QLatin1String("no")) ? QDialogButtonBox::No
+                                                                                              : QDialogButtonBox::Cancel;
         dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(button)->click();
     };
 }
@@ -250,13 +250,15 @@ void TestCxMediaOutputItem::namesFromALoaderThread()
     // A loader builds its entries away from the list, which it must not walk.
     QThread loader;
     CxVideoItem* loaded = nullptr;
-    QObject::connect(&loader, &QThread::started, &loader, [&] {
-        loaded = new CxVideoItem(m_model.get(), nullptr);
-        loaded->initFromMediaInfo(QStringLiteral("/y/clip.mp4"), m_catalogue->index(m_mp4),
-                                  makeMediaInfo(10, 640, 480), QImage(), false);
-        loaded->moveToThread(QCoreApplication::instance()->thread());
-        loader.quit();
-    }, Qt::DirectConnection);
+    QObject::connect(
+        &loader, &QThread::started, &loader, [&] {
+            loaded = new CxVideoItem(m_model.get(), nullptr);
+            loaded->initFromMediaInfo(QStringLiteral("/y/clip.mp4"), m_catalogue->index(m_mp4),
+                                      makeMediaInfo(10, 640, 480), QImage(), false);
+            loaded->moveToThread(QCoreApplication::instance()->thread());
+            loader.quit();
+        },
+        Qt::DirectConnection);
     loader.start();
     QVERIFY(loader.wait(10000));
     QCOMPARE(firstOutput(loaded)->outputBaseName(), QStringLiteral("clip"));
@@ -397,24 +399,24 @@ void TestCxMediaOutputItem::overwriteQuestion_data()
     QTest::addColumn<QStringList>("sources");
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QStringList>("names");      // after preparation; the second only when the first went on
+    QTest::addColumn<QStringList>("names"); // after preparation; the second only when the first went on
     QTest::addColumn<bool>("prepared");
     QTest::addColumn<int>("asked");
 
-    const QStringList ab{ QStringLiteral("/src/a.avi"), QStringLiteral("/src/b.avi") };
-    const QStringList both{ QStringLiteral("a.mp4"), QStringLiteral("b.mp4") };
-    QTest::newRow("yes") << ab << both << QStringList{ "yes", "yes" } << QStringList{ "a", "b" } << true << 2;
-    QTest::newRow("yes to all") << ab << both << QStringList{ "yes all" } << QStringList{ "a", "b" } << true << 1;
-    QTest::newRow("no") << ab << both << QStringList{ "no", "no" } << QStringList{ "a(1)", "b(1)" } << true << 2;
-    QTest::newRow("no to all") << ab << both << QStringList{ "no all" } << QStringList{ "a(1)", "b(1)" } << true << 1;
-    QTest::newRow("cancel") << ab << both << QStringList{ "cancel" } << QStringList{ "a", "b" } << false << 1;
-    QTest::newRow("escape") << ab << both << QStringList{ "escape" } << QStringList{ "a", "b" } << false << 1;
-    QTest::newRow("(1) exists") << ab << QStringList{ "a.mp4", "a(1).mp4" } << QStringList{ "no" }
-                                << QStringList{ "a(2)", "b" } << true << 1;
-    QTest::newRow("(1) and (2) exist") << ab << QStringList{ "a.mp4", "a(1).mp4", "a(2).mp4" } << QStringList{ "no" }
-                                       << QStringList{ "a(3)", "b" } << true << 1;
-    QTest::newRow("(1) taken in the list") << QStringList{ "/src/a.avi", "/src/a(1).avi" } << QStringList{ "a.mp4" }
-                                           << QStringList{ "no" } << QStringList{ "a(2)", "a(1)" } << true << 1;
+    const QStringList ab { QStringLiteral("/src/a.avi"), QStringLiteral("/src/b.avi") };
+    const QStringList both { QStringLiteral("a.mp4"), QStringLiteral("b.mp4") };
+    QTest::newRow("yes") << ab << both << QStringList { "yes", "yes" } << QStringList { "a", "b" } << true << 2;
+    QTest::newRow("yes to all") << ab << both << QStringList { "yes all" } << QStringList { "a", "b" } << true << 1;
+    QTest::newRow("no") << ab << both << QStringList { "no", "no" } << QStringList { "a(1)", "b(1)" } << true << 2;
+    QTest::newRow("no to all") << ab << both << QStringList { "no all" } << QStringList { "a(1)", "b(1)" } << true << 1;
+    QTest::newRow("cancel") << ab << both << QStringList { "cancel" } << QStringList { "a", "b" } << false << 1;
+    QTest::newRow("escape") << ab << both << QStringList { "escape" } << QStringList { "a", "b" } << false << 1;
+    QTest::newRow("(1) exists") << ab << QStringList { "a.mp4", "a(1).mp4" } << QStringList { "no" }
+                                << QStringList { "a(2)", "b" } << true << 1;
+    QTest::newRow("(1) and (2) exist") << ab << QStringList { "a.mp4", "a(1).mp4", "a(2).mp4" } << QStringList { "no" }
+                                       << QStringList { "a(3)", "b" } << true << 1;
+    QTest::newRow("(1) taken in the list") << QStringList { "/src/a.avi", "/src/a(1).avi" } << QStringList { "a.mp4" }
+                                           << QStringList { "no" } << QStringList { "a(2)", "a(1)" } << true << 1;
 }
 
 void TestCxMediaOutputItem::overwriteQuestion()
@@ -598,8 +600,8 @@ void TestCxMediaOutputItem::gpuSwitches_data()
     QTest::newRow("cuda after other parameters") << true << true << on << false << true << on << 150 << x264 << 25000
                                                  << 25 << QStringLiteral("  -b:v 1M ") << QByteArray("-b:v 1M -flags2 cudae");
     QTest::newRow("cuda, codec not accepted, no ati either") << true << true << on << true << true << on << 150
-                                                            << QStringLiteral("mpeg4") << 25000 << 25 << QString()
-                                                            << QByteArray();
+                                                             << QStringLiteral("mpeg4") << 25000 << 25 << QString()
+                                                             << QByteArray();
     QTest::newRow("cuda switched off, ati at 23.976") << true << false << on << true << true << on << 150 << x264
                                                       << 23976 << 25 << QString() << QByteArray("-flags2 +atie");
     QTest::newRow("cuda hidden, ati") << true << true << QStringLiteral("0") << true << true << on << 150 << x264

@@ -88,9 +88,9 @@ void TestCxPreConvertDialogs::overwriteAnswers()
         else if (action == QLatin1String("return"))
             QTest::keyClick(shown, Qt::Key_Return);
         else
-            box->button(action == QLatin1String("yes") ? QDialogButtonBox::Yes
+            box->button(action == QLatin1String("yes")  ? QDialogButtonBox::Yes
                         : action == QLatin1String("no") ? QDialogButtonBox::No
-                                                         : QDialogButtonBox::Cancel)
+                                                        : QDialogButtonBox::Cancel)
                 ->click();
     });
     QCOMPARE(dialog.exec(), result);

@@ -204,7 +204,7 @@ void TestCxVideoModel::capabilities_data()
     QTest::addColumn<double>("duration");
     QTest::addColumn<int>("videoCount");
     QTest::addColumn<int>("audioStream");
-    QTest::addColumn<int>("audioFormat");   // -1: no output
+    QTest::addColumn<int>("audioFormat"); // -1: no output
     QTest::addColumn<bool>("active3D");
     // trim, video edit, audio edit, 3D edit, output item (-1 false, 0 audio badge, 2 2D, 3 3D)
     QTest::addColumn<QString>("expected");
@@ -221,11 +221,11 @@ void TestCxVideoModel::capabilities_data()
     QTest::newRow("no output") << video << true << 10.0 << 1 << 1 << -1 << false << "TV--:-";
     QTest::newRow("no input record") << video << false << 0.0 << 0 << 0 << 0 << false << "T---:0";
     QTest::newRow("input side of an entry") << int(CxVideoModelItem::Type_MediaInput) << true << 10.0 << 1 << 1 << 0
-                                          << false << "-V--:2";
+                                            << false << "-V--:2";
     QTest::newRow("merged entry of another kind") << int(CxVideoModelItem::Type_MergedItem) << false << 0.0 << 0 << 0
-                                                << 0 << false << "----:0";
+                                                  << 0 << false << "----:0";
     QTest::newRow("DVD chapter") << int(CxVideoModelItem::Type_DVDChapter) << true << 10.0 << 1 << 1 << 0 << false
-                               << "TVA3:2";
+                                 << "TVA3:2";
     QTest::newRow("CUE sheet") << int(CxVideoModelItem::Type_CUEItem) << false << 0.0 << 0 << 0 << -1 << false << "----:-";
 }
 
@@ -262,7 +262,9 @@ void TestCxVideoModel::capabilities()
     actual += m_model->isAudioEditCanPerformed(entry) ? QLatin1Char('A') : QLatin1Char('-');
     actual += m_model->is3DEditCanPerformed(entry) ? QLatin1Char('3') : QLatin1Char('-');
     actual += QLatin1Char(':');
-    actual += !outputItem ? QLatin1Char('-') : !hasVideo ? QLatin1Char('0') : is3D ? QLatin1Char('3') : QLatin1Char('2');
+    actual += !outputItem ? QLatin1Char('-') : !hasVideo ? QLatin1Char('0')
+                                           : is3D        ? QLatin1Char('3')
+                                                         : QLatin1Char('2');
     QCOMPARE(actual, expected);
     if (outputItem && !hasVideo)
         QVERIFY(!is3D);
@@ -302,20 +304,32 @@ void TestCxVideoModel::discContent()
 void TestCxVideoModel::sourcePathLookup_data()
 {
     QTest::addColumn<QString>("query");
-    QTest::addColumn<QString>("expected");   // name of the entry found, empty for none
+    QTest::addColumn<QString>("expected"); // name of the entry found, empty for none
 
-    QTest::newRow("same path") << "/t/x/a.mp4" << "a";
-    QTest::newRow("path through another folder") << "/t/y/../x/a.mp4" << "a";
-    QTest::newRow("doubled separators") << "/t//x/./a.mp4" << "a";
-    QTest::newRow("listed through another folder") << "/t/w/e.mp4" << "e";
-    QTest::newRow("other file") << "/t/x/b.mp4" << "";
-    QTest::newRow("backslashes are part of a name") << "\\t\\x\\a.mp4" << "";
-    QTest::newRow("only the leading prefix is an address prefix") << "/a/ufile:b/c.mp4" << "c";
-    QTest::newRow("entry inside a group") << "/t/deep/d.mkv" << "d";
-    QTest::newRow("track file of an entry") << "/t/AUDIO/a_1.wav" << "a";
-    QTest::newRow("disc address as given") << "udvd:/media/dvd//3" << "title";
-    QTest::newRow("disc address is not cleaned") << "udvd:/media/dvd/3" << "";
-    QTest::newRow("empty path") << "" << "";
+    QTest::newRow("same path") << "/t/x/a.mp4"
+                               << "a";
+    QTest::newRow("path through another folder") << "/t/y/../x/a.mp4"
+                                                 << "a";
+    QTest::newRow("doubled separators") << "/t//x/./a.mp4"
+                                        << "a";
+    QTest::newRow("listed through another folder") << "/t/w/e.mp4"
+                                                   << "e";
+    QTest::newRow("other file") << "/t/x/b.mp4"
+                                << "";
+    QTest::newRow("backslashes are part of a name") << "\\t\\x\\a.mp4"
+                                                    << "";
+    QTest::newRow("only the leading prefix is an address prefix") << "/a/ufile:b/c.mp4"
+                                                                  << "c";
+    QTest::newRow("entry inside a group") << "/t/deep/d.mkv"
+                                          << "d";
+    QTest::newRow("track file of an entry") << "/t/AUDIO/a_1.wav"
+                                            << "a";
+    QTest::newRow("disc address as given") << "udvd:/media/dvd//3"
+                                           << "title";
+    QTest::newRow("disc address is not cleaned") << "udvd:/media/dvd/3"
+                                                 << "";
+    QTest::newRow("empty path") << ""
+                                << "";
 }
 
 void TestCxVideoModel::sourcePathLookup()
@@ -465,15 +479,24 @@ void TestCxVideoModel::defaultPicturesWithoutView()
 {
     using Getter = QImage (CxVideoModel::*)() const;
     const Getter getters[] = {
-        &CxVideoModel::imgThumbVideoImage, &CxVideoModel::imgThumbAudioImage,
-        &CxVideoModel::imgThumbMergeImage, &CxVideoModel::imgThumbTrimImage,
-        &CxVideoModel::imgThumbTrimMergeImage, &CxVideoModel::imgThumbDVDImage,
-        &CxVideoModel::imgThumbBDImage, &CxVideoModel::imgThumbCueImage,
-        &CxVideoModel::imgThumbChapterImage, &CxVideoModel::imgThumbVideoImageSmall,
-        &CxVideoModel::imgThumbAudioImageSmall, &CxVideoModel::imgThumbMergeImageSmall,
-        &CxVideoModel::imgThumbTrimImageSmall, &CxVideoModel::imgThumbTrimMergeImageSmall,
-        &CxVideoModel::imgThumbDVDImageSmall, &CxVideoModel::imgThumbBDImageSmall,
-        &CxVideoModel::imgThumbCueImageSmall, &CxVideoModel::imgThumbChapterImageSmall,
+        &CxVideoModel::imgThumbVideoImage,
+        &CxVideoModel::imgThumbAudioImage,
+        &CxVideoModel::imgThumbMergeImage,
+        &CxVideoModel::imgThumbTrimImage,
+        &CxVideoModel::imgThumbTrimMergeImage,
+        &CxVideoModel::imgThumbDVDImage,
+        &CxVideoModel::imgThumbBDImage,
+        &CxVideoModel::imgThumbCueImage,
+        &CxVideoModel::imgThumbChapterImage,
+        &CxVideoModel::imgThumbVideoImageSmall,
+        &CxVideoModel::imgThumbAudioImageSmall,
+        &CxVideoModel::imgThumbMergeImageSmall,
+        &CxVideoModel::imgThumbTrimImageSmall,
+        &CxVideoModel::imgThumbTrimMergeImageSmall,
+        &CxVideoModel::imgThumbDVDImageSmall,
+        &CxVideoModel::imgThumbBDImageSmall,
+        &CxVideoModel::imgThumbCueImageSmall,
+        &CxVideoModel::imgThumbChapterImageSmall,
     };
     QCOMPARE(m_model->view(), static_cast<CxVideoView*>(nullptr));
     for (Getter getter : getters)

@@ -12,12 +12,14 @@ const char* const nameOnly[] = { CxVideoModelItem::cxvideo_column_name, nullptr 
 
 Qt::CheckState stateOf(QChar c)
 {
-    return c == QLatin1Char('C') ? Qt::Checked : c == QLatin1Char('U') ? Qt::Unchecked : Qt::PartiallyChecked;
+    return c == QLatin1Char('C') ? Qt::Checked : c == QLatin1Char('U') ? Qt::Unchecked
+                                                                       : Qt::PartiallyChecked;
 }
 
 QChar letterOf(Qt::CheckState state)
 {
-    return state == Qt::Checked ? QLatin1Char('C') : state == Qt::Unchecked ? QLatin1Char('U') : QLatin1Char('P');
+    return state == Qt::Checked ? QLatin1Char('C') : state == Qt::Unchecked ? QLatin1Char('U')
+                                                                            : QLatin1Char('P');
 }
 
 QString namesOf(const CxVideoModelItem* container)
@@ -68,29 +70,53 @@ void TestCxVideoModelItemContainer::cleanup()
 void TestCxVideoModelItemContainer::checkStateTransitions_data()
 {
     // Tree: root -> outer -> group -> a, b, c, and root -> sibling (checked).
-    QTest::addColumn<QString>("children");      // a, b, c before the change
-    QTest::addColumn<QString>("target");        // "group" or a child's name
+    QTest::addColumn<QString>("children"); // a, b, c before the change
+    QTest::addColumn<QString>("target"); // "group" or a child's name
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("expectedChildren");
     QTest::addColumn<QString>("expectedLevels"); // group, outer, root
-    QTest::addColumn<QString>("groupLog");      // states the group took on the way
+    QTest::addColumn<QString>("groupLog"); // states the group took on the way
 
     QTest::newRow("checking a mixed group checks every child")
-        << "CUC" << "group" << int(Qt::Checked) << "CCC" << "CCC" << "C";
+        << "CUC"
+        << "group" << int(Qt::Checked) << "CCC"
+        << "CCC"
+        << "C";
     QTest::newRow("unchecking a mixed group unchecks every child")
-        << "CUC" << "group" << int(Qt::Unchecked) << "UUU" << "UUP" << "U";
+        << "CUC"
+        << "group" << int(Qt::Unchecked) << "UUU"
+        << "UUP"
+        << "U";
     QTest::newRow("partially checking a group changes no child")
-        << "CCC" << "group" << int(Qt::PartiallyChecked) << "CCC" << "PPP" << "P";
+        << "CCC"
+        << "group" << int(Qt::PartiallyChecked) << "CCC"
+        << "PPP"
+        << "P";
     QTest::newRow("unchecking one child of a checked group")
-        << "CCC" << "a" << int(Qt::Unchecked) << "UCC" << "PPP" << "P";
+        << "CCC"
+        << "a" << int(Qt::Unchecked) << "UCC"
+        << "PPP"
+        << "P";
     QTest::newRow("unchecking the last checked child")
-        << "UUC" << "c" << int(Qt::Unchecked) << "UUU" << "UUP" << "U";
+        << "UUC"
+        << "c" << int(Qt::Unchecked) << "UUU"
+        << "UUP"
+        << "U";
     QTest::newRow("checking the last unchecked child")
-        << "CUC" << "b" << int(Qt::Checked) << "CCC" << "CCC" << "C";
+        << "CUC"
+        << "b" << int(Qt::Checked) << "CCC"
+        << "CCC"
+        << "C";
     QTest::newRow("a partially checked child")
-        << "CCC" << "b" << int(Qt::PartiallyChecked) << "CPC" << "PPP" << "P";
+        << "CCC"
+        << "b" << int(Qt::PartiallyChecked) << "CPC"
+        << "PPP"
+        << "P";
     QTest::newRow("the state a child already has")
-        << "CUC" << "a" << int(Qt::Checked) << "CUC" << "PPP" << "";
+        << "CUC"
+        << "a" << int(Qt::Checked) << "CUC"
+        << "PPP"
+        << "";
 }
 
 void TestCxVideoModelItemContainer::checkStateTransitions()
@@ -146,7 +172,14 @@ void TestCxVideoModelItemContainer::moveAtTheEnds_data()
     QTest::addColumn<int>("expectedRow");
     QTest::addColumn<QString>("expectedOrder");
 
-    struct Case { const char* name; const char* op; int row; int result; const char* order; };
+    struct Case
+    {
+        const char* name;
+        const char* op;
+        int row;
+        int result;
+        const char* order;
+    };
     const Case cases[] = {
         { "top of the first row", "top", 0, -1, "abc" },
         { "top of the last row", "top", 2, 0, "cab" },

@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     if (argc < 3)
         return 2;
     CxVideoModel model;
-    static const char* const columns[] = {CxVideoModelItem::cxvideo_column_name, nullptr};
+    static const char* const columns[] = { CxVideoModelItem::cxvideo_column_name, nullptr };
     model.setShownColumns(columns);
     auto* entry = new CxVideoItem(&model, nullptr);
     QString error;
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
                     found << row->findChild<OmAutoTimeEidt*>(QLatin1String(name));
         return found.value(0);
     };
-    const QList<QPair<int, int>> sections = {{1, 3}, {4, 7}, {8, 9}};
+    const QList<QPair<int, int>> sections = { { 1, 3 }, { 4, 7 }, { 8, 9 } };
     for (int i = 0; i < sections.size(); ++i) {
         if (i > 0)
             dialog.findChild<QToolButton*>(QStringLiteral("btnPieceNew"))->click();

@@ -77,7 +77,8 @@ void TestCxEditConvert::convertsWithTheDialogsEdits()
     QCOMPARE(record->video3D.outputType, 1);
     const QRect mark(record->watermark.x, record->watermark.y, record->watermark.width, record->watermark.height);
     QVERIFY2(mark.width() > 10 && mark.height() > 10 && mark.bottom() < 200, qPrintable(QStringLiteral("%1x%2")
-        .arg(mark.width()).arg(mark.height())));
+                                                                                            .arg(mark.width())
+                                                                                            .arg(mark.height())));
 
     QList<QModelIndex> rows;
     double total = 0;
@@ -98,7 +99,7 @@ void TestCxEditConvert::convertsWithTheDialogsEdits()
     const QString file = mgPathText(entry->output(0, false)->path).mid(6);
     const Probe probe = ffprobe(file);
     QVERIFY(probe.ok);
-    QCOMPARE(probe.width, 640);   // side by side, full size: twice the output width
+    QCOMPARE(probe.width, 640); // side by side, full size: twice the output width
     QCOMPARE(probe.height, 240);
     QVERIFY(probe.hasAudio);
 

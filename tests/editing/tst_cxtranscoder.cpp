@@ -102,7 +102,7 @@ void TestCxTranscoder::init()
     m_out = std::make_unique<QTemporaryDir>();
     QVERIFY(m_out->isValid());
     m_model = std::make_unique<CxVideoModel>();
-    static const char* const columns[] = {CxVideoModelItem::cxvideo_column_name, nullptr};
+    static const char* const columns[] = { CxVideoModelItem::cxvideo_column_name, nullptr };
     m_model->setShownColumns(columns);
     m_driver = std::make_unique<CxTranscoder>();
     m_driver->setConvertThreadCount(2);
@@ -219,9 +219,9 @@ void TestCxTranscoder::convertsOutputAfterOutput()
     m_driver->onConvert();
     QCOMPARE(m_driver->getm_nConvertLength(), 120);
     QVERIFY(reports.waitForStops(2));
-    QCOMPARE(reports.stops, (QList<QPair<bool, bool>>{{true, false}, {true, false}}));
-    QCOMPARE(finishedAtStop, (QList<int>{120, 240}));
-    QCOMPARE(entry->states, (QList<int>{2, 5, 2, 5}));
+    QCOMPARE(reports.stops, (QList<QPair<bool, bool>> { { true, false }, { true, false } }));
+    QCOMPARE(finishedAtStop, (QList<int> { 120, 240 }));
+    QCOMPARE(entry->states, (QList<int> { 2, 5, 2, 5 }));
     QCOMPARE(ffprobe(m_out->filePath(QStringLiteral("one.mp4"))).frames, 50);
     QCOMPARE(ffprobe(m_out->filePath(QStringLiteral("two.mp4"))).frames, 50);
     // The run's total is what the outputs before did plus the current one's seconds.
@@ -238,8 +238,8 @@ void TestCxTranscoder::convertsOutputAfterOutput()
 void TestCxTranscoder::mergedEntriesMergeAndPlainOnesDoNot()
 {
     RecordEntry* merged = addEntry(QStringLiteral("merged"));
-    merged->inputs = {inputFor(fixture(QStringLiteral("h264_aac.mp4"))), inputFor(fixture(QStringLiteral("tone.mp3"))),
-                      inputFor(fixture(QStringLiteral("video_only.avi")))};
+    merged->inputs = { inputFor(fixture(QStringLiteral("h264_aac.mp4"))), inputFor(fixture(QStringLiteral("tone.mp3"))),
+                       inputFor(fixture(QStringLiteral("video_only.avi"))) };
     merged->outputs.push_back(output(QStringLiteral("merged.mp4")));
     Reports reports(m_driver.get());
     QVERIFY(m_driver->setCurrentItem(indexOf(merged), 0));
@@ -257,8 +257,8 @@ void TestCxTranscoder::mergedAndTrimListEntriesConvertIntoOneFile()
 {
     // The list's own entries: files probed by the list, a merged entry of
     // them, and a trim entry whose two segments go into one file.
-    const QStringList files = {QStringLiteral("h264_aac.mp4"), QStringLiteral("long_small.mp4"),
-                               QStringLiteral("tone.mp3")};
+    const QStringList files = { QStringLiteral("h264_aac.mp4"), QStringLiteral("long_small.mp4"),
+                                QStringLiteral("tone.mp3") };
     QModelIndexList rows;
     double sum = 0.0;
     CxVideoItem* longest = nullptr;
@@ -280,7 +280,7 @@ void TestCxTranscoder::mergedAndTrimListEntriesConvertIntoOneFile()
 
     auto* clip = new CxTrimItem(m_model.get(), nullptr);
     QVERIFY(clip->initFromMediaItem(longest, true, QModelIndex()));
-    for (const QPair<double, double>& section : {qMakePair(1.0, 3.0), qMakePair(6.0, 9.0)}) {
+    for (const QPair<double, double>& section : { qMakePair(1.0, 3.0), qMakePair(6.0, 9.0) }) {
         auto* segment = new CxTrimMediaItem(m_model.get(), clip);
         segment->setParentItem(clip);
         QVERIFY(segment->initFromMediaItem(longest, section.first, section.second, QModelIndex()));
@@ -334,12 +334,12 @@ void TestCxTranscoder::countsTheLength_data()
     QTest::addColumn<QList<double>>("trimStarts");
     QTest::addColumn<QList<double>>("trimLengths");
     QTest::addColumn<int>("length");
-    QTest::newRow("untrimmed 90.7 s") << QList<double>{90.7} << QList<double>{0} << QList<double>{0} << 90;
-    QTest::newRow("trims below 0.5 s count whole") << QList<double>{10.0, 20.0} << QList<double>{0, 0}
-                                                   << QList<double>{0.3, 0.3} << 30;
-    QTest::newRow("0.6 s gives 1") << QList<double>{10.0} << QList<double>{2.0} << QList<double>{0.6} << 1;
-    QTest::newRow("trimmed sum") << QList<double>{10.0, 10.0} << QList<double>{1, 2} << QList<double>{2.5, 3.0} << 5;
-    QTest::newRow("untrimmed after a start") << QList<double>{90.7} << QList<double>{30.0} << QList<double>{0} << 60;
+    QTest::newRow("untrimmed 90.7 s") << QList<double> { 90.7 } << QList<double> { 0 } << QList<double> { 0 } << 90;
+    QTest::newRow("trims below 0.5 s count whole") << QList<double> { 10.0, 20.0 } << QList<double> { 0, 0 }
+                                                   << QList<double> { 0.3, 0.3 } << 30;
+    QTest::newRow("0.6 s gives 1") << QList<double> { 10.0 } << QList<double> { 2.0 } << QList<double> { 0.6 } << 1;
+    QTest::newRow("trimmed sum") << QList<double> { 10.0, 10.0 } << QList<double> { 1, 2 } << QList<double> { 2.5, 3.0 } << 5;
+    QTest::newRow("untrimmed after a start") << QList<double> { 90.7 } << QList<double> { 30.0 } << QList<double> { 0 } << 60;
 }
 
 void TestCxTranscoder::countsTheLength()
@@ -425,9 +425,9 @@ void TestCxTranscoder::outputsThatCannotStartStillStop()
     Reports reports(m_driver.get());
     QVERIFY(m_driver->setCurrentItem(indexOf(entry), 0));
     m_driver->onConvert();
-    QVERIFY(reports.stops.isEmpty());   // never from inside the call
+    QVERIFY(reports.stops.isEmpty()); // never from inside the call
     QVERIFY(reports.waitForStops(1, 5000));
-    QCOMPARE(reports.stops, (QList<QPair<bool, bool>>{{true, false}}));
+    QCOMPARE(reports.stops, (QList<QPair<bool, bool>> { { true, false } }));
     QVERIFY(!reports.log.isEmpty());
     QCOMPARE(entry->states.last(), int(CxVideoModelItem::State_Error));
     QTest::qWait(50);
@@ -454,12 +454,12 @@ void TestCxTranscoder::pausesAndCancels()
     m_driver->onConvert();
     m_driver->onPause();
     QTRY_COMPARE_WITH_TIMEOUT(reports.order.size(), 2, 10000);
-    QCOMPARE(reports.order, (QStringList{QStringLiteral("started"), QStringLiteral("paused")}));
+    QCOMPARE(reports.order, (QStringList { QStringLiteral("started"), QStringLiteral("paused") }));
     m_driver->onContinue();
     QVERIFY(reports.waitForStops(1));
-    QCOMPARE(reports.order, (QStringList{QStringLiteral("started"), QStringLiteral("paused"),
-                                         QStringLiteral("started"), QStringLiteral("stopped")}));
-    QCOMPARE(entry->states, (QList<int>{2, 3, 2, 4}));
+    QCOMPARE(reports.order, (QStringList { QStringLiteral("started"), QStringLiteral("paused"),
+                                           QStringLiteral("started"), QStringLiteral("stopped") }));
+    QCOMPARE(entry->states, (QList<int> { 2, 3, 2, 4 }));
 
     QVERIFY(m_driver->setCurrentItem(indexOf(entry), 1));
     m_driver->onConvert();
@@ -468,7 +468,7 @@ void TestCxTranscoder::pausesAndCancels()
     QCOMPARE(reports.stops.last(), qMakePair(false, true));
     QCOMPARE(entry->states.last(), int(CxVideoModelItem::State_Finish));
     QVERIFY(!QFile::exists(m_out->filePath(QStringLiteral("canceled.mp4"))));
-    QCOMPARE(filesIn(m_out->path()), QStringList{QStringLiteral("paused.mp4")});
+    QCOMPARE(filesIn(m_out->path()), QStringList { QStringLiteral("paused.mp4") });
     // Without a converter the commands do nothing.
     m_driver->onPause();
     m_driver->onContinue();

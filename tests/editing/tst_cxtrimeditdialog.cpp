@@ -37,10 +37,10 @@ namespace {
 class Dialog : public CxTrimEditDialog
 {
 public:
-    using CxTrimEditDialog::CxTrimEditDialog;
     using CxTrimEditDialog::createNewPieceImpl;
-    using CxTrimEditDialog::isFrameUsableFor;
+    using CxTrimEditDialog::CxTrimEditDialog;
     using CxTrimEditDialog::engineVolume;
+    using CxTrimEditDialog::isFrameUsableFor;
 };
 
 // Mean difference of two pictures per channel, 0..255.
@@ -138,7 +138,7 @@ void TestCxTrimEditDialog::init()
     OmModalScript::clear();
     m_out = std::make_unique<QTemporaryDir>();
     m_model = std::make_unique<CxVideoModel>();
-    static const char* const columns[] = {CxVideoModelItem::cxvideo_column_name, nullptr};
+    static const char* const columns[] = { CxVideoModelItem::cxvideo_column_name, nullptr };
     m_model->setShownColumns(columns);
 }
 
@@ -231,19 +231,16 @@ void TestCxTrimEditDialog::buildsItsForm()
     QVERIFY(d);
     QCOMPARE(d->windowTitle(), QStringLiteral("Clip"));
     const QList<QPair<const char*, const char*>> tips = {
-        {"btnPlay", "Play"}, {"btnPause", "Pause"}, {"btnStepFrame", "Step frame"}, {"btnPlayTrim", "Play section"},
-        {"btnStop", "Stop"}, {"btnTrimStart", "Set start point"}, {"btnTrimEnd", "Set end point"},
-        {"btnPieceNew2", "New clip"}, {"btnPieceSplit", "Split"}, {"btnSpeakerOn", "Mute"},
-        {"btnSpeakerOff", "Enable sound"}, {"btnPieceNew", "New clip"}, {"btnPieceRemove", "Remove"},
-        {"btnPieceMoveUp", "Move up"}, {"btnPieceMoveDown", "Move down"}};
+        { "btnPlay", "Play" }, { "btnPause", "Pause" }, { "btnStepFrame", "Step frame" }, { "btnPlayTrim", "Play section" }, { "btnStop", "Stop" }, { "btnTrimStart", "Set start point" }, { "btnTrimEnd", "Set end point" }, { "btnPieceNew2", "New clip" }, { "btnPieceSplit", "Split" }, { "btnSpeakerOn", "Mute" }, { "btnSpeakerOff", "Enable sound" }, { "btnPieceNew", "New clip" }, { "btnPieceRemove", "Remove" }, { "btnPieceMoveUp", "Move up" }, { "btnPieceMoveDown", "Move down" }
+    };
     for (const auto& tip : tips) {
         QToolButton* b = button(d.get(), tip.first);
         QVERIFY2(b, tip.first);
         QCOMPARE(b->toolTip(), QLatin1String(tip.second));
     }
-    for (const char* frame : {"omDialogExClient", "frmPreview", "frmOrgVideo", "frmPlayControls",
-                              "frmSeekBarBackGround", "frmControlPanel", "frmTrimListContainer",
-                              "frmTrimPieceControlBar", "frmTrimPieceListContainer", "frmTrimEditBottomBackGround"})
+    for (const char* frame : { "omDialogExClient", "frmPreview", "frmOrgVideo", "frmPlayControls",
+                               "frmSeekBarBackGround", "frmControlPanel", "frmTrimListContainer",
+                               "frmTrimPieceControlBar", "frmTrimPieceListContainer", "frmTrimEditBottomBackGround" })
         QVERIFY2(d->findChild<QFrame*>(QLatin1String(frame)), frame);
     QVERIFY(d->findChild<QWidget*>(QStringLiteral("frmTrimPieceList")));
     QCOMPARE(d->findChild<QCheckBox*>(QStringLiteral("chkMerge"))->text(), QStringLiteral("Merge into one file"));
@@ -319,7 +316,7 @@ void TestCxTrimEditDialog::opensOnATrimEntryOrASegment()
 {
     CxVideoItem* source = addFile(QStringLiteral("long_small.mp4"));
     QVERIFY(source);
-    CxTrimItem* clip = makeTrimEntry(source, {{1, 3}, {4, 6}, {7, 9}}, true);
+    CxTrimItem* clip = makeTrimEntry(source, { { 1, 3 }, { 4, 6 }, { 7, 9 } }, true);
     {
         auto d = open(clip);
         QVERIFY(d);
@@ -357,7 +354,7 @@ void TestCxTrimEditDialog::splitsAndSetsTheButtonStates()
     QCOMPARE(row->end(), 4);
     QCOMPARE(label(d.get(), "labelTrimEnd"), QStringLiteral("00:00:04"));
     // Split needs a second on both sides.
-    const QList<QPair<int, bool>> cases = {{3, true}, {2, false}, {4, false}};
+    const QList<QPair<int, bool>> cases = { { 3, true }, { 2, false }, { 4, false } };
     for (const auto& c : cases) {
         QVERIFY(seekTo(d.get(), c.first));
         QTRY_COMPARE(button(d.get(), "btnPieceSplit")->isEnabled(), c.second);
@@ -427,7 +424,7 @@ void TestCxTrimEditDialog::removesAndMovesRows()
     QTest::keyClick(d.get(), Qt::Key_Delete);
     QCOMPARE(rows(d.get()).size(), 1);
 
-    for (int p : {3, 6}) {
+    for (int p : { 3, 6 }) {
         QVERIFY(seekTo(d.get(), p));
         QTRY_VERIFY(button(d.get(), "btnPieceNew")->isEnabled());
         button(d.get(), "btnPieceNew")->click();
@@ -454,7 +451,7 @@ void TestCxTrimEditDialog::removesAndMovesRows()
     QTest::mouseClick(list[0], Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(current(d.get()), list[0]);
     button(d.get(), "btnPieceRemove")->click();
-    QCOMPARE(rows(d.get()), QList<CxTrimPieceWidget*>{list[1]});
+    QCOMPARE(rows(d.get()), QList<CxTrimPieceWidget*> { list[1] });
     QCOMPARE(current(d.get()), list[1]);
     QCOMPARE(nameOf(list[1]), QStringLiteral("Segment 1"));
     QCOMPARE(label(d.get(), "labelPiecesInfo"), QStringLiteral("1 Segment(s) / Total Duration 00:00:07"));
@@ -476,8 +473,7 @@ void TestCxTrimEditDialog::rowThumbnailsAreFramesAtTheirStart()
     const QImage at6 = pictureAt(fixture(QStringLiteral("long_small.mp4")), 6.0);
     const QImage at0 = pictureAt(fixture(QStringLiteral("long_small.mp4")), 0.0);
     QVERIFY2(difference(first->thumbnail(), at6) < difference(first->thumbnail(), at0),
-             qPrintable(QStringLiteral("%1 / %2").arg(difference(first->thumbnail(), at6))
-                            .arg(difference(first->thumbnail(), at0))));
+             qPrintable(QStringLiteral("%1 / %2").arg(difference(first->thumbnail(), at6)).arg(difference(first->thumbnail(), at0))));
 
     // A new row with the same start takes that frame without a seek.
     const int before = seeks.count();
@@ -666,7 +662,7 @@ void TestCxTrimEditDialog::modifiedAndResult()
 {
     CxVideoItem* source = addFile(QStringLiteral("long_small.mp4"));
     QVERIFY(source);
-    CxTrimItem* clip = makeTrimEntry(source, {{1, 3}, {4, 6}}, false);
+    CxTrimItem* clip = makeTrimEntry(source, { { 1, 3 }, { 4, 6 } }, false);
     auto d = open(clip);
     QVERIFY(d);
     QTRY_VERIFY(current(d.get()));
@@ -701,8 +697,8 @@ void TestCxTrimEditDialog::keepsSegmentOutputsOnlyWithoutMerge()
 {
     CxVideoItem* source = addFile(QStringLiteral("long_small.mp4"));
     QVERIFY(source);
-    for (bool mergeAfter : {false, true}) {
-        CxTrimItem* clip = makeTrimEntry(source, {{1, 3}}, false);
+    for (bool mergeAfter : { false, true }) {
+        CxTrimItem* clip = makeTrimEntry(source, { { 1, 3 } }, false);
         COOutput* own = clip->item(0)->output(0, false);
         QVERIFY(own);
         own->width = 176;
@@ -735,7 +731,7 @@ void TestCxTrimEditDialog::buildsNothingForEntriesThatLeft()
     auto d = open(source);
     QVERIFY(d);
     CxVideoModelItem* next = nullptr;
-    QVERIFY(m_model->removeIndexes({m_model->itemIndex(source, 0)}, next));
+    QVERIFY(m_model->removeIndexes({ m_model->itemIndex(source, 0) }, next));
     QTest::qWait(10);
     CxVideoModelItem* made = nullptr;
     bool replaces = true;
@@ -747,13 +743,13 @@ void TestCxTrimEditDialog::threeSegmentsConvertApartAndMerged()
 {
     CxVideoItem* source = addFile(QStringLiteral("long_small.mp4"));
     QVERIFY(source);
-    for (bool merge : {false, true}) {
+    for (bool merge : { false, true }) {
         auto d = open(source);
         QVERIFY(d);
         QTRY_VERIFY(current(d.get()));
         // Three sections through the dialog: 1-3, 4-7 and 8-9 seconds.
         setRange(current(d.get()), 1, 3);
-        for (const QPair<int, int>& s : {qMakePair(4, 7), qMakePair(8, 9)}) {
+        for (const QPair<int, int>& s : { qMakePair(4, 7), qMakePair(8, 9) }) {
             button(d.get(), "btnPieceNew")->click();
             setRange(current(d.get()), s.first, s.second);
         }
@@ -778,7 +774,7 @@ void TestCxTrimEditDialog::threeSegmentsConvertApartAndMerged()
             ++stops;
             failed = failed || error;
         });
-        const QList<double> lengths = merge ? QList<double>{6.0} : QList<double>{2.0, 3.0, 1.0};
+        const QList<double> lengths = merge ? QList<double> { 6.0 } : QList<double> { 2.0, 3.0, 1.0 };
         QStringList files;
         for (int i = 0; i < lengths.size(); ++i) {
             const QString file = m_out->filePath(QStringLiteral("%1-%2.mp4").arg(merge).arg(i));

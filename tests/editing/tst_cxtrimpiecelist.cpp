@@ -43,13 +43,13 @@ void TestCxTrimPieceList::editorsKeepTheMinimumLength_data()
     QTest::addColumn<QList<int>>("startSignals");
     QTest::addColumn<QList<int>>("endSignals");
     // A row from 10 to 20 in 30 seconds, minimum length 1.
-    QTest::newRow("start past the end") << "tmTrimStart" << 25 << 19 << 20 << QList<int>{19} << QList<int>{};
-    QTest::newRow("start within") << "tmTrimStart" << 15 << 15 << 20 << QList<int>{15} << QList<int>{};
-    QTest::newRow("end before the start") << "tmTrimEnd" << 5 << 10 << 11 << QList<int>{} << QList<int>{11};
-    QTest::newRow("end within") << "tmTrimEnd" << 25 << 10 << 25 << QList<int>{} << QList<int>{25};
-    QTest::newRow("duration 0") << "tmTrimDuration" << 0 << 10 << 11 << QList<int>{} << QList<int>{11};
-    QTest::newRow("duration past the media") << "tmTrimDuration" << 25 << 10 << 30 << QList<int>{} << QList<int>{30};
-    QTest::newRow("duration 5") << "tmTrimDuration" << 5 << 10 << 15 << QList<int>{} << QList<int>{15};
+    QTest::newRow("start past the end") << "tmTrimStart" << 25 << 19 << 20 << QList<int> { 19 } << QList<int> {};
+    QTest::newRow("start within") << "tmTrimStart" << 15 << 15 << 20 << QList<int> { 15 } << QList<int> {};
+    QTest::newRow("end before the start") << "tmTrimEnd" << 5 << 10 << 11 << QList<int> {} << QList<int> { 11 };
+    QTest::newRow("end within") << "tmTrimEnd" << 25 << 10 << 25 << QList<int> {} << QList<int> { 25 };
+    QTest::newRow("duration 0") << "tmTrimDuration" << 0 << 10 << 11 << QList<int> {} << QList<int> { 11 };
+    QTest::newRow("duration past the media") << "tmTrimDuration" << 25 << 10 << 30 << QList<int> {} << QList<int> { 30 };
+    QTest::newRow("duration 5") << "tmTrimDuration" << 5 << 10 << 15 << QList<int> {} << QList<int> { 15 };
 }
 
 void TestCxTrimPieceList::editorsKeepTheMinimumLength()

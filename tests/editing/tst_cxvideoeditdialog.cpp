@@ -148,7 +148,7 @@ void TestCxVideoEditDialog::applyWritesWhatTheEnabledPagesHold()
     s.part<QSpinBox>("spinBrightness")->setValue(30);
     QCOMPARE(s.part<OmSlider>("sliderBrightness")->value(), 30);
     s.part<QSpinBox>("spinOutputVolume")->setValue(33);
-    QCOMPARE(video->input()->effect.brightness, 0.0);   // nothing before Apply
+    QCOMPARE(video->input()->effect.brightness, 0.0); // nothing before Apply
     apply->click();
     QVERIFY(!apply->isEnabled());
 
@@ -157,7 +157,7 @@ void TestCxVideoEditDialog::applyWritesWhatTheEnabledPagesHold()
     QCOMPARE(record->video3D.outputType, 2);
     QCOMPARE(record->video3D.depth, 5);
     QCOMPARE(record->crop.width, 160);
-    QCOMPARE(record->crop.height, 120);   // the source's proportions kept
+    QCOMPARE(record->crop.height, 120); // the source's proportions kept
     QCOMPARE(record->effect.brightness, 30.0);
     QCOMPARE(record->effect.volume, 85);
 
@@ -337,8 +337,7 @@ void TestCxVideoEditDialog::seekingByTheBarMovesThePreview()
     emit bar->actionTriggered(QAbstractSlider::SliderMove);
     bar->setValue(7);
     s.part<QToolButton>("btnPlay")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(position->text().startsWith(QStringLiteral("00:00:07")) ||
-                             position->text().startsWith(QStringLiteral("00:00:08")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(position->text().startsWith(QStringLiteral("00:00:07")) || position->text().startsWith(QStringLiteral("00:00:08")), 5000);
     QCOMPARE(position->text().mid(8), QStringLiteral("/00:00:10"));
     // Values set by the panel itself never seek.
     s.part<QToolButton>("btnStop")->click();
@@ -535,7 +534,7 @@ void TestCxVideoEditDialog::textWatermarkIsDrawnIntoThePanelsOwnPicture()
     QVERIFY(theirs->enabled);
     QCOMPARE(theirs->text, QStringLiteral("Hi"));
     const QImage mark(theirs->textMarkFile);
-    QCOMPARE(mark.size(), QSize(w, h));   // square pixels: the picture's own size
+    QCOMPARE(mark.size(), QSize(w, h)); // square pixels: the picture's own size
     QVERIFY(mark.hasAlphaChannel());
     QCOMPARE(qAlpha(mark.pixel(0, 0)), 0);
     QCOMPARE(entry->input()->watermark.width, w);
@@ -684,7 +683,7 @@ void TestCxVideoEditDialog::applyToAllHandsEffectsAndWatermarks()
     QCOMPARE(a->input()->effect.brightness, 25.0);
     QCOMPARE(b->input()->effect.brightness, 25.0);
     QCOMPARE(b->input()->effect.saturation, -5.0);
-    QCOMPARE(b->input()->effect.volume, 300);   // without the volume
+    QCOMPARE(b->input()->effect.volume, 300); // without the volume
     QCOMPARE(sound->input()->effect.volume, 256);
 
     s.part<QToolButton>("btnWatermark")->click();

@@ -110,10 +110,10 @@ void TestCxVideoEditor::initTestCase()
     m_out = std::make_unique<QTemporaryDir>();
     // Red left half, blue right half: a crop shows in the decoded colours.
     m_halves = m_out->filePath(QStringLiteral("halves.mp4"));
-    QVERIFY(ffmpeg({"-f", "lavfi", "-i",
-                    "color=c=red:s=320x240:r=25:d=4,drawbox=x=160:y=0:w=160:h=240:color=blue:t=fill", "-f", "lavfi",
-                    "-i", "sine=frequency=440:sample_rate=48000:duration=4", "-c:v", "libx264", "-preset",
-                    "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", m_halves}));
+    QVERIFY(ffmpeg({ "-f", "lavfi", "-i",
+                     "color=c=red:s=320x240:r=25:d=4,drawbox=x=160:y=0:w=160:h=240:color=blue:t=fill", "-f", "lavfi",
+                     "-i", "sine=frequency=440:sample_rate=48000:duration=4", "-c:v", "libx264", "-preset",
+                     "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", m_halves }));
 }
 
 void TestCxVideoEditor::init()
@@ -121,7 +121,7 @@ void TestCxVideoEditor::init()
     OmModalScript::setEnabled(true);
     OmModalScript::clear();
     m_model = std::make_unique<CxVideoModel>();
-    static const char* const columns[] = {CxVideoModelItem::cxvideo_column_name, nullptr};
+    static const char* const columns[] = { CxVideoModelItem::cxvideo_column_name, nullptr };
     m_model->setShownColumns(columns);
 }
 
@@ -160,23 +160,20 @@ void TestCxVideoEditor::buildsItsForm()
     Panel p;
     QCOMPARE(p.objectName(), QStringLiteral("CxVideoEditor"));
     QCOMPARE(p.tabs()->count(), 4);
-    const QStringList tabs = {"Effect", "Trim", "Crop", "Watermark"};
-    const QStringList pages = {"pageEffect", "pageTrim", "pageCrop", "pageWatermark"};
+    const QStringList tabs = { "Effect", "Trim", "Crop", "Watermark" };
+    const QStringList pages = { "pageEffect", "pageTrim", "pageCrop", "pageWatermark" };
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(p.tabs()->tabText(i), tabs[i]);
         QCOMPARE(p.tabs()->widget(i)->objectName(), pages[i]);
     }
     QCOMPARE(p.tabs()->currentIndex(), 0);
     const QList<QPair<const char*, const char*>> tips = {
-        {"btnPlay", "Play"}, {"btnPause", "Pause"}, {"btnStepFrame", "Step frame"}, {"btnPlayTrim", "Play section"},
-        {"btnStop", "Stop"}, {"btnTrimStart", "Set start point"}, {"btnTrimEnd", "Set end point"},
-        {"btnSpeakerOn", "Mute"}, {"btnSpeakerOff", "Enable sound"}, {"btnShowSource", "Show original picture"},
-        {"btnShowRender", "Show rendered picture"}, {"btnWatermarkTextFont", "Select watermark text font"},
-        {"btnWatermarkTextColor", "Select watermark text color"}, {"btnWatermarkPicSel", "Select watermark picture"}};
+        { "btnPlay", "Play" }, { "btnPause", "Pause" }, { "btnStepFrame", "Step frame" }, { "btnPlayTrim", "Play section" }, { "btnStop", "Stop" }, { "btnTrimStart", "Set start point" }, { "btnTrimEnd", "Set end point" }, { "btnSpeakerOn", "Mute" }, { "btnSpeakerOff", "Enable sound" }, { "btnShowSource", "Show original picture" }, { "btnShowRender", "Show rendered picture" }, { "btnWatermarkTextFont", "Select watermark text font" }, { "btnWatermarkTextColor", "Select watermark text color" }, { "btnWatermarkPicSel", "Select watermark picture" }
+    };
     for (const auto& tip : tips)
         QCOMPARE(p.button(tip.first)->toolTip(), QLatin1String(tip.second));
-    for (const char* frame : {"frmVideoPlayer", "frmVideoEditorHeader", "frmPreviewTitle", "frmPreview", "frmOrgVideo",
-                              "frmOutVideo", "frmPlayControls", "frmSeekBarBackGround", "frmControlPanel"})
+    for (const char* frame : { "frmVideoPlayer", "frmVideoEditorHeader", "frmPreviewTitle", "frmPreview", "frmOrgVideo",
+                               "frmOutVideo", "frmPlayControls", "frmSeekBarBackGround", "frmControlPanel" })
         QVERIFY2(p.findChild<QFrame*>(QLatin1String(frame)), frame);
     QVERIFY(p.w<OmVideoOperationViewer>("wdgOrgVideo") && p.w<OmVideoOperationViewer>("wdgOutVideo"));
     QVERIFY(p.w<OmTrimSeekingBar>("trimSeekingBar"));
@@ -193,7 +190,7 @@ void TestCxVideoEditor::buildsItsForm()
     QCOMPARE(p.w<QCheckBox>("chkKeepAspectRatio")->text(), QStringLiteral("Keep Aspect Ratio:"));
     QComboBox* zoom = p.w<QComboBox>("cmbZoomMode");
     QCOMPARE(zoom->count(), 4);
-    const QList<QPair<QString, int>> zooms = {{"Letterbox", 1}, {"Medium", 5}, {"Pan & Scan", 4}, {"Full", 0}};
+    const QList<QPair<QString, int>> zooms = { { "Letterbox", 1 }, { "Medium", 5 }, { "Pan & Scan", 4 }, { "Full", 0 } };
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(zoom->itemText(i), zooms[i].first);
         QCOMPARE(zoom->itemData(i).toInt(), zooms[i].second);
@@ -429,7 +426,7 @@ void TestCxVideoEditor::cropKeysAndReset()
 {
     CxVideoItem* entry = addFile(m_halves);
     QVERIFY(entry);
-    entry->input()->crop = CICrop{{10}, {10}, 100, 100};
+    entry->input()->crop = CICrop { { 10 }, { 10 }, 100, 100 };
     entry->cxCropHelper()->keepAspect = false;
     auto p = open(entry, CxVideoEditor::TabCrop);
     QVERIFY(p);

@@ -180,7 +180,7 @@ void TestCxVideoPlayer::startsIdle()
     QVERIFY(!button(&player, "btnPlay")->isHidden());
     QVERIFY(!button(&player, "btnPlay")->isEnabled());
     QVERIFY(button(&player, "btnPause")->isHidden());
-    for (const char* name : {"btnStepFrame", "btnStop", "btnSnap", "btnThumbnail"})
+    for (const char* name : { "btnStepFrame", "btnStop", "btnSnap", "btnThumbnail" })
         QVERIFY2(!button(&player, name)->isEnabled(), name);
     QVERIFY(button(&player, "btnThumbnail")->isHidden());
     QVERIFY(part<OmVideoViewer>(&player, "wdgSource")->isHidden());
@@ -188,10 +188,10 @@ void TestCxVideoPlayer::startsIdle()
     QVERIFY(button(&player, "btnSpeakerOff")->isHidden());
     QVERIFY(part<OmVideoViewer>(&player, "wdgRender")->isShowStaticPicture());
 
-    const QStringList tips{"Play", "Pause", "Step frame", "Stop", "Snapshot", "Open snapshot folder",
-                           "Save snapshot as thumbnail", "Mute ", "Enable sound"};
-    const char* names[] = {"btnPlay", "btnPause", "btnStepFrame", "btnStop", "btnSnap", "btnSnapFolder",
-                           "btnThumbnail", "btnSpeakerOn", "btnSpeakerOff"};
+    const QStringList tips { "Play", "Pause", "Step frame", "Stop", "Snapshot", "Open snapshot folder",
+                             "Save snapshot as thumbnail", "Mute ", "Enable sound" };
+    const char* names[] = { "btnPlay", "btnPause", "btnStepFrame", "btnStop", "btnSnap", "btnSnapFolder",
+                            "btnThumbnail", "btnSpeakerOn", "btnSpeakerOff" };
     for (int i = 0; i < tips.size(); ++i)
         QCOMPARE(button(&player, names[i])->toolTip(), tips[i]);
     QCOMPARE(text(&player, "labelPreview"), QStringLiteral("Preview"));
@@ -282,10 +282,10 @@ void TestCxVideoPlayer::runDrivesControlsAndPlayState()
     s.player.startPreview();
     QCOMPARE(started.count(), 1);
     QCOMPARE(s.player.playerState(), CxVideoPlayer::PlayerPlaying);
-    QCOMPARE(entry->states, QList<CxVideoModelItem::PlayState>{CxVideoModelItem::PlayStatePlaying});
+    QCOMPARE(entry->states, QList<CxVideoModelItem::PlayState> { CxVideoModelItem::PlayStatePlaying });
     QVERIFY(button(&s.player, "btnPlay")->isHidden());
     QVERIFY(!button(&s.player, "btnPause")->isHidden());
-    for (const char* name : {"btnStepFrame", "btnStop", "btnSnap", "btnThumbnail"})
+    for (const char* name : { "btnStepFrame", "btnStop", "btnSnap", "btnThumbnail" })
         QVERIFY2(button(&s.player, name)->isEnabled(), name);
     QVERIFY(s.bar()->isEnabled());
     QVERIFY(!s.render()->isShowStaticPicture());
@@ -310,12 +310,12 @@ void TestCxVideoPlayer::runDrivesControlsAndPlayState()
     QCOMPARE(stopped.count(), 1);
     QCOMPARE(stopped.first().first().toBool(), false);
     QCOMPARE(entry->states,
-             (QList<CxVideoModelItem::PlayState>{CxVideoModelItem::PlayStatePlaying, CxVideoModelItem::PlayStatePaused,
-                                                 CxVideoModelItem::PlayStatePlaying,
-                                                 CxVideoModelItem::PlayStateStopped}));
+             (QList<CxVideoModelItem::PlayState> { CxVideoModelItem::PlayStatePlaying, CxVideoModelItem::PlayStatePaused,
+                                                   CxVideoModelItem::PlayStatePlaying,
+                                                   CxVideoModelItem::PlayStateStopped }));
     QVERIFY(!button(&s.player, "btnPlay")->isHidden());
     QVERIFY(button(&s.player, "btnPause")->isHidden());
-    for (const char* name : {"btnStepFrame", "btnStop", "btnSnap", "btnThumbnail"})
+    for (const char* name : { "btnStepFrame", "btnStop", "btnSnap", "btnThumbnail" })
         QVERIFY2(!button(&s.player, name)->isEnabled(), name);
     QVERIFY(!s.bar()->isEnabled());
     QCOMPARE(s.bar()->value(), 2);
@@ -395,7 +395,7 @@ void TestCxVideoPlayer::leavingAnEntryStopsIt()
     QCOMPARE(s.player.playerState(), CxVideoPlayer::PlayerStopped);
     QVERIFY(button(&s.player, "btnPause")->isHidden());
     QVERIFY(!button(&s.player, "btnStop")->isEnabled());
-    QTest::qWait(200);   // nothing of the old run arrives afterwards
+    QTest::qWait(200); // nothing of the old run arrives afterwards
     QCOMPARE(stopped.count(), 1);
     QVERIFY(s.render()->isShowStaticPicture());
 }
@@ -447,11 +447,11 @@ void TestCxVideoPlayer::previewVolumeIsWhatIsHeard()
     const double half = StandInAudioOut::current->rms(0.5);
 
     s.volume()->setValue(100);
-    StandInAudioOut::current->rms(0.8);   // what was made before the change
+    StandInAudioOut::current->rms(0.8); // what was made before the change
     const double full = StandInAudioOut::current->rms(0.5);
     QVERIFY2(full > 500 && std::abs(half / full - 0.5) < 0.06, qPrintable(QString("%1 %2").arg(half).arg(full)));
 
-    button(&s.player, "btnSpeakerOn")->click();   // mute
+    button(&s.player, "btnSpeakerOn")->click(); // mute
     QVERIFY(!s.volume()->isEnabled());
     QVERIFY(!button(&s.player, "btnSpeakerOff")->isHidden());
     StandInAudioOut::current->rms(0.8);
@@ -490,7 +490,7 @@ void TestCxVideoPlayer::soundOnlyShowsTheSoundPicture()
 void TestCxVideoPlayer::watermarkIsScaledIntoThePicture_data()
 {
     QTest::addColumn<QSize>("output");
-    QTest::addColumn<QRect>("mark");   // in output pixels, the source's for a kept size
+    QTest::addColumn<QRect>("mark"); // in output pixels, the source's for a kept size
 
     QTest::newRow("source size kept") << QSize(0, 0) << QRect(160, 120, 160, 120);
     QTest::newRow("output size") << QSize(640, 480) << QRect(320, 240, 320, 240);
@@ -517,8 +517,12 @@ void TestCxVideoPlayer::watermarkIsScaledIntoThePicture()
         entry->outputRecord().width = output.width();
         entry->outputRecord().height = output.height();
     }
-    entry->record().watermark = AVWaterMark{MgWatermarkPaths::intern((folder.path() + "/red.png").toUtf8()),
-                                            {mark.x()}, {mark.y()}, mark.width(), mark.height(), 0};
+    entry->record().watermark = AVWaterMark { MgWatermarkPaths::intern((folder.path() + "/red.png").toUtf8()),
+                                              { mark.x() },
+                                              { mark.y() },
+                                              mark.width(),
+                                              mark.height(),
+                                              0 };
     const AVWaterMark kept = entry->record().watermark;
     QVERIFY(s.player.setCurrentItem(s.indexOf(entry)));
     s.player.startPreview();

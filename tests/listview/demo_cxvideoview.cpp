@@ -22,11 +22,11 @@ public:
     DemoEntry(CxVideoModel* model, const QString& name, const QString& resolution, const QString& length,
               const QString& profile, const QString& output)
         : FakeEntry(model, name)
-        , m_texts{ { CxVideoModelItem::cxvideo_column_resolution, resolution },
-                   { CxVideoModelItem::cxvideo_column_duration, length },
-                   { CxVideoModelItem::cxvideo_column_trimmed_length, length },
-                   { CxVideoModelItem::cxvideo_column_profile, profile },
-                   { CxVideoModelItem::cxvideo_column_output, output } }
+        , m_texts { { CxVideoModelItem::cxvideo_column_resolution, resolution },
+                    { CxVideoModelItem::cxvideo_column_duration, length },
+                    { CxVideoModelItem::cxvideo_column_trimmed_length, length },
+                    { CxVideoModelItem::cxvideo_column_profile, profile },
+                    { CxVideoModelItem::cxvideo_column_output, output } }
     {
     }
     QVariant columnData(const QString& key, int role) override
@@ -62,8 +62,13 @@ int main(int argc, char** argv)
     view.setWindowTitle(QStringLiteral("Conversion list"));
     view.setModel(&model);
     model.setCxVideoView(&view);
-    const struct {
-        const char* name; const char* resolution; const char* length; const char* profile; const char* output;
+    const struct
+    {
+        const char* name;
+        const char* resolution;
+        const char* length;
+        const char* profile;
+        const char* output;
         int kind; // 0 video, 1 audio output, 2 3D video, 3 sound file
     } rows[] = {
         { "holiday_2024.mp4", "1920*1080", "00:02:31", "MP4 Video (H.264)", "holiday_2024", 0 },

@@ -181,11 +181,11 @@ TextEntry* TestCxVideoItemDelegates::addEntry(CxVideoModel* model, CxVideoModelI
 void TestCxVideoItemDelegates::rowHeights_data()
 {
     QTest::addColumn<QByteArray>("zoom");
-    QTest::addColumn<QList<int>>("heights");   // first level, child, band row, report
+    QTest::addColumn<QList<int>>("heights"); // first level, child, band row, report
 
-    QTest::newRow("1.0") << QByteArray("1.0") << QList<int>{ 76, 58, 70, 40 };
-    QTest::newRow("1.25") << QByteArray("1.25") << QList<int>{ 95, 72, 84, 50 };
-    QTest::newRow("1.5") << QByteArray("1.5") << QList<int>{ 114, 87, 99, 60 };
+    QTest::newRow("1.0") << QByteArray("1.0") << QList<int> { 76, 58, 70, 40 };
+    QTest::newRow("1.25") << QByteArray("1.25") << QList<int> { 95, 72, 84, 50 };
+    QTest::newRow("1.5") << QByteArray("1.5") << QList<int> { 114, 87, 99, 60 };
 }
 
 void TestCxVideoItemDelegates::rowHeights()
@@ -459,7 +459,7 @@ void TestCxVideoItemDelegates::operationButtonsFollowTheEntry()
     awayFromTheList();
     const int column = f.model.keyColumn(CxVideoModelItem::cxvideo_column_operation);
     auto* delegate = qobject_cast<CxVideoItemOperationDelegate*>(f.view->itemDelegateForColumn(column));
-    auto rectsOf = [&](int row, QRect (&rects)[CxVideoItemOperationDelegate::ButtonCount]) {
+    auto rectsOf = [&](int row, QRect(&rects)[CxVideoItemOperationDelegate::ButtonCount]) {
         delegate->buttonRects(f.row(row), f.view->visualRect(f.model.index(row, column)), rects);
     };
     QRect rects[CxVideoItemOperationDelegate::ButtonCount];
@@ -512,7 +512,7 @@ void TestCxVideoItemDelegates::outputLines()
                     { QString::fromLatin1(CxVideoModelItem::cxvideo_column_resolution), QStringLiteral("640*480") },
                     { QString::fromLatin1(CxVideoModelItem::cxvideo_column_duration), QStringLiteral("00:01:05") } };
     QCOMPARE(CxVideoItemOutputDelegate::cellLines(&entry),
-             (QStringList{ QStringLiteral("clip"), QString(), QStringLiteral("00:01:05") }));
+             (QStringList { QStringLiteral("clip"), QString(), QStringLiteral("00:01:05") }));
     COOutput& output = entry.makeOutput();
     QCOMPARE(CxVideoItemOutputDelegate::cellLines(&entry).at(1), QStringLiteral("640*480"));
     output.width = 1280;
@@ -540,9 +540,22 @@ void TestCxVideoItemDelegates::outputNameEditor()
 
     const QValidator* validator = editor->validator();
     QVERIFY(validator);
-    struct { const char* text; bool accepted; } cases[] = {
-        { "holiday 2024", true }, { "a:b", false }, { "a/b", false }, { "a\\b", false }, { "a?b", false },
-        { "a\"b", false }, { "a|b", false }, { "a*b", false }, { "a<b", false }, { "a>b", false }, { "", false },
+    struct
+    {
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        { "holiday 2024", true },
+        { "a:b", false },
+        { "a/b", false },
+        { "a\\b", false },
+        { "a?b", false },
+        { "a\"b", false },
+        { "a|b", false },
+        { "a*b", false },
+        { "a<b", false },
+        { "a>b", false },
+        { "", false },
     };
     for (const auto& c : cases) {
         QString text = QString::fromLatin1(c.text);
@@ -558,7 +571,7 @@ void TestCxVideoItemDelegates::outputNameEditor()
     editor->setText(QStringLiteral("  new name  "));
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
-    QCOMPARE(entry->renames, QStringList{ QStringLiteral("new name") });
+    QCOMPARE(entry->renames, QStringList { QStringLiteral("new name") });
 
     f.view->edit(cell);
     editor = f.view->viewport()->findChild<QLineEdit*>();
@@ -566,7 +579,7 @@ void TestCxVideoItemDelegates::outputNameEditor()
     editor->setText(QStringLiteral("   "));
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
-    QCOMPARE(entry->renames, QStringList{ QStringLiteral("new name") });
+    QCOMPARE(entry->renames, QStringList { QStringLiteral("new name") });
 }
 
 void TestCxVideoItemDelegates::profileEditorAppliesAtOnce()
@@ -661,7 +674,7 @@ void TestCxVideoItemDelegates::profileLockLeavesNoEditor()
 void TestCxVideoItemDelegates::typeBadges_data()
 {
     QTest::addColumn<bool>("list");
-    QTest::addColumn<int>("kind");   // 0 2D, 1 3D, 2 audio
+    QTest::addColumn<int>("kind"); // 0 2D, 1 3D, 2 audio
     QTest::addColumn<QColor>("colour");
     QTest::addColumn<QSize>("size");
 

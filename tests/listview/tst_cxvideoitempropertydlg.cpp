@@ -185,13 +185,34 @@ void TestCxVideoItemPropertyDlg::showsAndExportsAVideoEntry()
     const QStringList lines = exportTo(dialog, m_dir.filePath(QStringLiteral("property.txt")), &suggested);
     QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("property.txt"));
     const QStringList expected = {
-        "Video Encoder\th264", "Resolution\t1280*720", "Frame Rate\t29.970 fps", "Video Bitrate\t1499 kbps",
-        "Audio Encoder\taac", "Sample Rate\t48000 Hz", "Channels\t5.1", "Audio Bitrate\t384 kbps",
-        "In File\t/media/ufile:clips/holiday.mp4", "Trim Length\t125.48", "Trim Time Start\t0",
-        "Trim Time Offset\t1.5", "Effect Brightness\t0.25", "Effect Contrast\t-10", "Effect Hue\t1e-07",
-        "Effect Saturation\t100", "Effect Volume\t256", "Effect Deinterlace\t1", "Crop H\t360", "Crop W\t640",
-        "Crop X\t8", "Crop Y\t6", "Mark Transparency\t50", "Mark W\t30", "Mark X\t10", "Mark Y\t20",
-        "Mark File\t/pictures/logo \u00e9.png", "Zoom\t4",
+        "Video Encoder\th264",
+        "Resolution\t1280*720",
+        "Frame Rate\t29.970 fps",
+        "Video Bitrate\t1499 kbps",
+        "Audio Encoder\taac",
+        "Sample Rate\t48000 Hz",
+        "Channels\t5.1",
+        "Audio Bitrate\t384 kbps",
+        "In File\t/media/ufile:clips/holiday.mp4",
+        "Trim Length\t125.48",
+        "Trim Time Start\t0",
+        "Trim Time Offset\t1.5",
+        "Effect Brightness\t0.25",
+        "Effect Contrast\t-10",
+        "Effect Hue\t1e-07",
+        "Effect Saturation\t100",
+        "Effect Volume\t256",
+        "Effect Deinterlace\t1",
+        "Crop H\t360",
+        "Crop W\t640",
+        "Crop X\t8",
+        "Crop Y\t6",
+        "Mark Transparency\t50",
+        "Mark W\t30",
+        "Mark X\t10",
+        "Mark Y\t20",
+        "Mark File\t/pictures/logo \u00e9.png",
+        "Zoom\t4",
     };
     QCOMPARE(lines, expected);
 
@@ -217,8 +238,8 @@ void TestCxVideoItemPropertyDlg::audioOnlyEntry()
         QCOMPARE(label(dialog, name), QStringLiteral("N/A"));
     QCOMPARE(label(dialog, "lblAudioCodec"), QStringLiteral("flac"));
     const QStringList lines = exportTo(dialog, m_dir.filePath(QStringLiteral("audio.txt")));
-    QCOMPARE(lines.mid(0, 5), (QStringList{ "Video Encoder\t", "Resolution\t", "Frame Rate\t", "Video Bitrate\t",
-                                            "Audio Encoder\tflac" }));
+    QCOMPARE(lines.mid(0, 5), (QStringList { "Video Encoder\t", "Resolution\t", "Frame Rate\t", "Video Bitrate\t",
+                                             "Audio Encoder\tflac" }));
     QCOMPARE(lines.at(7), QStringLiteral("Audio Bitrate\t0 kbps"));
     QCOMPARE(lines.at(26), QStringLiteral("Mark File\t"));
 }

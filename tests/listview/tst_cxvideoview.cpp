@@ -52,9 +52,17 @@ void TestCxVideoView::initTestCase()
     m_previousDataDir = qgetenv("TRANSCODER_DATA_DIR");
     qputenv("TRANSCODER_DATA_DIR", QFile::encodeName(m_data.path()));
     m_pictures = OmResourceMgr::instance()->productResourceRoot() + QStringLiteral("/CxVideoEditor/");
-    const struct { const char* file; QColor colour; } files[] = {
-        { "video.png", Qt::red }, { "audio.png", Qt::green }, { "merge.png", Qt::blue },
-        { "trim.png", Qt::cyan }, { "DVD.png", Qt::magenta }, { "BD.png", Qt::yellow },
+    const struct
+    {
+        const char* file;
+        QColor colour;
+    } files[] = {
+        { "video.png", Qt::red },
+        { "audio.png", Qt::green },
+        { "merge.png", Qt::blue },
+        { "trim.png", Qt::cyan },
+        { "DVD.png", Qt::magenta },
+        { "BD.png", Qt::yellow },
         { "cue.png", Qt::gray },
     };
     for (const auto& f : files)
@@ -101,7 +109,7 @@ void TestCxVideoView::fallbackPictures_data()
 {
     using Getter = QImage (CxVideoView::*)();
     QTest::addColumn<Getter>("getter");
-    QTest::addColumn<QColor>("expected");   // invalid: a null picture
+    QTest::addColumn<QColor>("expected"); // invalid: a null picture
 
     QTest::newRow("video") << Getter(&CxVideoView::imgThumbVideoImage) << QColor(Qt::red);
     QTest::newRow("video, small") << Getter(&CxVideoView::imgThumbVideoImageSmall) << QColor(Qt::red);

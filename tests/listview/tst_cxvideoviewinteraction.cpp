@@ -53,7 +53,7 @@ void TestCxVideoViewInteraction::headerBoxNeedsPressAndReleaseInside_data()
     QTest::addColumn<bool>("pressInside");
     QTest::addColumn<bool>("releaseInside");
     QTest::addColumn<bool>("partialBefore");
-    QTest::addColumn<int>("expected");   // -1: no change
+    QTest::addColumn<int>("expected"); // -1: no change
 
     QTest::newRow("checked, click") << true << true << false << int(Qt::Unchecked);
     QTest::newRow("partial, click") << true << true << true << int(Qt::Checked);
@@ -113,7 +113,7 @@ void TestCxVideoViewInteraction::headerBoxMirrorsTheList()
         entry->setCheckState(Qt::Unchecked);
         states.append(header->checkState());
     }
-    QCOMPARE(states, (QList<Qt::CheckState>{ Qt::PartiallyChecked, Qt::PartiallyChecked, Qt::Unchecked }));
+    QCOMPARE(states, (QList<Qt::CheckState> { Qt::PartiallyChecked, Qt::PartiallyChecked, Qt::Unchecked }));
     // Following the list never writes back into it.
     f.entries.at(0)->setCheckState(Qt::Checked);
     QCOMPARE(header->checkState(), Qt::PartiallyChecked);
@@ -267,7 +267,7 @@ void TestCxVideoViewInteraction::dropGivesLocalPaths()
     QVERIFY(drop.isAccepted());
     QCOMPARE(dropped.count(), 1);
     QCOMPARE(dropped.first().first().toStringList(),
-             (QStringList{ "/media/a.mp4", "/media/b c.mkv", QString() }));
+             (QStringList { "/media/a.mp4", "/media/b c.mkv", QString() }));
     // Nothing was moved or added by the drop itself.
     QCOMPARE(f.model.rowCount(), 0);
 }
@@ -275,12 +275,12 @@ void TestCxVideoViewInteraction::dropGivesLocalPaths()
 void TestCxVideoViewInteraction::contextMenuSelection_data()
 {
     QTest::addColumn<QList<int>>("before");
-    QTest::addColumn<int>("row");   // -1: empty space
+    QTest::addColumn<int>("row"); // -1: empty space
     QTest::addColumn<QList<int>>("after");
 
-    QTest::newRow("unselected row") << QList<int>{ 0, 1 } << 2 << QList<int>{ 2 };
-    QTest::newRow("part of the selection") << QList<int>{ 0, 1 } << 1 << QList<int>{ 0, 1 };
-    QTest::newRow("empty space") << QList<int>{ 0, 1 } << -1 << QList<int>{};
+    QTest::newRow("unselected row") << QList<int> { 0, 1 } << 2 << QList<int> { 2 };
+    QTest::newRow("part of the selection") << QList<int> { 0, 1 } << 1 << QList<int> { 0, 1 };
+    QTest::newRow("empty space") << QList<int> { 0, 1 } << -1 << QList<int> {};
 }
 
 void TestCxVideoViewInteraction::contextMenuSelection()

@@ -69,11 +69,11 @@ void TestCxVideoViewLayout::columnsOfEachMode_data()
     QTest::addColumn<QStringList>("report");
 
     QTest::newRow("plain") << false
-        << QStringList{ "File Name", "Output Name", "Profile", "Operation" }
-        << QStringList{ "File Name", "Original Length", "Duration", "Profile", "Output Name" };
+                           << QStringList { "File Name", "Output Name", "Profile", "Operation" }
+                           << QStringList { "File Name", "Original Length", "Duration", "Profile", "Output Name" };
     QTest::newRow("zenith") << true
-        << QStringList{ "File Name", "Output Name", "Type", "Profile", "Operation" }
-        << QStringList{ "File Name", "Duration", "Profile", "Output Name", "Type" };
+                            << QStringList { "File Name", "Output Name", "Type", "Profile", "Operation" }
+                            << QStringList { "File Name", "Duration", "Profile", "Output Name", "Type" };
 }
 
 void TestCxVideoViewLayout::columnsOfEachMode()
@@ -103,14 +103,14 @@ void TestCxVideoViewLayout::listWidthsFillTheViewport_data()
     QTest::addColumn<bool>("lock");
     QTest::addColumn<int>("viewport");
     QTest::addColumn<double>("zoom");
-    QTest::addColumn<QList<int>>("widths");   // name, output, type (-1: hidden), profile, operation
+    QTest::addColumn<QList<int>>("widths"); // name, output, type (-1: hidden), profile, operation
 
-    QTest::newRow("zenith") << true << false << 800 << 1.0 << QList<int>{ 389, 243, 50, 82, 36 };
-    QTest::newRow("plain") << false << false << 800 << 1.0 << QList<int>{ 414, 268, -1, 82, 36 };
-    QTest::newRow("zenith, profile lock") << true << true << 800 << 1.0 << QList<int>{ 414, 268, 0, 82, 36 };
-    QTest::newRow("zoom 1.25") << false << false << 800 << 1.25 << QList<int>{ 418, 242, -1, 100, 40 };
+    QTest::newRow("zenith") << true << false << 800 << 1.0 << QList<int> { 389, 243, 50, 82, 36 };
+    QTest::newRow("plain") << false << false << 800 << 1.0 << QList<int> { 414, 268, -1, 82, 36 };
+    QTest::newRow("zenith, profile lock") << true << true << 800 << 1.0 << QList<int> { 414, 268, 0, 82, 36 };
+    QTest::newRow("zoom 1.25") << false << false << 800 << 1.25 << QList<int> { 418, 242, -1, 100, 40 };
     // Too narrow for the fixed columns: the name columns get nothing, never less.
-    QTest::newRow("narrow") << false << false << 100 << 1.0 << QList<int>{ 0, 0, -1, 82, 36 };
+    QTest::newRow("narrow") << false << false << 100 << 1.0 << QList<int> { 0, 0, -1, 82, 36 };
 }
 
 void TestCxVideoViewLayout::listWidthsFillTheViewport()
@@ -158,21 +158,21 @@ void TestCxVideoViewLayout::reportWidthsAreKeptAsMinimums()
             result.append(f.width(key));
         return result;
     };
-    QCOMPARE(widths(), (QList<int>{ 200, 60, 60, 160, 120 }));
+    QCOMPARE(widths(), (QList<int> { 200, 60, 60, 160, 120 }));
 
     // The user widens the name column: shrinking keeps every column.
     f.view->header()->resizeSection(f.model.keyColumn(kName), 300);
     f.view->resize(500, 400);
-    QCOMPARE(widths(), (QList<int>{ 300, 60, 60, 160, 120 }));
+    QCOMPARE(widths(), (QList<int> { 300, 60, 60, 160, 120 }));
     // Growing shares the room in proportion; the last column takes the rest.
     f.view->resize(1400, 400);
-    QCOMPARE(widths(), (QList<int>{ 600, 120, 120, 320, 240 }));
+    QCOMPARE(widths(), (QList<int> { 600, 120, 120, 320, 240 }));
 
     // Leaving and coming back restores them; list mode meanwhile leaves them alone.
     f.view->setViewMode(CxVideoView::ListMode);
     QCOMPARE(f.width(kProfile), 82);
     f.view->setViewMode(CxVideoView::ReportMode);
-    QCOMPARE(widths(), (QList<int>{ 600, 120, 120, 320, 240 }));
+    QCOMPARE(widths(), (QList<int> { 600, 120, 120, 320, 240 }));
 }
 
 void TestCxVideoViewLayout::reportStateWithoutWidthsFallsBackToDefaults()
@@ -194,11 +194,16 @@ void TestCxVideoViewLayout::borderText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("four numbers") << "4,5,6,7" << "4,5,6,7";
-    QTest::newRow("three numbers leave it") << "4,5,6" << "0,-1,-1,0";
-    QTest::newRow("five numbers leave it") << "1,2,3,4,5" << "0,-1,-1,0";
-    QTest::newRow("empty leaves it") << "" << "0,-1,-1,0";
-    QTest::newRow("a word counts as 0") << "3,x,2,1" << "3,0,2,1";
+    QTest::newRow("four numbers") << "4,5,6,7"
+                                  << "4,5,6,7";
+    QTest::newRow("three numbers leave it") << "4,5,6"
+                                            << "0,-1,-1,0";
+    QTest::newRow("five numbers leave it") << "1,2,3,4,5"
+                                           << "0,-1,-1,0";
+    QTest::newRow("empty leaves it") << ""
+                                     << "0,-1,-1,0";
+    QTest::newRow("a word counts as 0") << "3,x,2,1"
+                                        << "3,0,2,1";
 }
 
 void TestCxVideoViewLayout::borderText()

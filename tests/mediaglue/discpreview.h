@@ -12,9 +12,9 @@
 struct DiscPreviewRun
 {
     bool initialised = false;
-    double first = -1;       // time of the first picture
-    double afterSeek = -1;   // of the first picture after the seek's answer
-    double last = -1;        // of the last picture
+    double first = -1; // time of the first picture
+    double afterSeek = -1; // of the first picture after the seek's answer
+    double last = -1; // of the last picture
     bool stopped = false;
     bool failed = false;
 };

@@ -11,9 +11,12 @@ inline QString markedCorner(const QImage& image, QRect area = QRect())
 {
     if (area.isNull())
         area = image.rect();
-    struct Corner { const char* name; double x, y; };
-    static const Corner Corners[] = {{"top left", 0.1, 0.1}, {"top right", 0.9, 0.1},
-                                     {"bottom left", 0.1, 0.9}, {"bottom right", 0.9, 0.9}};
+    struct Corner
+    {
+        const char* name;
+        double x, y;
+    };
+    static const Corner Corners[] = { { "top left", 0.1, 0.1 }, { "top right", 0.9, 0.1 }, { "bottom left", 0.1, 0.9 }, { "bottom right", 0.9, 0.9 } };
     QString found = QStringLiteral("none");
     int reds = 0;
     for (const Corner& c : Corners) {

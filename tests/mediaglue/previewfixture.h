@@ -96,6 +96,9 @@ private:
 // Puts the stand-in output in place for one test, whatever way the test ends.
 struct StandInAudio
 {
-    StandInAudio() { mg::AudioOut::setFactory([] { return std::make_unique<StandInAudioOut>(); }); }
+    StandInAudio()
+    {
+        mg::AudioOut::setFactory([] { return std::make_unique<StandInAudioOut>(); });
+    }
     ~StandInAudio() { mg::AudioOut::setFactory(nullptr); }
 };

@@ -26,7 +26,7 @@ void TestAddress::parse_data()
     QTest::addColumn<QString>("root");
     QTest::addColumn<int>("title");
     QTest::addColumn<int>("chapter");
-    QTest::addColumn<int>("number");   // playlist or clip
+    QTest::addColumn<int>("number"); // playlist or clip
     QTest::addColumn<QString>("file");
 
     const auto F = Address::File, D = Address::Dvd, P = Address::BdPlaylist, B = Address::BdFile,

@@ -111,7 +111,7 @@ void TestAvLog::piecesMakeOneLine()
     mg::LogSink::Scope scope(&sink);
     av_log(nullptr, AV_LOG_WARNING, "first half, ");
     av_log(nullptr, AV_LOG_ERROR, "second half\nnext line\n");
-    QCOMPARE(sink.lines, QStringList({"first half, second half", "next line"}));
+    QCOMPARE(sink.lines, QStringList({ "first half, second half", "next line" }));
     QCOMPARE(sink.levels.first(), AV_LOG_ERROR);
 }
 
@@ -126,8 +126,8 @@ void TestAvLog::scopesNest()
         }
         av_log(nullptr, AV_LOG_WARNING, "outer\n");
     }
-    QCOMPARE(inner.lines, QStringList{"inner"});
-    QCOMPARE(outer.lines, QStringList{"outer"});
+    QCOMPARE(inner.lines, QStringList { "inner" });
+    QCOMPARE(outer.lines, QStringList { "outer" });
 }
 
 // libdvdread's own logger prints its CSS banner on stdout; ours must not.

@@ -65,7 +65,7 @@ void TestBdReader::playlistsAndStreams()
     for (int i = 0; i < reader.getPlaylistCount(); ++i)
         ids << reader.getPlaylistID(i);
     ids.sort();
-    QCOMPARE(ids, (QStringList{"00001.mpls", "00002.mpls", "00800.mpls"}));
+    QCOMPARE(ids, (QStringList { "00001.mpls", "00002.mpls", "00800.mpls" }));
     QCOMPARE(reader.getPlaylistID(3), QString());
 
     QFFBDInfoWrapper::PlaylistHandle main = nullptr, shorter = nullptr, none = nullptr;
@@ -79,24 +79,28 @@ void TestBdReader::playlistsAndStreams()
     QCOMPARE(reader.getPlaylistSubtitleStreamCount(main), 0);
     QCOMPARE(streamTexts([&](int i, BDStreamInfo* s) { return reader.getPlaylistAudioStreamInfo(main, i, s); },
                          reader.getPlaylistAudioStreamCount(main)),
-             (QStringList{"0x1100 ac3 eng", "0x1101 ac3 deu"}));
+             (QStringList { "0x1100 ac3 eng", "0x1101 ac3 deu" }));
     QCOMPARE(reader.getPlaylistAudioStreamCount(shorter), 1);
     reader.closePlaylist(main);
     reader.closePlaylist(shorter);
-    QCOMPARE(reader.getPlaylistDuration(main), 0.0);   // a closed handle is no handle
+    QCOMPARE(reader.getPlaylistDuration(main), 0.0); // a closed handle is no handle
 }
 
 void TestBdReader::streamFiles()
 {
     // A copy without clip information lists the file's own streams.
     const QString bare = m_dir.filePath(QStringLiteral("bare"));
-    QVERIFY(copyTree(bdRoot(), bare, false, {QStringLiteral("CLIPINF")}));
+    QVERIFY(copyTree(bdRoot(), bare, false, { QStringLiteral("CLIPINF") }));
     const QString bdav = m_dir.filePath(QStringLiteral("bdav"));
     QVERIFY(copyTree(bdRoot() + "/BDMV", bdav + "/BDAV"));
-    struct Case { QString root; QStringList audio; };
-    for (const Case& c : {Case{bdRoot(), {"0x1100 ac3 eng", "0x1101 ac3 deu"}},
-                          Case{bdav, {"0x1100 ac3 eng", "0x1101 ac3 deu"}},
-                          Case{bare, {"0x1100 ac3 und", "0x1101 ac3 und"}}}) {
+    struct Case
+    {
+        QString root;
+        QStringList audio;
+    };
+    for (const Case& c : { Case { bdRoot(), { "0x1100 ac3 eng", "0x1101 ac3 deu" } },
+                           Case { bdav, { "0x1100 ac3 eng", "0x1101 ac3 deu" } },
+                           Case { bare, { "0x1100 ac3 und", "0x1101 ac3 und" } } }) {
         QFFBDInfoWrapper reader;
         QVERIFY2(reader.openBDFile(c.root, QStringLiteral("00000.m2ts")), qPrintable(c.root));
         QCOMPARE(reader.getBDFileVideoStreamCount(), 1);
@@ -187,9 +191,9 @@ void TestBdReader::convertsAPlaylist()
 {
     CIInput in;
     QVERIFY(fillLoadedInput(in, "ubd:" + bdRoot() + "/800"));
-    in.audioStream = in.mediaInfo.audios[1].stream_index;   // the German track, 880 Hz
+    in.audioStream = in.mediaInfo.audios[1].stream_index; // the German track, 880 Hz
     const QString target = m_dir.filePath(QStringLiteral("playlist.mp4"));
-    const Run run = convert(outputFor(target), {in}, 4);
+    const Run run = convert(outputFor(target), { in }, 4);
     QVERIFY2(run.started && run.stops == 1 && !run.error, qPrintable(run.log));
     const Probe out = ffprobe(target);
     QVERIFY(out.ok && out.hasVideo && out.hasAudio);
@@ -204,13 +208,13 @@ void TestBdReader::twoClipsPlayAsOne()
     CIInput in;
     QVERIFY(fillLoadedInput(in, "ubd:" + bdRoot() + "/2"));
     const QString target = m_dir.filePath(QStringLiteral("twoclips.mp4"));
-    const Run run = convert(outputFor(target), {in}, 4);
+    const Run run = convert(outputFor(target), { in }, 4);
     QVERIFY2(run.started && run.stops == 1 && !run.error, qPrintable(run.log));
     const Probe out = ffprobe(target);
     QVERIFY2(qAbs(out.videoDuration - 17.0) < 0.15, qPrintable(QString::number(out.videoDuration)));
     QVERIFY2(qAbs(out.audioDuration - 17.0) < 0.15, qPrintable(QString::number(out.audioDuration)));
     // Sound all through: the first clip's tone, then the second's.
-    for (double at : {4.0, 14.0}) {
+    for (double at : { 4.0, 14.0 }) {
         const std::vector<float> tone = samples(target, at, 2.0);
         QVERIFY2(rms(tone) > 0.05 && qAbs(toneFrequency(tone) - 440.0) < 30.0, qPrintable(QString::number(at)));
     }
@@ -266,7 +270,7 @@ void TestBdReader::noSeekingWithoutASeekMap()
     QByteArray bytes = clip.readAll();
     const int cpi = int(qFromBigEndian<quint32>(bytes.constData() + 16));
     QVERIFY(cpi > 0 && cpi + 4 < bytes.size());
-    bytes.replace(cpi, 4, QByteArray(4, '\0'));   // an empty CPI: no seek map
+    bytes.replace(cpi, 4, QByteArray(4, '\0')); // an empty CPI: no seek map
     QVERIFY(clip.seek(0) && clip.write(bytes) == bytes.size());
     clip.close();
 

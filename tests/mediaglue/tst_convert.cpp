@@ -56,7 +56,7 @@ double meanAbsDiff(const QImage& a, const QImage& b, const QRect& area = QRect()
 bool near(const QColor& c, const QColor& expected, int tolerance = 40)
 {
     return std::abs(c.red() - expected.red()) <= tolerance && std::abs(c.green() - expected.green()) <= tolerance
-        && std::abs(c.blue() - expected.blue()) <= tolerance;
+           && std::abs(c.blue() - expected.blue()) <= tolerance;
 }
 
 QString colourText(const QColor& c)
@@ -68,10 +68,10 @@ QString colourText(const QColor& c)
 QStringList pictureTypes(const QString& file)
 {
     QProcess p;
-    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                                       QStringLiteral("v:0"), QStringLiteral("-show_entries"),
-                                       QStringLiteral("frame=pict_type"), QStringLiteral("-of"),
-                                       QStringLiteral("csv=p=0"), file});
+    p.start(QStringLiteral("ffprobe"), { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                                         QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                                         QStringLiteral("frame=pict_type"), QStringLiteral("-of"),
+                                         QStringLiteral("csv=p=0"), file });
     p.waitForFinished(60000);
     QStringList types;
     for (const QString& line : QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
@@ -85,13 +85,13 @@ bool makeReadOnly(const QString& folder)
 {
     if (::geteuid() != 0)
         return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    return QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+    return QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("+i"), folder }) == 0;
 }
 
 void makeWritable(const QString& folder)
 {
     if (::geteuid() == 0)
-        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+        QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("-i"), folder });
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
@@ -179,26 +179,26 @@ void TestConvert::initTestCase()
     m_media = QDir(m_mediaDir.path());
     // Four flat quadrants (blue, green / red, white) with a tone: colours that
     // crop, zoom and watermark checks can tell apart.
-    QVERIFY(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                    QStringLiteral("color=c=blue:s=160x120:r=25,format=yuv420p[a];color=c=lime:s=160x120:r=25[b];"
-                                   "color=c=red:s=160x120:r=25[c];color=c=white:s=160x120:r=25[d];"
-                                   "[a][b][c][d]xstack=inputs=4:layout=0_0|w0_0|0_h0|w0_h0"),
-                    QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                    QStringLiteral("sine=frequency=500:sample_rate=44100"), QStringLiteral("-t"), QStringLiteral("2"),
-                    QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                    QStringLiteral("ultrafast"), QStringLiteral("-crf"), QStringLiteral("18"), QStringLiteral("-pix_fmt"),
-                    QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("aac"), media("quad.mp4")}));
+    QVERIFY(ffmpeg({ QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("color=c=blue:s=160x120:r=25,format=yuv420p[a];color=c=lime:s=160x120:r=25[b];"
+                                    "color=c=red:s=160x120:r=25[c];color=c=white:s=160x120:r=25[d];"
+                                    "[a][b][c][d]xstack=inputs=4:layout=0_0|w0_0|0_h0|w0_h0"),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=500:sample_rate=44100"), QStringLiteral("-t"), QStringLiteral("2"),
+                     QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                     QStringLiteral("ultrafast"), QStringLiteral("-crf"), QStringLiteral("18"), QStringLiteral("-pix_fmt"),
+                     QStringLiteral("yuv420p"), QStringLiteral("-c:a"), QStringLiteral("aac"), media("quad.mp4") }));
     // Two audio tracks under their own PIDs: 440 Hz, then 880 Hz.
-    QVERIFY(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                    QStringLiteral("testsrc2=size=320x240:rate=25"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                    QStringLiteral("-i"), QStringLiteral("sine=frequency=440:sample_rate=48000"), QStringLiteral("-f"),
-                    QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=880:sample_rate=48000"),
-                    QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-map"), QStringLiteral("0:v"),
-                    QStringLiteral("-map"), QStringLiteral("1:a"), QStringLiteral("-map"), QStringLiteral("2:a"),
-                    QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                    QStringLiteral("ultrafast"), QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-streamid"),
-                    QStringLiteral("0:0x100"), QStringLiteral("-streamid"), QStringLiteral("1:0x101"),
-                    QStringLiteral("-streamid"), QStringLiteral("2:0x102"), media("tracks.ts")}));
+    QVERIFY(ffmpeg({ QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("testsrc2=size=320x240:rate=25"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                     QStringLiteral("-i"), QStringLiteral("sine=frequency=440:sample_rate=48000"), QStringLiteral("-f"),
+                     QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=frequency=880:sample_rate=48000"),
+                     QStringLiteral("-t"), QStringLiteral("2"), QStringLiteral("-map"), QStringLiteral("0:v"),
+                     QStringLiteral("-map"), QStringLiteral("1:a"), QStringLiteral("-map"), QStringLiteral("2:a"),
+                     QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                     QStringLiteral("ultrafast"), QStringLiteral("-c:a"), QStringLiteral("mp2"), QStringLiteral("-streamid"),
+                     QStringLiteral("0:0x100"), QStringLiteral("-streamid"), QStringLiteral("1:0x101"),
+                     QStringLiteral("-streamid"), QStringLiteral("2:0x102"), media("tracks.ts") }));
 }
 
 void TestConvert::init()
@@ -211,7 +211,7 @@ void TestConvert::init()
 void TestConvert::keepsTheSourceSize()
 {
     const QString target = out(QStringLiteral("keep.mp4"));
-    const Run r = convert(outputFor(target), {inputFor(fixture(QStringLiteral("h264_aac.mp4")))}, threads());
+    const Run r = convert(outputFor(target), { inputFor(fixture(QStringLiteral("h264_aac.mp4"))) }, threads());
     QVERIFY2(!r.error && !r.canceled && r.stops == 1, qPrintable(r.log));
     QCOMPARE(r.startedReports, 1);
     QVERIFY(monotonic(r.progress));
@@ -224,14 +224,14 @@ void TestConvert::keepsTheSourceSize()
     QCOMPARE(QSize(p.width, p.height), QSize(320, 240));
     QVERIFY2(std::abs(p.duration - 2.0) < 0.1, qPrintable(QString::number(p.duration)));
     QCOMPARE(p.frames, 50);
-    QCOMPARE(filesIn(m_out.path()), QStringList{QStringLiteral("keep.mp4")});
+    QCOMPARE(filesIn(m_out.path()), QStringList { QStringLiteral("keep.mp4") });
 }
 
 void TestConvert::keepsTheDisplayAspectOfAnamorphicSources()
 {
     // 720x576 with 64:45 pixels shows at 16:9; taking its pixel proportions would squeeze it to 5:4.
     const QString target = out(QStringLiteral("anamorphic.mp4"));
-    const Run r = convert(outputFor(target), {inputFor(fixture(QStringLiteral("anamorphic_51.mp4")))}, threads());
+    const Run r = convert(outputFor(target), { inputFor(fixture(QStringLiteral("anamorphic_51.mp4"))) }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const Probe p = ffprobe(target);
     QCOMPARE(QSize(p.width, p.height), QSize(720, 576));
@@ -243,8 +243,8 @@ void TestConvert::turnsRotatedSourcesUpright_data()
 {
     QTest::addColumn<int>("angle");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<QString>("corner");   // where the coded top left is shown
-    QTest::addColumn<QRect>("crop");       // in displayed pixels; the red corner alone
+    QTest::addColumn<QString>("corner"); // where the coded top left is shown
+    QTest::addColumn<QRect>("crop"); // in displayed pixels; the red corner alone
     QTest::newRow("90") << 90 << QSize(180, 320) << "top right" << QRect(140, 0, 40, 76);
     QTest::newRow("180") << 180 << QSize(320, 180) << "bottom right" << QRect(244, 140, 76, 40);
     QTest::newRow("270") << 270 << QSize(180, 320) << "bottom left" << QRect(0, 244, 40, 76);
@@ -260,14 +260,14 @@ void TestConvert::turnsRotatedSourcesUpright()
     QCOMPARE(QSize(source.mediaInfo.width, source.mediaInfo.height), size);
 
     const QString target = out(QStringLiteral("upright.mp4"));
-    Run r = convert(outputFor(target), {source}, threads());
+    Run r = convert(outputFor(target), { source }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const Probe p = ffprobe(target);
     QCOMPARE(QSize(p.width, p.height), size);
     // The pixels are turned; the output carries no rotation of its own.
     QProcess side;
-    side.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                           QStringLiteral("stream_side_data"), target});
+    side.start(QStringLiteral("ffprobe"), { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                            QStringLiteral("stream_side_data"), target });
     QVERIFY(side.waitForFinished(30000));
     QVERIFY2(!side.readAllStandardOutput().contains("rotation"), "no display matrix");
     QCOMPARE(markedCorner(pictureAt(target, 0.5)), corner);
@@ -284,7 +284,7 @@ void TestConvert::turnsRotatedSourcesUpright()
     COOutput o = outputFor(part);
     o.width = crop.width();
     o.height = crop.height();
-    r = convert(o, {cropped}, threads());
+    r = convert(o, { cropped }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const QColor mean = meanColour(pictureAt(part, 0.5));
     QVERIFY2(near(mean, Qt::red, 60), qPrintable(colourText(mean)));
@@ -299,21 +299,27 @@ void TestConvert::writesTheUsualFormats_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("rate");
     QTest::addColumn<QByteArray>("extra");
-    QTest::addColumn<QString>("videoCodec");   // as ffprobe names them
+    QTest::addColumn<QString>("videoCodec"); // as ffprobe names them
     QTest::addColumn<QString>("audioCodec");
     QTest::newRow("avi mpeg4 mp3") << "a.avi" << QByteArray("avi") << QByteArray("mpeg4") << QByteArray("libmp3lame")
-                                   << QSize(320, 240) << -1 << QByteArray() << "mpeg4" << "mp3";
+                                   << QSize(320, 240) << -1 << QByteArray() << "mpeg4"
+                                   << "mp3";
     QTest::newRow("avi xvid") << "x.avi" << QByteArray("avi") << QByteArray("libxvid") << QByteArray("mp3")
-                              << QSize(320, 240) << -1 << QByteArray() << "mpeg4" << "mp3";
+                              << QSize(320, 240) << -1 << QByteArray() << "mpeg4"
+                              << "mp3";
     QTest::newRow("mpeg-2 at 29.97") << "m.mpg" << QByteArray("mpeg") << QByteArray("mpeg2video") << QByteArray("mp2")
-                                     << QSize(352, 240) << 29970 << QByteArray() << "mpeg2video" << "mp2";
+                                     << QSize(352, 240) << 29970 << QByteArray() << "mpeg2video"
+                                     << "mp2";
     QTest::newRow("flv") << "f.flv" << QByteArray("flv") << QByteArray("flv") << QByteArray("libmp3lame")
-                         << QSize(320, 240) << -1 << QByteArray() << "flv1" << "mp3";
+                         << QSize(320, 240) << -1 << QByteArray() << "flv1"
+                         << "mp3";
     QTest::newRow("asf wmv") << "w.wmv" << QByteArray("asf") << QByteArray("wmv2") << QByteArray("wmav2")
-                             << QSize(320, 240) << -1 << QByteArray() << "wmv2" << "wmav2";
+                             << QSize(320, 240) << -1 << QByteArray() << "wmv2"
+                             << "wmav2";
     QTest::newRow("3gp h263 amr") << "p.3gp" << QByteArray("3gp") << QByteArray("h263")
                                   << QByteArray("libopencore_amrnb") << QSize(176, 144) << 15000 << QByteArray()
-                                  << "h263" << "aac";
+                                  << "h263"
+                                  << "aac";
     QTest::newRow("mov prores pcm") << "q.mov" << QByteArray("mov") << QByteArray("qtv_prores_proxy")
                                     << QByteArray("pcm_s16le") << QSize(320, 240) << -1 << QByteArray() << "prores"
                                     << "pcm_s16le";
@@ -321,11 +327,13 @@ void TestConvert::writesTheUsualFormats_data()
                                      << QSize(320, 240) << -1 << QByteArray("-deadline realtime -cpu-used 8") << "vp8"
                                      << "vorbis";
     QTest::newRow("mkv hevc ac3") << "h.mkv" << QByteArray("matroska") << QByteArray("libx265") << QByteArray("ac3")
-                                  << QSize(320, 240) << -1 << QByteArray("-preset ultrafast") << "hevc" << "ac3";
+                                  << QSize(320, 240) << -1 << QByteArray("-preset ultrafast") << "hevc"
+                                  << "ac3";
     QTest::newRow("gif") << "g.gif" << QByteArray("gif") << QByteArray("gif") << QByteArray() << QSize(160, 120) << 10000
                          << QByteArray("-loop 0") << "gif" << QString();
     QTest::newRow("format from the name") << "n.mkv" << QByteArray() << QByteArray() << QByteArray() << QSize(320, 240)
-                                          << -1 << QByteArray() << "h264" << "vorbis";
+                                          << -1 << QByteArray() << "h264"
+                                          << "vorbis";
 }
 
 void TestConvert::writesTheUsualFormats()
@@ -348,20 +356,20 @@ void TestConvert::writesTheUsualFormats()
     mgSetText(o.extraParams, extra);
     if (audioCodec.isEmpty())
         o.audioFormat = 2;
-    const Run r = convert(o, {inputFor(fixture(QStringLiteral("h264_aac.mp4")))}, threads());
+    const Run r = convert(o, { inputFor(fixture(QStringLiteral("h264_aac.mp4"))) }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const Probe p = ffprobe(target);
     QCOMPARE(p.videoCodec, videoCodec);
     QCOMPARE(p.audioCodec, audioCodec);
     QCOMPARE(QSize(p.width, p.height), size);
     QVERIFY2(std::abs(p.duration - 2.0) < 0.15, qPrintable(QString::number(p.duration)));
-    QCOMPARE(filesIn(m_out.path()), QStringList{file});
+    QCOMPARE(filesIn(m_out.path()), QStringList { file });
 }
 
 void TestConvert::zoomModesFitThePicture_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<int>("bar");   // black columns on each side
+    QTest::addColumn<int>("bar"); // black columns on each side
     // A 4:3 picture into a 16:9 frame of square pixels.
     QTest::newRow("full") << 0 << 0;
     QTest::newRow("letterbox") << 1 << 40;
@@ -383,7 +391,7 @@ void TestConvert::zoomModesFitThePicture()
     o.height = 180;
     o.displayRatioWidth = 16;
     o.displayRatioHeight = 9;
-    const Run r = convert(o, {in}, threads());
+    const Run r = convert(o, { in }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const Probe p = ffprobe(target);
     QCOMPARE(QSize(p.width, p.height), QSize(320, 180));
@@ -407,7 +415,7 @@ void TestConvert::cropsToTheRegion_data()
     QTest::addColumn<QRect>("crop");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QColor>("centre");
-    QTest::addColumn<QColor>("corner");   // the bottom-right corner
+    QTest::addColumn<QColor>("corner"); // the bottom-right corner
     QTest::newRow("top left, full") << int(EditCrop) << QRect(0, 0, 160, 120) << 0 << QColor(Qt::blue) << QColor(Qt::blue);
     QTest::newRow("bottom right, letterbox") << int(EditCrop) << QRect(160, 120, 160, 120) << 1 << QColor(Qt::white)
                                              << QColor(Qt::white);
@@ -425,14 +433,14 @@ void TestConvert::cropsToTheRegion()
     const QString target = out(QStringLiteral("crop.mp4"));
     CIInput in = inputFor(media(QStringLiteral("quad.mp4")));
     in.editFlags = flags;
-    in.crop = CICrop{{crop.x()}, {crop.y()}, crop.width(), crop.height()};
+    in.crop = CICrop { { crop.x() }, { crop.y() }, crop.width(), crop.height() };
     in.zoomMode = mode;
     COOutput o = outputFor(target);
     o.width = 320;
     o.height = 240;
     o.displayRatioWidth = 4;
     o.displayRatioHeight = 3;
-    const Run r = convert(o, {in}, threads());
+    const Run r = convert(o, { in }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const QImage frame = pictureAt(target, 1.0);
     QCOMPARE(frame.size(), QSize(320, 240));
@@ -449,8 +457,8 @@ void TestConvert::appliesEffectsAndVolume_data()
     QTest::addColumn<int>("flags");
     QTest::addColumn<double>("brightness");
     QTest::addColumn<int>("volume");
-    QTest::addColumn<double>("lumaChange");   // least change of the mean luma, signed
-    QTest::addColumn<double>("level");        // RMS against the untouched output
+    QTest::addColumn<double>("lumaChange"); // least change of the mean luma, signed
+    QTest::addColumn<double>("level"); // RMS against the untouched output
     QTest::newRow("brightness up") << int(EditEffect) << 100.0 << 256 << 40.0 << 1.0;
     QTest::newRow("brightness down") << int(EditEffect) << -100.0 << 256 << -40.0 << 1.0;
     QTest::newRow("volume halved") << int(EditEffect) << 0.0 << 128 << 0.0 << 0.5;
@@ -468,12 +476,12 @@ void TestConvert::appliesEffectsAndVolume()
     const QString plain = out(QStringLiteral("plain.mp4"));
     const QString edited = out(QStringLiteral("edited.mp4"));
     const CIInput source = inputFor(fixture(QStringLiteral("h264_aac.mp4")));
-    QVERIFY(!convert(outputFor(plain), {source}, threads()).error);
+    QVERIFY(!convert(outputFor(plain), { source }, threads()).error);
     CIInput in = source;
     in.editFlags = flags;
     in.effect.brightness = brightness;
     in.effect.volume = volume;
-    const Run r = convert(outputFor(edited), {in}, threads());
+    const Run r = convert(outputFor(edited), { in }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
 
     const double before = meanLuma(pictureAt(plain, 1.0));
@@ -490,16 +498,16 @@ void TestConvert::appliesEffectsAndVolume()
     QVERIFY(loud > 0.05);
     if (level == 0.0)
         QVERIFY2(quiet < 1e-3, qPrintable(QString::number(quiet)));
-    else   // within half a decibel
+    else // within half a decibel
         QVERIFY2(std::abs(20 * std::log10(quiet / loud / level)) < 0.5,
                  qPrintable(QStringLiteral("%1 / %2").arg(quiet).arg(loud)));
 }
 
 void TestConvert::placesTheWatermark_data()
 {
-    QTest::addColumn<QString>("picture");   // "red", "missing" or "" for no handle
+    QTest::addColumn<QString>("picture"); // "red", "missing" or "" for no handle
     QTest::addColumn<int>("transparency");
-    QTest::addColumn<QColor>("inside");     // at (30, 30)
+    QTest::addColumn<QColor>("inside"); // at (30, 30)
     QTest::newRow("opaque") << QStringLiteral("red") << 0 << QColor(255, 0, 0);
     QTest::newRow("half transparent") << QStringLiteral("red") << 50 << QColor(128, 0, 128);
     QTest::newRow("no picture") << QString() << 0 << QColor(Qt::blue);
@@ -527,7 +535,7 @@ void TestConvert::placesTheWatermark()
     in.watermark.width = 40;
     in.watermark.height = 40;
     in.watermark.transparency = transparency;
-    const Run r = convert(outputFor(target), {in}, threads());
+    const Run r = convert(outputFor(target), { in }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const QImage frame = pictureAt(target, 1.0);
     const QColor c = meanColour(frame, QRect(26, 26, 8, 8));
@@ -544,7 +552,7 @@ void TestConvert::buildsThe3DLayouts_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("switched");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<QPoint>("second");   // where the second view's (144, 60) lies
+    QTest::addColumn<QPoint>("second"); // where the second view's (144, 60) lies
     // The second view is the first moved 32 pixels left, so at x = 144 of the
     // blue quadrant it already shows the green one.
     QTest::newRow("1 side by side") << int(Edit3D) << 1 << false << QSize(640, 240) << QPoint(320 + 144, 60);
@@ -569,7 +577,7 @@ void TestConvert::buildsThe3DLayouts()
     in.video3D.outputType = code;
     in.video3D.depth = 40;
     in.video3D.switchLeftRight = switched ? 1 : 0;
-    const Run r = convert(outputFor(target), {in}, threads());
+    const Run r = convert(outputFor(target), { in }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const Probe p = ffprobe(target);
     QCOMPARE(QSize(p.width, p.height), size);
@@ -593,7 +601,7 @@ void TestConvert::convertsTheTrimmedSection()
     CIInput in = inputFor(source);
     in.trimStart = 0.5;
     in.trimLength = 1.0;
-    const Run r = convert(outputFor(target), {in}, threads());
+    const Run r = convert(outputFor(target), { in }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const Probe p = ffprobe(target);
     QVERIFY2(std::abs(p.videoDuration - 1.0) <= 0.041, qPrintable(QString::number(p.videoDuration)));
@@ -611,9 +619,9 @@ void TestConvert::mergesInputsOntoOneTimeline()
     // Video without sound, sound without video, then a larger video at another
     // rate with another sample rate: one 320x240 file with sound all along.
     const QString target = out(QStringLiteral("merge.mp4"));
-    const std::vector<CIInput> inputs{inputFor(fixture(QStringLiteral("video_only.avi"))),
-                                      inputFor(fixture(QStringLiteral("tone.mp3"))),
-                                      inputFor(fixture(QStringLiteral("h264_720p.mp4")))};
+    const std::vector<CIInput> inputs { inputFor(fixture(QStringLiteral("video_only.avi"))),
+                                        inputFor(fixture(QStringLiteral("tone.mp3"))),
+                                        inputFor(fixture(QStringLiteral("h264_720p.mp4"))) };
     const Run r = convert(outputFor(target), inputs, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     QVERIFY(monotonic(r.progress));
@@ -625,7 +633,7 @@ void TestConvert::mergesInputsOntoOneTimeline()
     // 2 s at 25 fps, 3 s of black at 25 fps, and the last input keeps its own 30 fps.
     QVERIFY2(std::abs(p.frames - 185) <= 2, qPrintable(QString::number(p.frames)));
 
-    QVERIFY(rms(samples(target, 0.2, 1.6)) < 0.01);                  // the silent video
+    QVERIFY(rms(samples(target, 0.2, 1.6)) < 0.01); // the silent video
     const std::vector<float> tone = samples(target, 2.3, 2.4);
     QVERIFY(rms(tone) > 0.05);
     QVERIFY2(std::abs(toneFrequency(tone) - 1000) < 30, qPrintable(QString::number(toneFrequency(tone))));
@@ -634,7 +642,7 @@ void TestConvert::mergesInputsOntoOneTimeline()
     QVERIFY2(std::abs(toneFrequency(last) - 440) < 20, qPrintable(QString::number(toneFrequency(last))));
 
     QVERIFY(meanLuma(pictureAt(target, 1.0)) > 40);
-    QVERIFY(meanLuma(pictureAt(target, 3.5)) < 20);                  // black under the tone
+    QVERIFY(meanLuma(pictureAt(target, 3.5)) < 20); // black under the tone
     QVERIFY(meanLuma(pictureAt(target, 6.0)) > 40);
 }
 
@@ -642,8 +650,8 @@ void TestConvert::keepsEveryPictureOfAVariableRate_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QByteArray>("video");
-    QTest::addColumn<int>("rate");        // the profile's, per mille; 0 keeps the source's
-    QTest::addColumn<int>("frames");      // written; -1: each source picture once
+    QTest::addColumn<int>("rate"); // the profile's, per mille; 0 keeps the source's
+    QTest::addColumn<int>("frames"); // written; -1: each source picture once
     // vfr_numbered.mp4: pictures 0-59 at 30 fps, 60-119 at 15 fps (20.1 fps on average).
     QTest::newRow("mp4 keeps the times") << QStringLiteral("vfr.mp4") << QByteArray("libx264") << 0 << -1;
     QTest::newRow("matroska keeps the times") << QStringLiteral("vfr.mkv") << QByteArray("libx264") << 0 << -1;
@@ -663,10 +671,10 @@ void TestConvert::keepsEveryPictureOfAVariableRate()
     if (rate > 0)
         o.frameRate = rate;
     mgSetText(o.extraParams, video == "libx264" ? QByteArray("-preset ultrafast -qp 10") : QByteArray("-q:v 2"));
-    const Run r = convert(o, {inputFor(fixture(QStringLiteral("vfr_numbered.mp4")))}, threads());
+    const Run r = convert(o, { inputFor(fixture(QStringLiteral("vfr_numbered.mp4"))) }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const QList<int> numbers = frameNumbers(out(target));
-    QList<int> seen;   // each number once, in the order shown
+    QList<int> seen; // each number once, in the order shown
     for (int n : numbers)
         if (seen.isEmpty() || seen.last() != n)
             seen << n;
@@ -690,7 +698,7 @@ void TestConvert::choosesTheStreams_data()
     QTest::addColumn<int>("audioFormat");
     QTest::addColumn<QByteArray>("format");
     QTest::addColumn<QByteArray>("extra");
-    QTest::addColumn<int>("audioStream");   // -2: as probed
+    QTest::addColumn<int>("audioStream"); // -2: as probed
     QTest::addColumn<bool>("video");
     QTest::addColumn<bool>("audio");
     QTest::newRow("audio only") << QStringLiteral("h264_aac.mp4") << 1 << QByteArray("mp3") << QByteArray() << -2
@@ -723,7 +731,7 @@ void TestConvert::choosesTheStreams()
     CIInput in = inputFor(fixture(source));
     if (audioStream != -2)
         in.audioStream = audioStream;
-    const Run r = convert(o, {in}, threads());
+    const Run r = convert(o, { in }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const Probe p = ffprobe(target);
     QCOMPARE(p.hasVideo, video);
@@ -735,8 +743,8 @@ void TestConvert::choosesTheStreams()
 void TestConvert::choosesTheAudioTrackByItsId_data()
 {
     QTest::addColumn<int>("audioStream");
-    QTest::addColumn<bool>("relabel");   // the record says the stream has the other track's id
-    QTest::addColumn<bool>("titleTrack");  // the audio comes from a file of its own
+    QTest::addColumn<bool>("relabel"); // the record says the stream has the other track's id
+    QTest::addColumn<bool>("titleTrack"); // the audio comes from a file of its own
     QTest::addColumn<double>("frequency");
     // tracks.ts: stream 1 (PID 0x101) at 440 Hz, stream 2 (PID 0x102) at 880 Hz.
     QTest::newRow("first track") << 1 << false << false << 440.0;
@@ -770,7 +778,7 @@ void TestConvert::choosesTheAudioTrackByItsId()
         std::memcpy(in.titleTracks[0].path, track.path, sizeof track.path);
         std::memcpy(static_cast<void*>(&in.titleTracks[0].mediaInfo), &track.mediaInfo, sizeof track.mediaInfo);
     }
-    const Run r = convert(outputFor(target), {in}, threads());
+    const Run r = convert(outputFor(target), { in }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const double f = toneFrequency(samples(target, 0.3, 1.2));
     QVERIFY2(std::abs(f - frequency) < frequency * 0.05, qPrintable(QString::number(f)));
@@ -782,10 +790,10 @@ void TestConvert::burnsInTheChosenSubtitles()
     const QString plain = out(QStringLiteral("plain.mp4"));
     const QString titled = out(QStringLiteral("titled.mp4"));
     CIInput in = inputFor(fixture(QStringLiteral("multi.mkv")));
-    QVERIFY(!convert(outputFor(plain), {in}, threads()).error);
+    QVERIFY(!convert(outputFor(plain), { in }, threads()).error);
     QCOMPARE(in.mediaInfo.subtitle_count, 1);
     in.subtitleStream = in.mediaInfo.subtitles[0].stream_index;
-    const Run r = convert(outputFor(titled), {in}, threads());
+    const Run r = convert(outputFor(titled), { in }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const QRect bottom(0, 160, 320, 80), top(0, 0, 320, 120);
     const QImage a = pictureAt(plain, 0.7), b = pictureAt(titled, 0.7);
@@ -799,20 +807,20 @@ void TestConvert::convertsACueTrack()
 {
     // Three tones as three tracks of one file; the second starts at 3 s and lasts 3.5 s.
     const QString album = media(QStringLiteral("steps.wav"));
-    QVERIFY(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                    QStringLiteral("sine=frequency=500:sample_rate=44100:duration=3"), QStringLiteral("-f"),
-                    QStringLiteral("lavfi"), QStringLiteral("-i"),
-                    QStringLiteral("sine=frequency=1000:sample_rate=44100:duration=3.5"), QStringLiteral("-f"),
-                    QStringLiteral("lavfi"), QStringLiteral("-i"),
-                    QStringLiteral("sine=frequency=1500:sample_rate=44100:duration=2.5"), QStringLiteral("-filter_complex"),
-                    QStringLiteral("concat=n=3:v=0:a=1"), album}));
+    QVERIFY(ffmpeg({ QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=500:sample_rate=44100:duration=3"), QStringLiteral("-f"),
+                     QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=1000:sample_rate=44100:duration=3.5"), QStringLiteral("-f"),
+                     QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=1500:sample_rate=44100:duration=2.5"), QStringLiteral("-filter_complex"),
+                     QStringLiteral("concat=n=3:v=0:a=1"), album }));
     const QString target = out(QStringLiteral("track2.m4a"));
     CIInput in = inputFor(album);
     in.trimOffset = 3.0;
-    in.mediaInfo.duration = 3.5;   // a track's record carries its own length
+    in.mediaInfo.duration = 3.5; // a track's record carries its own length
     COOutput o = outputFor(target, "ipod", "", "aac");
     o.audioFormat = 1;
-    const Run r = convert(o, {in}, threads());
+    const Run r = convert(o, { in }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const Probe p = ffprobe(target);
     QVERIFY(!p.hasVideo);
@@ -828,7 +836,7 @@ void TestConvert::appliesExtraParameters()
     COOutput o = outputFor(target);
     mgSetText(o.extraParams, QByteArray("-preset ultrafast -g 10 -bf 0 -vf scale=10:10 -pass 1 -flags2 cudae "
                                         "-profile:v baseline -movflags +faststart"));
-    const Run r = convert(o, {inputFor(fixture(QStringLiteral("h264_aac.mp4")))}, threads());
+    const Run r = convert(o, { inputFor(fixture(QStringLiteral("h264_aac.mp4"))) }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const QStringList types = pictureTypes(target);
     QCOMPARE(types.size(), 50);
@@ -837,12 +845,12 @@ void TestConvert::appliesExtraParameters()
         if (i % 10 == 0)
             QCOMPARE(types[i], QStringLiteral("I"));
     }
-    QCOMPARE(ffprobe(target).width, 320);   // the filter option was not applied
+    QCOMPARE(ffprobe(target).width, 320); // the filter option was not applied
     QProcess profile;
-    profile.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"),
-                                             QStringLiteral("-select_streams"), QStringLiteral("v:0"),
-                                             QStringLiteral("-show_entries"), QStringLiteral("stream=profile"),
-                                             QStringLiteral("-of"), QStringLiteral("csv=p=0"), target});
+    profile.start(QStringLiteral("ffprobe"), { QStringLiteral("-v"), QStringLiteral("error"),
+                                               QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+                                               QStringLiteral("-show_entries"), QStringLiteral("stream=profile"),
+                                               QStringLiteral("-of"), QStringLiteral("csv=p=0"), target });
     QVERIFY(profile.waitForFinished(60000));
     QCOMPARE(QString::fromLatin1(profile.readAllStandardOutput()).trimmed(), QStringLiteral("Constrained Baseline"));
     // The muxer's option: the index moved in front of the media data.
@@ -856,7 +864,7 @@ void TestConvert::appliesExtraParameters()
 
     // A value the encoder refuses only when it opens costs the parameters, not the conversion.
     mgSetText(o.extraParams, QByteArray("-preset ultrafast -tune nonsense"));
-    const Run refused = convert(o, {inputFor(fixture(QStringLiteral("h264_aac.mp4")))}, threads());
+    const Run refused = convert(o, { inputFor(fixture(QStringLiteral("h264_aac.mp4"))) }, threads());
     QVERIFY2(!refused.error && refused.stops == 1, qPrintable(refused.log));
     QVERIFY2(refused.log.contains(QLatin1String("refused the extra parameters")), qPrintable(refused.log));
     QCOMPARE(ffprobe(target).frames, 50);
@@ -865,7 +873,7 @@ void TestConvert::appliesExtraParameters()
 void TestConvert::finishesDamagedInputsWithTheErrorsLogged()
 {
     const QString target = out(QStringLiteral("damaged.mp4"));
-    const Run r = convert(outputFor(target), {inputFor(fixture(QStringLiteral("damaged_middle.mp4")))}, threads());
+    const Run r = convert(outputFor(target), { inputFor(fixture(QStringLiteral("damaged_middle.mp4"))) }, threads());
     QVERIFY2(!r.error && !r.canceled && r.stops == 1, qPrintable(r.log));
     QVERIFY2(r.log.contains(QLatin1String("[h264 @")), qPrintable(r.log));
     const Probe p = ffprobe(target);
@@ -875,7 +883,7 @@ void TestConvert::finishesDamagedInputsWithTheErrorsLogged()
 
 void TestConvert::sourceThatEndsEarlyIsAnError_data()
 {
-    QTest::addColumn<int>("kept");      // bytes of the 3-second file left
+    QTest::addColumn<int>("kept"); // bytes of the 3-second file left
     QTest::addColumn<bool>("error");
     QTest::newRow("half the file") << 90000 << true;
     QTest::newRow("the last frames missing") << 185000 << false;
@@ -887,12 +895,12 @@ void TestConvert::sourceThatEndsEarlyIsAnError()
     QFETCH(bool, error);
     const QString whole = media(QStringLiteral("three.mkv"));
     if (!QFile::exists(whole))
-        QVERIFY(ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                        QStringLiteral("testsrc2=size=320x240:rate=25"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                        QStringLiteral("-i"), QStringLiteral("sine=sample_rate=44100"), QStringLiteral("-t"),
-                        QStringLiteral("3"), QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-                        QStringLiteral("ultrafast"), QStringLiteral("-crf"), QStringLiteral("30"), QStringLiteral("-c:a"),
-                        QStringLiteral("aac"), whole}));
+        QVERIFY(ffmpeg({ QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("testsrc2=size=320x240:rate=25"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                         QStringLiteral("-i"), QStringLiteral("sine=sample_rate=44100"), QStringLiteral("-t"),
+                         QStringLiteral("3"), QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                         QStringLiteral("ultrafast"), QStringLiteral("-crf"), QStringLiteral("30"), QStringLiteral("-c:a"),
+                         QStringLiteral("aac"), whole }));
     QFile file(whole);
     QVERIFY(file.open(QIODevice::ReadOnly) && file.size() > kept + 5000);
     const QString cut = out(QStringLiteral("cut.mkv"));
@@ -901,7 +909,7 @@ void TestConvert::sourceThatEndsEarlyIsAnError()
     QVERIFY2(std::abs(in.mediaInfo.duration - 3.0) < 0.1, qPrintable(QString::number(in.mediaInfo.duration)));
 
     const QString target = out(QStringLiteral("partial.mp4"));
-    const Run r = convert(outputFor(target), {in}, threads());
+    const Run r = convert(outputFor(target), { in }, threads());
     QCOMPARE(r.stops, 1);
     QCOMPARE(r.error, error);
     // What could be read is kept under the output's own name either way.
@@ -910,16 +918,17 @@ void TestConvert::sourceThatEndsEarlyIsAnError()
     if (error) {
         QVERIFY2(p.duration > 0.5 && p.duration < 2.0, qPrintable(QString::number(p.duration)));
         const QString text = QStringLiteral("The source file ends at 00:00:0%1 of 00:00:03; it may be damaged or "
-                                            "incomplete.").arg(std::lround(p.duration));
+                                            "incomplete.")
+                                 .arg(std::lround(p.duration));
         QVERIFY2(r.log.contains(text), qPrintable(r.log));
     }
-    QCOMPARE(filesIn(m_out.path()), (QStringList{QStringLiteral("cut.mkv"), QStringLiteral("partial.mp4")}));
+    QCOMPARE(filesIn(m_out.path()), (QStringList { QStringLiteral("cut.mkv"), QStringLiteral("partial.mp4") }));
 }
 
 void TestConvert::failuresLeaveNothingBehind_data()
 {
     QTest::addColumn<QString>("failure");
-    QTest::addColumn<QString>("reason");   // in the log
+    QTest::addColumn<QString>("reason"); // in the log
     QTest::newRow("unknown encoder") << QStringLiteral("encoder") << QStringLiteral("nosuchcodec");
     QTest::newRow("unreadable input") << QStringLiteral("garbage") << QStringLiteral("garbage.mp4");
     QTest::newRow("missing input") << QStringLiteral("missing") << QStringLiteral("No such file");
@@ -950,7 +959,7 @@ void TestConvert::failuresLeaveNothingBehind()
     } else if (failure == QLatin1String("garbage")) {
         in = inputFor(fixture(QStringLiteral("garbage.mp4")));
         mgSetPath(in.path, QStringLiteral("ufile:") + fixture(QStringLiteral("garbage.mp4")));
-        in.mediaInfo.video_count = 1;   // as a stale record would say
+        in.mediaInfo.video_count = 1; // as a stale record would say
         in.mediaInfo.duration = 2;
     } else if (failure == QLatin1String("missing")) {
         mgSetPath(in.path, QStringLiteral("ufile:") + media(QStringLiteral("gone.mp4")));
@@ -991,15 +1000,15 @@ void TestConvert::failuresLeaveNothingBehind()
     if (failure == QLatin1String("full")) {
         // Files may grow to 100 kB: the output cannot be written whole.
         std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old{};
+        rlimit old {};
         getrlimit(RLIMIT_FSIZE, &old);
         rlimit small = old;
         small.rlim_cur = 100000;
         setrlimit(RLIMIT_FSIZE, &small);
-        r = convert(o, {in}, threads());
+        r = convert(o, { in }, threads());
         setrlimit(RLIMIT_FSIZE, &old);
     } else {
-        r = convert(o, {in}, threads());
+        r = convert(o, { in }, threads());
     }
     if (failure == QLatin1String("readonly"))
         makeWritable(folder);
@@ -1021,10 +1030,10 @@ void TestConvert::temporaryOutputFitsAndLeftoversGo()
 {
     // Unfinished files of killed runs, files that only look alike, a live
     // writer's file (its lock held) and a link in the temporary form.
-    const QStringList stale{QStringLiteral(".mg0a1b2c3d.part"), QStringLiteral(".mgzzzzzzzz.part")};
-    const QStringList kept{QStringLiteral(".mg0a1b2c3d.part.mp4"), QStringLiteral(".mgABCDEFGH.part"),
-                           QStringLiteral("clip.mp4.part"), QStringLiteral(".mg0a1b2c3.part"),
-                           QStringLiteral(".mglive0000.part"), QStringLiteral(".mglink0000.part")};
+    const QStringList stale { QStringLiteral(".mg0a1b2c3d.part"), QStringLiteral(".mgzzzzzzzz.part") };
+    const QStringList kept { QStringLiteral(".mg0a1b2c3d.part.mp4"), QStringLiteral(".mgABCDEFGH.part"),
+                             QStringLiteral("clip.mp4.part"), QStringLiteral(".mg0a1b2c3.part"),
+                             QStringLiteral(".mglive0000.part"), QStringLiteral(".mglink0000.part") };
     for (const QString& name : stale + kept)
         if (name != QLatin1String(".mglink0000.part"))
             QVERIFY(writeFile(out(name), "x"));
@@ -1035,7 +1044,7 @@ void TestConvert::temporaryOutputFitsAndLeftoversGo()
     // The longest name the file system takes (255 bytes) still converts.
     const QString name = QString(251, QLatin1Char('n')) + QStringLiteral(".mp4");
     const QString target = out(name);
-    const Run r = convert(outputFor(target), {inputFor(fixture(QStringLiteral("h264_aac.mp4")))}, threads());
+    const Run r = convert(outputFor(target), { inputFor(fixture(QStringLiteral("h264_aac.mp4"))) }, threads());
     ::close(live);
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     QCOMPARE(ffprobe(target).frames, 50);
@@ -1051,7 +1060,7 @@ void TestConvert::startWithoutATaskStillReportsAStop()
     Recorder rec(&converter);
     QVERIFY(converter.Init(QString(), false, QSize(), threads()));
     QVERIFY(!converter.Start());
-    QCOMPARE(rec.run.stops, 0);   // never from inside the call
+    QCOMPARE(rec.run.stops, 0); // never from inside the call
     QVERIFY(rec.waitForStop(5000));
     QCOMPARE(rec.run.stops, 1);
     QVERIFY(rec.run.error && !rec.run.canceled);
@@ -1148,7 +1157,7 @@ void TestConvert::cancelRemovesThePartialFile()
     QTest::qWait(100);
     QCOMPARE(rec.run.stops, 1);
     QVERIFY2(!rec.run.error && rec.run.canceled, qPrintable(rec.run.log));
-    QCOMPARE(filesIn(m_out.path()), QStringList{QStringLiteral("target.mp4")});
+    QCOMPARE(filesIn(m_out.path()), QStringList { QStringLiteral("target.mp4") });
     QFile f(target);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
@@ -1176,8 +1185,8 @@ void TestConvert::pauseHoldsProgressUntilContinue()
     QVERIFY(converter.Continue());
     QVERIFY(rec.waitForStop());
     QVERIFY2(!rec.run.error && !rec.run.canceled, qPrintable(rec.run.log));
-    QCOMPARE(rec.run.order, (QStringList{QStringLiteral("started"), QStringLiteral("paused"), QStringLiteral("started"),
-                                         QStringLiteral("stopped")}));
+    QCOMPARE(rec.run.order, (QStringList { QStringLiteral("started"), QStringLiteral("paused"), QStringLiteral("started"),
+                                           QStringLiteral("stopped") }));
     QVERIFY(monotonic(rec.run.progress));
     QCOMPARE(rec.run.progress.last(), 2);
     QCOMPARE(converter.cxConverterState(), 3);
@@ -1205,7 +1214,7 @@ void TestConvert::progressRisesWithLookAheadEncoders()
     mgSetText(o.extraParams, extra);
     o.width = 320;
     o.height = 240;
-    const Run r = convert(o, {inputFor(fixture(QStringLiteral("long_small.mp4")))}, threads());
+    const Run r = convert(o, { inputFor(fixture(QStringLiteral("long_small.mp4"))) }, threads());
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     QVERIFY(monotonic(r.progress));
     // Every second of the clip, and the converted length at the end is the whole clip.
@@ -1226,7 +1235,7 @@ void TestConvert::progressRisesWithLookAheadEncoders()
 void TestConvert::deliversPicturesWhenAskedTo()
 {
     const QString target = out(QStringLiteral("pictures.mp4"));
-    const Run r = convert(outputFor(target), {inputFor(fixture(QStringLiteral("h264_720p.mp4")))}, threads(), true,
+    const Run r = convert(outputFor(target), { inputFor(fixture(QStringLiteral("h264_720p.mp4"))) }, threads(), true,
                           QSize(160, 90));
     QVERIFY2(!r.error, qPrintable(r.log));
     QVERIFY(r.pictures >= 1);
@@ -1234,7 +1243,7 @@ void TestConvert::deliversPicturesWhenAskedTo()
     QVERIFY(meanLuma(r.picture) > 20);
 
     const Run none = convert(outputFor(out(QStringLiteral("none.mp4"))),
-                             {inputFor(fixture(QStringLiteral("h264_720p.mp4")))}, threads(), false, QSize(160, 90));
+                             { inputFor(fixture(QStringLiteral("h264_720p.mp4"))) }, threads(), false, QSize(160, 90));
     QCOMPARE(none.pictures, 0);
 
     // Off at the start and switched on: pictures come.

@@ -17,7 +17,7 @@ QString dvdAddress(const QString& numbers)
 {
     const bool joined = numbers.startsWith(QLatin1String("joined/"));
     return QStringLiteral("udvd:") + fixture(joined ? QStringLiteral("dvd_joined/") : QStringLiteral("dvd/"))
-        + QLatin1Char('/') + (joined ? numbers.mid(7) : numbers);
+           + QLatin1Char('/') + (joined ? numbers.mid(7) : numbers);
 }
 
 CIInput dvdInput(const QString& numbers)
@@ -72,7 +72,7 @@ void TestDvdPlayback::convertsTitlesAndChapters()
     const CIInput in = dvdInput(numbers);
     QCOMPARE(in.mediaInfo.duration, length);
     const QString target = m_dir.filePath(QString(numbers).replace(QLatin1Char(':'), QLatin1Char('_')).replace(QLatin1Char('/'), QLatin1Char('_')) + ".mp4");
-    const Run run = convert(outputFor(target), {in}, 4);
+    const Run run = convert(outputFor(target), { in }, 4);
     QVERIFY2(run.started && run.stops == 1 && !run.error, qPrintable(run.log));
     const Probe out = ffprobe(target);
     QVERIFY(out.ok && out.hasVideo && out.hasAudio);
@@ -88,12 +88,12 @@ void TestDvdPlayback::convertsTitlesAndChapters()
 void TestDvdPlayback::chapterStartsWhereItsTitleIs()
 {
     const QString title = m_dir.filePath("whole1.mp4"), chapter = m_dir.filePath("chapter2.mp4");
-    QVERIFY(convert(outputFor(title), {dvdInput("1")}, 4).stops == 1);
-    QVERIFY(convert(outputFor(chapter), {dvdInput("1:2")}, 4).stops == 1);
+    QVERIFY(convert(outputFor(title), { dvdInput("1") }, 4).stops == 1);
+    QVERIFY(convert(outputFor(chapter), { dvdInput("1:2") }, 4).stops == 1);
     // testsrc2 draws a moving picture: the chapter's first frame is the title's at 1.92 s.
     const QImage start = pictureAt(chapter, 0.0);
     const double there = difference(start, pictureAt(title, 1.92));
-    for (double t : {0.0, 1.0, 1.6, 2.4})
+    for (double t : { 0.0, 1.0, 1.6, 2.4 })
         QVERIFY2(difference(start, pictureAt(title, t)) > there + 1.0,
                  qPrintable(QStringLiteral("%1 s: %2 against %3").arg(t).arg(difference(start, pictureAt(title, t))).arg(there)));
 }

@@ -74,9 +74,9 @@ void TestDvdReader::titlesByMode_data()
     QTest::addColumn<QString>("root");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QStringList>("titles");
-    const QStringList navigator{QStringLiteral("1 6.00s [1.92 1.92 2.16]"), QStringLiteral("2 4.00s [1.92 2.08]")};
-    const QStringList parser{QStringLiteral("1001 6.00s [1.92 1.92 2.16]"), QStringLiteral("1002 4.00s [1.92 2.08]")};
-    for (const char* root : {"dvd/", "dvd/VIDEO_TS", "dvd.iso"}) {
+    const QStringList navigator { QStringLiteral("1 6.00s [1.92 1.92 2.16]"), QStringLiteral("2 4.00s [1.92 2.08]") };
+    const QStringList parser { QStringLiteral("1001 6.00s [1.92 1.92 2.16]"), QStringLiteral("1002 4.00s [1.92 2.08]") };
+    for (const char* root : { "dvd/", "dvd/VIDEO_TS", "dvd.iso" }) {
         QTest::addRow("%s navigator", root) << fixture(QLatin1String(root)) << 1 << navigator;
         QTest::addRow("%s parser", root) << fixture(QLatin1String(root)) << 2 << parser;
         QTest::addRow("%s deep", root) << fixture(QLatin1String(root)) << 3 << navigator;
@@ -112,7 +112,7 @@ void TestDvdReader::titlesByMode()
 void TestDvdReader::streamsFromTheIfo()
 {
     QTemporaryDir dir;
-    for (const QString& root : {fixture(QStringLiteral("dvd/")), lowerCaseCopy(dir)}) {
+    for (const QString& root : { fixture(QStringLiteral("dvd/")), lowerCaseCopy(dir) }) {
         QFFDVDInfoWrapper reader;
         QVERIFY2(reader.loadDVD(root), qPrintable(root));
         QVERIFY(reader.load_ifo(1));
@@ -168,7 +168,7 @@ void TestDvdReader::probesMatchTheReader()
     for (int i = 0; i < info.audio_count; ++i)
         audio << QString::asprintf("0x%x %s", info.audios[i].audio_id, mgText(info.audios[i].codec).constData());
     audio.sort();
-    QCOMPARE(audio, QStringList({QStringLiteral("0x1c0 mp2"), QStringLiteral("0x80 ac3")}));
+    QCOMPARE(audio, QStringList({ QStringLiteral("0x1c0 mp2"), QStringLiteral("0x80 ac3") }));
     QVERIFY(taken);
     QCOMPARE(picture.size(), QSize(160, 120));
 }
@@ -181,10 +181,10 @@ void TestDvdReader::notADvd()
     QVERIFY(!reader.load_ifo(1));
     QVERIFY(!reader.get_video_info(nullptr));
     AVFileMediaInfo info;
-    for (const QString& address : {QStringLiteral("udvd:%1//1").arg(dir.path()),
-                                   QStringLiteral("udvd:%1//3").arg(fixture(QStringLiteral("dvd"))),
-                                   QStringLiteral("udvd:%1//1:9").arg(fixture(QStringLiteral("dvd"))),
-                                   QStringLiteral("udvd:%1//3001").arg(fixture(QStringLiteral("dvd")))})
+    for (const QString& address : { QStringLiteral("udvd:%1//1").arg(dir.path()),
+                                    QStringLiteral("udvd:%1//3").arg(fixture(QStringLiteral("dvd"))),
+                                    QStringLiteral("udvd:%1//1:9").arg(fixture(QStringLiteral("dvd"))),
+                                    QStringLiteral("udvd:%1//3001").arg(fixture(QStringLiteral("dvd"))) })
         QVERIFY2(!QFFPreviewWrapper::GetFileInfo(address, &info), qPrintable(address));
 }
 
@@ -217,7 +217,7 @@ void TestDvdReader::nothingOnStandardOutput()
     env.insert(QStringLiteral("MG_DVD_CHILD"), QStringLiteral("1"));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("nothingOnStandardOutput"), QStringLiteral("-silent")});
+                { QStringLiteral("nothingOnStandardOutput"), QStringLiteral("-silent") });
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitCode(), 0);
     const QByteArray out = child.readAllStandardOutput();

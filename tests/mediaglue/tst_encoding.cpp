@@ -42,16 +42,16 @@ void TestEncoding::tokenizes_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QList<QByteArray>>("tokens");
     QTest::addColumn<bool>("unbalanced");
-    QTest::newRow("blanks") << QByteArray("  -g  10\t-bf 0 ") << QList<QByteArray>{"-g", "10", "-bf", "0"} << false;
+    QTest::newRow("blanks") << QByteArray("  -g  10\t-bf 0 ") << QList<QByteArray> { "-g", "10", "-bf", "0" } << false;
     QTest::newRow("double quotes") << QByteArray("-metadata \"title=a b\"")
-                                   << QList<QByteArray>{"-metadata", "title=a b"} << false;
-    QTest::newRow("single quotes keep backslashes") << QByteArray("-x 'a\\b c'") << QList<QByteArray>{"-x", "a\\b c"}
+                                   << QList<QByteArray> { "-metadata", "title=a b" } << false;
+    QTest::newRow("single quotes keep backslashes") << QByteArray("-x 'a\\b c'") << QList<QByteArray> { "-x", "a\\b c" }
                                                     << false;
-    QTest::newRow("escaped blank") << QByteArray("-x a\\ b") << QList<QByteArray>{"-x", "a b"} << false;
+    QTest::newRow("escaped blank") << QByteArray("-x a\\ b") << QList<QByteArray> { "-x", "a b" } << false;
     QTest::newRow("nothing expands") << QByteArray("-x $(rm -rf ~) `id`")
-                                     << QList<QByteArray>{"-x", "$(rm", "-rf", "~)", "`id`"} << false;
-    QTest::newRow("open quote") << QByteArray("-x \"a b") << QList<QByteArray>{"-x", "a b"} << true;
-    QTest::newRow("empty quotes") << QByteArray("-x \"\"") << QList<QByteArray>{"-x", ""} << false;
+                                     << QList<QByteArray> { "-x", "$(rm", "-rf", "~)", "`id`" } << false;
+    QTest::newRow("open quote") << QByteArray("-x \"a b") << QList<QByteArray> { "-x", "a b" } << true;
+    QTest::newRow("empty quotes") << QByteArray("-x \"\"") << QList<QByteArray> { "-x", "" } << false;
 }
 
 void TestEncoding::tokenizes()
@@ -152,7 +152,7 @@ void TestEncoding::presetsAreNamesInThePresetFolder()
     QCOMPARE(options[0].name, QByteArray("coder"));
     QCOMPARE(options[1].name, QByteArray("refs"));
     QCOMPARE(int(options[1].target), int(ExtraOption::Video));
-    QCOMPARE(notes.size(), 3);   // an option FFmpeg dropped, a file option, a broken line
+    QCOMPARE(notes.size(), 3); // an option FFmpeg dropped, a file option, a broken line
     QVERIFY(!readPresetFile(dir.filePath(QStringLiteral("none.ffpreset")), ExtraOption::Video, &options, &notes));
 }
 
@@ -164,7 +164,7 @@ void TestEncoding::optionsReachTheEncoder()
     ctx->width = 64;
     ctx->height = 64;
     ctx->pix_fmt = AV_PIX_FMT_YUV420P;
-    ctx->time_base = AVRational{1, 25};
+    ctx->time_base = AVRational { 1, 25 };
     const ExtraParams p = parseExtraParams("-preset veryfast -crf 20 -tune nonsense -aac_coder fast -qdiff x "
                                            "-movflags +faststart");
     QStringList notes;
@@ -189,7 +189,7 @@ void TestEncoding::optionsReachTheEncoder()
     ctx->width = 64;
     ctx->height = 64;
     ctx->pix_fmt = AV_PIX_FMT_YUV420P;
-    ctx->time_base = AVRational{1, 25};
+    ctx->time_base = AVRational { 1, 25 };
     applyEncoderOptions(ctx, true, parseExtraParams("-preset veryfast -coder 0 -qdiff nope").options, &notes);
     QCOMPARE(avcodec_open2(ctx, codec, nullptr), 0);
     avcodec_free_context(&ctx);
@@ -201,7 +201,7 @@ void TestEncoding::codecNames_data()
     QTest::addColumn<bool>("video");
     QTest::addColumn<QByteArray>("muxer");
     QTest::addColumn<int>("channels");
-    QTest::addColumn<QByteArray>("encoder");   // empty: an error
+    QTest::addColumn<QByteArray>("encoder"); // empty: an error
     QTest::newRow("libfaac") << QByteArray("libfaac") << false << QByteArray("mp4") << 2 << QByteArray("aac");
     QTest::newRow("libfdk_aac") << QByteArray("libfdk_aac") << false << QByteArray("mp4") << 2 << QByteArray("aac");
     QTest::newRow("mp3") << QByteArray("mp3") << false << QByteArray("mp3") << 2 << QByteArray("libmp3lame");
@@ -243,33 +243,33 @@ void TestEncoding::videoChains_data()
 {
     QTest::addColumn<QSize>("source");
     QTest::addColumn<QByteArray>("sourceFormat");
-    QTest::addColumn<int>("flags");       // 1 crop, 2 effects, 4 watermark, 8 3D, 16 trim, 32 deinterlace
+    QTest::addColumn<int>("flags"); // 1 crop, 2 effects, 4 watermark, 8 3D, 16 trim, 32 deinterlace
     QTest::addColumn<QSize>("target");
     QTest::addColumn<QByteArrayList>("present");
     QTest::addColumn<QByteArrayList>("absent");
     // Passing the pictures on unchanged costs no filter that touches pixels.
     QTest::newRow("as it is") << QSize(1280, 720) << QByteArray("yuv420p") << 0 << QSize(1280, 720)
-                              << QByteArrayList{"format=yuv420p", "setsar=1/1"}
-                              << QByteArrayList{"scale", "crop", "pad", "eq", "overlay", "trim", "fps"};
+                              << QByteArrayList { "format=yuv420p", "setsar=1/1" }
+                              << QByteArrayList { "scale", "crop", "pad", "eq", "overlay", "trim", "fps" };
     QTest::newRow("smaller") << QSize(1280, 720) << QByteArray("yuv420p") << 0 << QSize(640, 360)
-                             << QByteArrayList{"scale=640:360:flags=bicubic,format=yuv420p"}
-                             << QByteArrayList{"pad", "crop", "rgb"};
+                             << QByteArrayList { "scale=640:360:flags=bicubic,format=yuv420p" }
+                             << QByteArrayList { "pad", "crop", "rgb" };
     QTest::newRow("other format, same size") << QSize(640, 360) << QByteArray("yuv422p") << 0 << QSize(640, 360)
-                                             << QByteArrayList{"format=yuv420p"} << QByteArrayList{"scale"};
+                                             << QByteArrayList { "format=yuv420p" } << QByteArrayList { "scale" };
     QTest::newRow("crop and letterbox") << QSize(640, 480) << QByteArray("yuv420p") << 1 << QSize(640, 360)
-                                        << QByteArrayList{"crop=320:240:0:0:exact=1", "scale=480:360", "pad=640:360:80:0"}
-                                        << QByteArrayList{};
+                                        << QByteArrayList { "crop=320:240:0:0:exact=1", "scale=480:360", "pad=640:360:80:0" }
+                                        << QByteArrayList {};
     QTest::newRow("effects") << QSize(640, 360) << QByteArray("yuv420p") << 2 << QSize(640, 360)
-                             << QByteArrayList{"eq=brightness=0.250000", "hue=h=18.000000"} << QByteArrayList{"rgb"};
+                             << QByteArrayList { "eq=brightness=0.250000", "hue=h=18.000000" } << QByteArrayList { "rgb" };
     QTest::newRow("watermark") << QSize(640, 360) << QByteArray("yuv420p") << 4 << QSize(640, 360)
-                               << QByteArrayList{"[wm]format=rgba", "overlay=x=10:y=20"} << QByteArrayList{};
+                               << QByteArrayList { "[wm]format=rgba", "overlay=x=10:y=20" } << QByteArrayList {};
     QTest::newRow("side by side") << QSize(640, 360) << QByteArray("yuv420p") << 8 << QSize(640, 360)
-                                  << QByteArrayList{"split", "crop=iw-64:ih:64:0", "hstack"} << QByteArrayList{};
+                                  << QByteArrayList { "split", "crop=iw-64:ih:64:0", "hstack" } << QByteArrayList {};
     QTest::newRow("section") << QSize(640, 360) << QByteArray("yuv420p") << 16 << QSize(640, 360)
-                             << QByteArrayList{"trim=start=1.500000:end=3.500000", "setpts=PTS-1.500000/TB"}
-                             << QByteArrayList{};
+                             << QByteArrayList { "trim=start=1.500000:end=3.500000", "setpts=PTS-1.500000/TB" }
+                             << QByteArrayList {};
     QTest::newRow("deinterlace") << QSize(720, 576) << QByteArray("yuv420p") << 32 << QSize(720, 576)
-                                 << QByteArrayList{"yadif=mode=send_frame"} << QByteArrayList{};
+                                 << QByteArrayList { "yadif=mode=send_frame" } << QByteArrayList {};
 }
 
 void TestEncoding::videoChains()
@@ -284,18 +284,18 @@ void TestEncoding::videoChains()
     s.width = source.width();
     s.height = source.height();
     s.pixelFormat = sourceFormat;
-    s.timeBase = Ratio{1, 12800};
-    s.frameRate = Ratio{25, 1};
+    s.timeBase = Ratio { 1, 12800 };
+    s.frameRate = Ratio { 25, 1 };
     VideoEdits e;
     if (flags & 1)
-        e.crop = Rect{0, 0, 320, 240};
+        e.crop = Rect { 0, 0, 320, 240 };
     if (flags & 2) {
         e.effects = true;
         e.eq = effectValues(50, 0, 10, 0);
     }
     if (flags & 4) {
         e.watermark = true;
-        e.watermarkRect = Rect{10, 20, 40, 40};
+        e.watermarkRect = Rect { 10, 20, 40, 40 };
     }
     if (flags & 8) {
         e.stereoType = 1;
@@ -308,7 +308,7 @@ void TestEncoding::videoChains()
     t.pixelFormat = "yuv420p";
     Section section;
     if (flags & 16)
-        section = Section{1.5, 3.5};
+        section = Section { 1.5, 3.5 };
     const VideoChain chain = buildVideoChain(s, e, t, section);
     for (const QByteArray& part : present)
         QVERIFY2(chain.description.contains(part), chain.description.constData());
@@ -325,26 +325,26 @@ void TestEncoding::videoChainsBuild()
     s.width = 320;
     s.height = 240;
     s.pixelFormat = "yuv420p";
-    s.timeBase = Ratio{1, 25};
-    s.frameRate = Ratio{25, 1};
-    for (int code : {0, 1, 2, 3, 4, 12}) {
+    s.timeBase = Ratio { 1, 25 };
+    s.frameRate = Ratio { 25, 1 };
+    for (int code : { 0, 1, 2, 3, 4, 12 }) {
         VideoEdits e;
-        e.crop = Rect{8, 8, 200, 150};
+        e.crop = Rect { 8, 8, 200, 150 };
         e.zoomMode = ZoomMedium;
         e.effects = true;
         e.eq = effectValues(10, 10, 10, 10);
         e.deinterlace = true;
         e.watermark = true;
-        e.watermarkRect = Rect{4, 4, 16, 16};
+        e.watermarkRect = Rect { 4, 4, 16, 16 };
         e.stereoType = code;
         e.stereoDepth = 20;
         VideoTarget t;
         t.width = 352;
         t.height = 198;
-        t.displayAspect = Ratio{16, 9};
+        t.displayAspect = Ratio { 16, 9 };
         t.pixelFormat = "yuv420p";
-        t.frameRate = Ratio{30, 1};
-        const VideoChain chain = buildVideoChain(s, e, t, Section{0.0, 1.0});
+        t.frameRate = Ratio { 30, 1 };
+        const VideoChain chain = buildVideoChain(s, e, t, Section { 0.0, 1.0 });
         VideoSource mark;
         mark.width = 16;
         mark.height = 16;
@@ -352,7 +352,7 @@ void TestEncoding::videoChainsBuild()
         mark.timeBase = s.timeBase;
         FilterGraph graph;
         QString error;
-        QVERIFY2(graph.build(false, chain.description, {{"in", videoBufferArgs(s)}, {"wm", videoBufferArgs(mark)}}, 2, 0,
+        QVERIFY2(graph.build(false, chain.description, { { "in", videoBufferArgs(s) }, { "wm", videoBufferArgs(mark) } }, 2, 0,
                              &error),
                  qPrintable(error));
         QCOMPARE(av_buffersink_get_w(graph.sink()), chain.frameWidth);
@@ -362,18 +362,18 @@ void TestEncoding::videoChainsBuild()
 
 void TestEncoding::audioChains()
 {
-    AudioFormat target{48000, "fltp", "stereo"};
-    const QByteArray plain = buildAudioChain(1.0, target, Section{}, true);
+    AudioFormat target { 48000, "fltp", "stereo" };
+    const QByteArray plain = buildAudioChain(1.0, target, Section {}, true);
     QVERIFY(!plain.contains("volume") && !plain.contains("atrim"));
     QVERIFY(plain.contains("aresample=48000:async=1"));
     QVERIFY(plain.contains("aformat=sample_fmts=fltp:sample_rates=48000:channel_layouts=stereo"));
-    const QByteArray edited = buildAudioChain(0.5, target, Section{2.0, 4.0}, true);
+    const QByteArray edited = buildAudioChain(0.5, target, Section { 2.0, 4.0 }, true);
     QVERIFY(edited.contains("atrim=start=2.000000:end=4.000000,asetpts=PTS-2.000000/TB"));
     QVERIFY(edited.contains("volume=0.500000:precision=float"));
 
     FilterGraph graph;
     QString error;
-    QVERIFY2(graph.build(true, edited, {{"in", audioBufferArgs(AudioFormat{44100, "s16", "mono"}, Ratio{1, 44100})}}, 1,
+    QVERIFY2(graph.build(true, edited, { { "in", audioBufferArgs(AudioFormat { 44100, "s16", "mono" }, Ratio { 1, 44100 }) } }, 1,
                          1024, &error),
              qPrintable(error));
 }

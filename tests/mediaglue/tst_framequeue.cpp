@@ -49,7 +49,7 @@ void TestFrameQueue::holdsAtMostItsCapacityOfPictures()
     for (int i = 0; i < 3; ++i)
         QVERIFY(q.push(picture(i * 0.04, 1)));
     QVERIFY(!q.hasRoom());
-    QVERIFY(!q.push(picture(0.12, 1)));   // refused, and freed
+    QVERIFY(!q.push(picture(0.12, 1))); // refused, and freed
     QCOMPARE(q.size(), std::size_t(3));
     // The end of the stream never waits for room.
     QVERIFY(q.push(endMark(0.12, 1, true)));
@@ -85,7 +85,7 @@ void TestFrameQueue::dropsWhatAnEarlierSeekQueued()
     QCOMPARE(q.front().serial, 2);
     QCOMPARE(q.dropOtherSerials(2), 0);
     q.push(picture(5.04, 2));
-    q.clear();   // frees what it holds
+    q.clear(); // frees what it holds
     QVERIFY(q.empty() && q.hasRoom());
 }
 

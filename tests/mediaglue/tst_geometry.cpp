@@ -53,36 +53,36 @@ void TestGeometry::zoomModes_data()
     QTest::addColumn<QSize>("scaled");
     QTest::addColumn<QPoint>("pad");
 
-    const Ratio square{1, 1}, wide{16, 9}, normal{4, 3};
+    const Ratio square { 1, 1 }, wide { 16, 9 }, normal { 4, 3 };
     // 4:3 into 16:9
-    QTest::newRow("4:3 full") << 0 << QSize(640, 480) << square << QSize(640, 360) << wide << Rect{0, 0, 640, 480}
+    QTest::newRow("4:3 full") << 0 << QSize(640, 480) << square << QSize(640, 360) << wide << Rect { 0, 0, 640, 480 }
                               << QSize(640, 360) << QPoint(0, 0);
-    QTest::newRow("4:3 letterbox") << 1 << QSize(640, 480) << square << QSize(640, 360) << wide << Rect{0, 0, 640, 480}
+    QTest::newRow("4:3 letterbox") << 1 << QSize(640, 480) << square << QSize(640, 360) << wide << Rect { 0, 0, 640, 480 }
                                    << QSize(480, 360) << QPoint(80, 0);
     QTest::newRow("4:3 pan and scan") << 4 << QSize(640, 480) << square << QSize(640, 360) << wide
-                                      << Rect{0, 60, 640, 360} << QSize(640, 360) << QPoint(0, 0);
+                                      << Rect { 0, 60, 640, 360 } << QSize(640, 360) << QPoint(0, 0);
     // The mean of both factors: 87.5 % of the width filled, 6/7 of the height kept.
-    QTest::newRow("4:3 medium") << 5 << QSize(640, 480) << square << QSize(640, 360) << wide << Rect{0, 34, 640, 412}
+    QTest::newRow("4:3 medium") << 5 << QSize(640, 480) << square << QSize(640, 360) << wide << Rect { 0, 34, 640, 412 }
                                 << QSize(560, 360) << QPoint(40, 0);
     // 16:9 into 4:3
     QTest::newRow("16:9 letterbox") << 1 << QSize(1280, 720) << square << QSize(640, 480) << normal
-                                    << Rect{0, 0, 1280, 720} << QSize(640, 360) << QPoint(0, 60);
+                                    << Rect { 0, 0, 1280, 720 } << QSize(640, 360) << QPoint(0, 60);
     QTest::newRow("16:9 pan and scan") << 4 << QSize(1280, 720) << square << QSize(640, 480) << normal
-                                       << Rect{160, 0, 960, 720} << QSize(640, 480) << QPoint(0, 0);
+                                       << Rect { 160, 0, 960, 720 } << QSize(640, 480) << QPoint(0, 0);
     QTest::newRow("16:9 medium") << 5 << QSize(1280, 720) << square << QSize(640, 480) << normal
-                                 << Rect{90, 0, 1098, 720} << QSize(640, 420) << QPoint(0, 30);
+                                 << Rect { 90, 0, 1098, 720 } << QSize(640, 420) << QPoint(0, 30);
     // Equal aspects: nothing cut or padded in any mode.
     QTest::newRow("equal letterbox") << 1 << QSize(320, 240) << square << QSize(640, 480) << normal
-                                     << Rect{0, 0, 320, 240} << QSize(640, 480) << QPoint(0, 0);
-    QTest::newRow("equal medium") << 5 << QSize(320, 240) << square << QSize(640, 480) << normal << Rect{0, 0, 320, 240}
+                                     << Rect { 0, 0, 320, 240 } << QSize(640, 480) << QPoint(0, 0);
+    QTest::newRow("equal medium") << 5 << QSize(320, 240) << square << QSize(640, 480) << normal << Rect { 0, 0, 320, 240 }
                                   << QSize(640, 480) << QPoint(0, 0);
     // A PAL frame with 64:45 pixels is 16:9 on screen.
-    QTest::newRow("anamorphic into 16:9") << 1 << QSize(720, 576) << Ratio{64, 45} << QSize(1280, 720) << wide
-                                          << Rect{0, 0, 720, 576} << QSize(1280, 720) << QPoint(0, 0);
-    QTest::newRow("anamorphic into 4:3") << 1 << QSize(720, 576) << Ratio{64, 45} << QSize(640, 480) << normal
-                                         << Rect{0, 0, 720, 576} << QSize(640, 360) << QPoint(0, 60);
+    QTest::newRow("anamorphic into 16:9") << 1 << QSize(720, 576) << Ratio { 64, 45 } << QSize(1280, 720) << wide
+                                          << Rect { 0, 0, 720, 576 } << QSize(1280, 720) << QPoint(0, 0);
+    QTest::newRow("anamorphic into 4:3") << 1 << QSize(720, 576) << Ratio { 64, 45 } << QSize(640, 480) << normal
+                                         << Rect { 0, 0, 720, 576 } << QSize(640, 360) << QPoint(0, 60);
     // Without a frame aspect the frame's pixels are square; odd results land on even numbers.
-    QTest::newRow("odd sizes") << 1 << QSize(333, 250) << square << QSize(302, 170) << Ratio{} << Rect{0, 0, 333, 250}
+    QTest::newRow("odd sizes") << 1 << QSize(333, 250) << square << QSize(302, 170) << Ratio {} << Rect { 0, 0, 333, 250 }
                                << QSize(226, 170) << QPoint(38, 0);
 }
 
@@ -157,13 +157,13 @@ void TestGeometry::cropIsClamped_data()
 {
     QTest::addColumn<Rect>("crop");
     QTest::addColumn<Rect>("result");
-    QTest::newRow("inside") << Rect{10, 20, 100, 80} << Rect{10, 20, 100, 80};
-    QTest::newRow("odd numbers go down to even") << Rect{11, 21, 101, 81} << Rect{10, 20, 100, 80};
-    QTest::newRow("past the edge is cut") << Rect{300, 200, 100, 100} << Rect{300, 200, 20, 40};
-    QTest::newRow("too small grows inwards") << Rect{316, 236, 4, 4} << Rect{304, 224, 16, 16};
-    QTest::newRow("negative offsets") << Rect{-20, -10, 100, 100} << Rect{0, 0, 100, 100};
-    QTest::newRow("no width is no crop") << Rect{10, 10, 0, 100} << Rect{0, 0, 320, 240};
-    QTest::newRow("larger than the frame") << Rect{0, 0, 1000, 1000} << Rect{0, 0, 320, 240};
+    QTest::newRow("inside") << Rect { 10, 20, 100, 80 } << Rect { 10, 20, 100, 80 };
+    QTest::newRow("odd numbers go down to even") << Rect { 11, 21, 101, 81 } << Rect { 10, 20, 100, 80 };
+    QTest::newRow("past the edge is cut") << Rect { 300, 200, 100, 100 } << Rect { 300, 200, 20, 40 };
+    QTest::newRow("too small grows inwards") << Rect { 316, 236, 4, 4 } << Rect { 304, 224, 16, 16 };
+    QTest::newRow("negative offsets") << Rect { -20, -10, 100, 100 } << Rect { 0, 0, 100, 100 };
+    QTest::newRow("no width is no crop") << Rect { 10, 10, 0, 100 } << Rect { 0, 0, 320, 240 };
+    QTest::newRow("larger than the frame") << Rect { 0, 0, 1000, 1000 } << Rect { 0, 0, 320, 240 };
 }
 
 void TestGeometry::cropIsClamped()
@@ -176,16 +176,16 @@ void TestGeometry::cropIsClamped()
 void TestGeometry::outputAspects()
 {
     // Kept sizes keep the source's display aspect, not its pixel proportions.
-    QCOMPARE(keepSizeDisplayAspect(720, 576, Ratio{16, 9}), (Ratio{16, 9}));
-    QCOMPARE(keepSizeDisplayAspect(720, 576, Ratio{}), (Ratio{5, 4}));
-    QCOMPARE(keepSizeDisplayAspect(1920, 1080, Ratio{32, 18}), (Ratio{16, 9}));
+    QCOMPARE(keepSizeDisplayAspect(720, 576, Ratio { 16, 9 }), (Ratio { 16, 9 }));
+    QCOMPARE(keepSizeDisplayAspect(720, 576, Ratio {}), (Ratio { 5, 4 }));
+    QCOMPARE(keepSizeDisplayAspect(1920, 1080, Ratio { 32, 18 }), (Ratio { 16, 9 }));
     // The pixel aspect that shows a display aspect on a frame.
-    QCOMPARE(outputSampleAspect(Ratio{16, 9}, 720, 576), (Ratio{64, 45}));
-    QCOMPARE(outputSampleAspect(Ratio{4, 3}, 640, 480), (Ratio{1, 1}));
-    QCOMPARE(outputSampleAspect(Ratio{16, 9}, 0, 576), (Ratio{1, 1}));
-    QCOMPARE(outputSampleAspect(Ratio{0, 0}, 720, 576), (Ratio{1, 1}));
-    QCOMPARE(reduced(0, 5), Ratio{});
-    QCOMPARE(reduced(3000000000LL, 1000000000LL), (Ratio{3, 1}));
+    QCOMPARE(outputSampleAspect(Ratio { 16, 9 }, 720, 576), (Ratio { 64, 45 }));
+    QCOMPARE(outputSampleAspect(Ratio { 4, 3 }, 640, 480), (Ratio { 1, 1 }));
+    QCOMPARE(outputSampleAspect(Ratio { 16, 9 }, 0, 576), (Ratio { 1, 1 }));
+    QCOMPARE(outputSampleAspect(Ratio { 0, 0 }, 720, 576), (Ratio { 1, 1 }));
+    QCOMPARE(reduced(0, 5), Ratio {});
+    QCOMPARE(reduced(3000000000LL, 1000000000LL), (Ratio { 3, 1 }));
 }
 
 void TestGeometry::frameRates_data()
@@ -193,15 +193,15 @@ void TestGeometry::frameRates_data()
     QTest::addColumn<int>("perMille");
     QTest::addColumn<Ratio>("source");
     QTest::addColumn<Ratio>("rate");
-    QTest::newRow("23.976") << 23976 << Ratio{25, 1} << Ratio{24000, 1001};
-    QTest::newRow("29.97") << 29970 << Ratio{25, 1} << Ratio{30000, 1001};
-    QTest::newRow("59.94") << 59940 << Ratio{25, 1} << Ratio{60000, 1001};
-    QTest::newRow("25") << 25000 << Ratio{30, 1} << Ratio{25, 1};
-    QTest::newRow("12.5") << 12500 << Ratio{30, 1} << Ratio{25, 2};
-    QTest::newRow("keep the source's") << -1 << Ratio{30000, 1001} << Ratio{30000, 1001};
-    QTest::newRow("zero keeps it too") << 0 << Ratio{50, 2} << Ratio{25, 1};
-    QTest::newRow("unknown source rate") << -1 << Ratio{0, 0} << Ratio{25, 1};
-    QTest::newRow("zero denominator") << -1 << Ratio{30, 0} << Ratio{25, 1};
+    QTest::newRow("23.976") << 23976 << Ratio { 25, 1 } << Ratio { 24000, 1001 };
+    QTest::newRow("29.97") << 29970 << Ratio { 25, 1 } << Ratio { 30000, 1001 };
+    QTest::newRow("59.94") << 59940 << Ratio { 25, 1 } << Ratio { 60000, 1001 };
+    QTest::newRow("25") << 25000 << Ratio { 30, 1 } << Ratio { 25, 1 };
+    QTest::newRow("12.5") << 12500 << Ratio { 30, 1 } << Ratio { 25, 2 };
+    QTest::newRow("keep the source's") << -1 << Ratio { 30000, 1001 } << Ratio { 30000, 1001 };
+    QTest::newRow("zero keeps it too") << 0 << Ratio { 50, 2 } << Ratio { 25, 1 };
+    QTest::newRow("unknown source rate") << -1 << Ratio { 0, 0 } << Ratio { 25, 1 };
+    QTest::newRow("zero denominator") << -1 << Ratio { 30, 0 } << Ratio { 25, 1 };
 }
 
 void TestGeometry::frameRates()
@@ -218,17 +218,17 @@ void TestGeometry::valuesNoEncoderTakes_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("sampleRate");
-    QTest::addColumn<QString>("error");   // empty: taken
-    QTest::newRow("usual") << Ratio{30000, 1001} << 1920 << 1080 << 48000 << QString();
-    QTest::newRow("1000 fps") << Ratio{1000, 1} << 320 << 240 << 48000 << QString();
-    QTest::newRow("above 1000 fps") << Ratio{1001, 1} << 320 << 240 << 48000 << "frame rate of 1001.000 fps";
-    QTest::newRow("2147483647 per mille") << outputFrameRate(2147483647, Ratio{25, 1}) << 320 << 240 << 48000
+    QTest::addColumn<QString>("error"); // empty: taken
+    QTest::newRow("usual") << Ratio { 30000, 1001 } << 1920 << 1080 << 48000 << QString();
+    QTest::newRow("1000 fps") << Ratio { 1000, 1 } << 320 << 240 << 48000 << QString();
+    QTest::newRow("above 1000 fps") << Ratio { 1001, 1 } << 320 << 240 << 48000 << "frame rate of 1001.000 fps";
+    QTest::newRow("2147483647 per mille") << outputFrameRate(2147483647, Ratio { 25, 1 }) << 320 << 240 << 48000
                                           << "frame rate of 2147483.647 fps";
-    QTest::newRow("no rate") << Ratio{} << 320 << 240 << 48000 << "frame rate of 0.000 fps";
-    QTest::newRow("16384 wide") << Ratio{25, 1} << 16384 << 16 << 48000 << QString();
-    QTest::newRow("wider") << Ratio{25, 1} << 16385 << 16 << 48000 << "picture size 16385x16";
-    QTest::newRow("384 kHz") << Ratio{25, 1} << 320 << 240 << 384000 << QString();
-    QTest::newRow("above 384 kHz") << Ratio{25, 1} << 320 << 240 << 384001 << "sample rate of 384001 Hz";
+    QTest::newRow("no rate") << Ratio {} << 320 << 240 << 48000 << "frame rate of 0.000 fps";
+    QTest::newRow("16384 wide") << Ratio { 25, 1 } << 16384 << 16 << 48000 << QString();
+    QTest::newRow("wider") << Ratio { 25, 1 } << 16385 << 16 << 48000 << "picture size 16385x16";
+    QTest::newRow("384 kHz") << Ratio { 25, 1 } << 320 << 240 << 384000 << QString();
+    QTest::newRow("above 384 kHz") << Ratio { 25, 1 } << 320 << 240 << 384001 << "sample rate of 384001 Hz";
 }
 
 void TestGeometry::valuesNoEncoderTakes()

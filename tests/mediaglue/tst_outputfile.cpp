@@ -110,7 +110,7 @@ void TestOutputFile::replacesALinkNotWhatItPointsTo()
         QVERIFY(file.create(dir.filePath(QStringLiteral("gone.mp4")), &error));
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
-             (QStringList{QStringLiteral("elsewhere.txt"), QStringLiteral("out.mp4")}));
+             (QStringList { QStringLiteral("elsewhere.txt"), QStringLiteral("out.mp4") }));
 }
 
 QTEST_GUILESS_MAIN(TestOutputFile)

@@ -79,17 +79,17 @@ struct Recorder
         QObject::connect(p, &QFFPreviewWrapper::gotOutputRender, p, [this](double t) {
             QImage image;
             if (p->retrieveOutputRender(image))
-                pictures << Picture{t, image};
+                pictures << Picture { t, image };
         });
         QObject::connect(p, &QFFPreviewWrapper::gotOutputOriginal, p, [this](double t) {
             QImage image;
             if (p->retrieveOutputOriginal(image))
-                originals << Picture{t, image};
+                originals << Picture { t, image };
         });
         QObject::connect(p, &QFFPreviewWrapper::gotOutputPicture, p, [this](double t) {
             QImage image;
             if (p->retrieveOutputPicture(image))
-                snapshots << Picture{t, image};
+                snapshots << Picture { t, image };
         });
         QObject::connect(p, &QFFPreviewWrapper::gotOutputLog, p, [this](const QString& text) { log += text; });
     }
@@ -203,11 +203,11 @@ void TestPreview::playsItsSectionToTheEnd()
     QCOMPARE(preview.cxPreviewState(), QFFPreviewWrapper::PreviewIdle);
 
     QVERIFY(preview.Play());
-    QCOMPARE(r.count("started"), 1);   // reported before Play returned
+    QCOMPARE(r.count("started"), 1); // reported before Play returned
     QCOMPARE(preview.cxPreviewState(), QFFPreviewWrapper::PreviewPlaying);
     QVERIFY(r.waitFor("stopped"));
     QTest::qWait(100);
-    QCOMPARE(r.events.filter("stopped"), QStringList{"stopped"});
+    QCOMPARE(r.events.filter("stopped"), QStringList { "stopped" });
     QCOMPARE(r.count("started"), 1);
     QCOMPARE(preview.cxPreviewState(), QFFPreviewWrapper::PreviewIdle);
 
@@ -242,14 +242,14 @@ void TestPreview::pausesAndPlaysOn()
     QFFPreviewWrapper preview;
     Recorder r(&preview);
     QVERIFY(initPreview(preview, *input));
-    QVERIFY(!preview.Pause());   // nothing plays yet
+    QVERIFY(!preview.Pause()); // nothing plays yet
 
     QVERIFY(preview.Play());
     QTRY_VERIFY(!r.pictures.isEmpty() && r.pictures.last().t >= 0.4);
     QVERIFY(preview.Pause());
     QCOMPARE(r.count("paused"), 1);
     QCOMPARE(preview.cxPreviewState(), QFFPreviewWrapper::PreviewPaused);
-    QTest::qWait(50);   // a picture already on its way may still land
+    QTest::qWait(50); // a picture already on its way may still land
     const int shown = r.pictures.size();
     int position = -1;
     QCOMPARE(preview.GetProgress(position), QFFPreviewWrapper::PreviewPaused);
@@ -303,7 +303,7 @@ void TestPreview::cookieSeekAnswersBeforeThePicture()
         QVERIFY(preview.PauseAfterPlay());
 
     QTRY_COMPARE(r.cookies.size(), 2);
-    QCOMPARE(r.cookies, (QList<void*>{&first, &second}));
+    QCOMPARE(r.cookies, (QList<void*> { &first, &second }));
     QTRY_VERIFY(r.pictures.size() > r.picturesAtSeek.first());
     for (int i = 0; i < r.picturesAtSeek.first(); ++i)
         QVERIFY2(r.pictures[i].t < 0.8, "no picture of the target before its answer");
@@ -324,7 +324,7 @@ void TestPreview::stepShowsTheNextPicture()
     QVERIFY(preview.PauseAfterPlay());
     QVERIFY(r.waitForPictures(1));
     QVERIFY(r.waitFor("paused"));
-    for (int i = 0; i < 6; ++i) {   // past the pictures decoded ahead
+    for (int i = 0; i < 6; ++i) { // past the pictures decoded ahead
         const int before = r.pictures.size();
         QVERIFY(preview.SeekNext());
         QVERIFY(r.waitForPictures(before + 1));
@@ -360,7 +360,7 @@ void TestPreview::stopReportsAtOnceAndDeleteIsSafe()
     QVERIFY(preview->Stop());
     QCOMPARE(r.events.last(), QStringLiteral("stopped"));
     QCOMPARE(preview->cxPreviewState(), QFFPreviewWrapper::PreviewIdle);
-    QVERIFY(!preview->Stop());   // nothing runs: no second report
+    QVERIFY(!preview->Stop()); // nothing runs: no second report
     QVERIFY(r.log.contains("pictures shown"));
     delete preview;
     QTest::qWait(200);
@@ -386,18 +386,18 @@ void TestPreview::changesWhilePausedRedraw_data()
     QTest::addColumn<Check>("check");
 
     QTest::newRow("brighter") << Change([](QFFPreviewWrapper& p, const QString&) {
-        CIEffect effect{100.0, 0.0, 0.0, 0.0, 256, 0};
+        CIEffect effect { 100.0, 0.0, 0.0, 0.0, 256, 0 };
         p.SetEffect(&effect);
     }) << Check([](const QImage& before, const QImage& after) { return meanLuma(after) > meanLuma(before) + 30; });
 
     // The top left quarter of the picture, stretched over the frame.
     QTest::newRow("crop") << Change([](QFFPreviewWrapper& p, const QString&) {
-        CICrop crop{{0}, {0}, 160, 120};
+        CICrop crop { { 0 }, { 0 }, 160, 120 };
         p.SetCropAndZoom(&crop, 0);
     }) << Check([](const QImage& before, const QImage& after) {
         const QImage quarter = before.copy(0, 0, 80, 60).scaled(before.size());
         return after.size() == before.size() && meanDifference(after, quarter) < 20
-            && meanDifference(after, before) > 20;
+               && meanDifference(after, before) > 20;
     });
 
     QTest::newRow("watermark") << Change([](QFFPreviewWrapper& p, const QString& folder) {
@@ -405,7 +405,7 @@ void TestPreview::changesWhilePausedRedraw_data()
         red.fill(Qt::red);
         const QString path = folder + "/red.png";
         red.save(path);
-        AVWaterMark mark{MgWatermarkPaths::intern(path.toUtf8()), {20}, {10}, 40, 30, 0};
+        AVWaterMark mark { MgWatermarkPaths::intern(path.toUtf8()), { 20 }, { 10 }, 40, 30, 0 };
         p.SetWaterMark(&mark);
     }) << Check([](const QImage&, const QImage& after) {
         const QColor inside = after.pixelColor(40, 25);
@@ -414,7 +414,7 @@ void TestPreview::changesWhilePausedRedraw_data()
     });
 
     QTest::newRow("side by side") << Change([](QFFPreviewWrapper& p, const QString&) {
-        AVVideo3D stereo{0, 0, 0, 1, 0, 0};
+        AVVideo3D stereo { 0, 0, 0, 1, 0, 0 };
         p.SetV3D(&stereo);
     }) << Check([](const QImage& before, const QImage& after) {
         return after.size() == QSize(2 * before.width(), before.height());
@@ -440,7 +440,7 @@ void TestPreview::changesWhilePausedRedraw()
     change(preview, folder.path());
     QVERIFY(r.waitForPictures(shown + 1));
     const Recorder::Picture& after = r.pictures.last();
-    QCOMPARE(after.t, r.pictures[shown - 1].t);   // the same picture, made again
+    QCOMPARE(after.t, r.pictures[shown - 1].t); // the same picture, made again
     QVERIFY(check(before, after.image));
     QCOMPARE(preview.cxPreviewState(), QFFPreviewWrapper::PreviewPaused);
 
@@ -464,7 +464,7 @@ void TestPreview::sourcePicturesFollowTheSource()
 
     // Edits change the rendered picture, never the source's.
     const QImage source = r.originals.first().image;
-    CIEffect effect{-100.0, 0.0, 0.0, 0.0, 256, 0};
+    CIEffect effect { -100.0, 0.0, 0.0, 0.0, 256, 0 };
     preview.SetEffect(&effect);
     QTRY_COMPARE(r.originals.size(), 2);
     QCOMPARE(r.originals.last().image, source);
@@ -476,7 +476,7 @@ void TestPreview::snapshotKeepsTheSourceResolution()
     auto input = loadedInput(fixture("h264_aac.mp4"));
     QFFPreviewWrapper preview;
     Recorder r(&preview);
-    QVERIFY(!preview.Snap());   // nothing is on show
+    QVERIFY(!preview.Snap()); // nothing is on show
     QVERIFY(initPreview(preview, *input));
     QVERIFY(preview.PauseAfterPlay());
     QVERIFY(r.waitForPictures(1));
@@ -535,10 +535,10 @@ void TestPreview::failedInitReportsAStopWithError()
         QVERIFY2(r.log.contains(QFileInfo(file).fileName()), qPrintable(r.log));
 
     QVERIFY(!preview.Play());
-    QCOMPARE(r.count("stopped-error"), 0);   // reported through the event loop, not inside Play
+    QCOMPARE(r.count("stopped-error"), 0); // reported through the event loop, not inside Play
     QVERIFY(r.waitFor("stopped-error"));
     QTest::qWait(100);
-    QCOMPARE(r.events, QStringList{"stopped-error"});
+    QCOMPARE(r.events, QStringList { "stopped-error" });
     QCOMPARE(preview.cxPreviewState(), QFFPreviewWrapper::PreviewIdle);
 
     // A good record afterwards plays normally on the same object.
@@ -557,7 +557,7 @@ void TestPreview::recordIsReadDuringTheCallOnly()
     QVERIFY(red.save(folder.path() + "/red.png"));
 
     auto input = loadedInput(fixture("h264_aac.mp4"));
-    input->watermark = AVWaterMark{MgWatermarkPaths::intern((folder.path() + "/red.png").toUtf8()), {20}, {10}, 40, 30, 0};
+    input->watermark = AVWaterMark { MgWatermarkPaths::intern((folder.path() + "/red.png").toUtf8()), { 20 }, { 10 }, 40, 30, 0 };
     input->trimStart = 1.0;
     QFFPreviewWrapper preview;
     Recorder r(&preview);
@@ -644,8 +644,8 @@ void TestPreview::soundFromASeparateFile()
 void TestPreview::showsRotatedSourcesUpright_data()
 {
     QTest::addColumn<int>("angle");
-    QTest::addColumn<QRect>("area");       // of the picture in the 160x120 render
-    QTest::addColumn<QString>("corner");   // where the coded top left is shown
+    QTest::addColumn<QRect>("area"); // of the picture in the 160x120 render
+    QTest::addColumn<QString>("corner"); // where the coded top left is shown
     QTest::newRow("90") << 90 << QRect(46, 0, 68, 120) << "top right";
     QTest::newRow("180") << 180 << QRect(0, 15, 160, 90) << "bottom right";
     QTest::newRow("270") << 270 << QRect(46, 0, 68, 120) << "bottom left";
@@ -679,14 +679,38 @@ void TestPreview::takesTheStreamsTheConversionTakes_data()
     QTest::addColumn<QString>("video");
     QTest::addColumn<QString>("audio");
     // multi.mkv: #0 h264, #1 aac, #2 ac3, #3 subtitles.
-    QTest::newRow("first audio") << "multi.mkv" << "" << "video stream #0" << "audio stream #1";
-    QTest::newRow("second audio") << "multi.mkv" << "audio 2" << "video stream #0" << "audio stream #2";
-    QTest::newRow("chosen stream missing") << "multi.mkv" << "audio 7" << "video stream #0" << "no audio";
-    QTest::newRow("No Audio") << "multi.mkv" << "audio -1" << "video stream #0" << "no audio";
-    QTest::newRow("a subtitle stream is no audio") << "multi.mkv" << "audio 3" << "video stream #0" << "no audio";
-    QTest::newRow("cover art named as the video") << "tone_cover.mp3" << "cover" << "no video" << "audio stream #0";
-    QTest::newRow("title track") << "video_only.avi" << "title" << "video stream #0" << "audio stream #0 from";
-    QTest::newRow("title track missing") << "video_only.avi" << "title 3" << "video stream #0" << "no audio";
+    QTest::newRow("first audio") << "multi.mkv"
+                                 << ""
+                                 << "video stream #0"
+                                 << "audio stream #1";
+    QTest::newRow("second audio") << "multi.mkv"
+                                  << "audio 2"
+                                  << "video stream #0"
+                                  << "audio stream #2";
+    QTest::newRow("chosen stream missing") << "multi.mkv"
+                                           << "audio 7"
+                                           << "video stream #0"
+                                           << "no audio";
+    QTest::newRow("No Audio") << "multi.mkv"
+                              << "audio -1"
+                              << "video stream #0"
+                              << "no audio";
+    QTest::newRow("a subtitle stream is no audio") << "multi.mkv"
+                                                   << "audio 3"
+                                                   << "video stream #0"
+                                                   << "no audio";
+    QTest::newRow("cover art named as the video") << "tone_cover.mp3"
+                                                  << "cover"
+                                                  << "no video"
+                                                  << "audio stream #0";
+    QTest::newRow("title track") << "video_only.avi"
+                                 << "title"
+                                 << "video stream #0"
+                                 << "audio stream #0 from";
+    QTest::newRow("title track missing") << "video_only.avi"
+                                         << "title 3"
+                                         << "video stream #0"
+                                         << "no audio";
 }
 
 void TestPreview::takesTheStreamsTheConversionTakes()
@@ -724,12 +748,12 @@ void TestPreview::takesTheStreamsTheConversionTakes()
         timer.start();
         while (!r.log.contains("preview: ") && timer.elapsed() < 10000)
             QTest::qWait(10);
-        preview.Stop();   // it may have played to its end already
+        preview.Stop(); // it may have played to its end already
         previewed = r.log;
     }
     QTemporaryDir folder;
     const QString target = folder.filePath("streams.mkv");
-    const convtest::Run run = convtest::convert(convtest::outputFor(target, "matroska"), {*input}, 2);
+    const convtest::Run run = convtest::convert(convtest::outputFor(target, "matroska"), { *input }, 2);
     QVERIFY2(!run.error && run.stops == 1, qPrintable(run.log));
 
     // The streams each one names on its line about the source.

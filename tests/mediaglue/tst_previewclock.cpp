@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int Rate = 1000;        // one frame of 4 bytes a millisecond keeps the sums readable
+constexpr int Rate = 1000; // one frame of 4 bytes a millisecond keeps the sums readable
 constexpr int BytesPerSecond = Rate * 4;
 
 QByteArray samples(int frames, char value)
@@ -147,7 +147,7 @@ void TestPreviewClock::steadyClockRunsAndStandsStill()
 {
     mg::PlaybackClock clock;
     clock.reset(1.0);
-    QCOMPARE(clock.now(), 1.0);   // not started yet
+    QCOMPARE(clock.now(), 1.0); // not started yet
     clock.resume();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const double running = clock.now();

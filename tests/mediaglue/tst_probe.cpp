@@ -69,7 +69,7 @@ QString summary(const AVFileMediaInfo& m)
                                   m.width, m.height, m.pixel_aspect_num, m.pixel_aspect_den, m.display_aspect_num,
                                   m.display_aspect_den, m.frame_rate_num, m.frame_rate_den,
                                   mgText(m.video_codec).constData(), m.deinterlace ? "interlaced" : "progressive");
-    QStringList parts{head};
+    QStringList parts { head };
     for (int i = 0; i < m.audio_count && i < 64; ++i) {
         const AVAudioStreamInfo a = m.audios[i];
         parts << QString::asprintf("audio #%d id 0x%x %s %dHz %dch %s %s", a.stream_index, a.audio_id,
@@ -88,8 +88,8 @@ QString summary(const AVFileMediaInfo& m)
 QJsonObject ffprobe(const QString& path)
 {
     QProcess p;
-    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_streams"),
-                                       QStringLiteral("-show_format"), QStringLiteral("-of"), QStringLiteral("json"), path});
+    p.start(QStringLiteral("ffprobe"), { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_streams"),
+                                         QStringLiteral("-show_format"), QStringLiteral("-of"), QStringLiteral("json"), path });
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return QJsonObject();
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
@@ -177,7 +177,7 @@ void compareVideo(const AVFileMediaInfo& info, const QJsonObject& probe)
     const QString order = v.value(QLatin1String("field_order")).toString();
     if (order == QLatin1String("progressive"))
         QCOMPARE(info.deinterlace, 0);
-    else if (QStringList{"tt", "bb", "tb", "bt"}.contains(order))
+    else if (QStringList { "tt", "bb", "tb", "bt" }.contains(order))
         QCOMPARE(info.deinterlace, 1);
     if (v.contains(QLatin1String("bit_rate")))
         QCOMPARE(info.video_bit_rate, v.value(QLatin1String("bit_rate")).toString().toInt());
@@ -261,9 +261,22 @@ int probeChild(const char* address)
 }
 
 const QStringList GoodFixtures = {
-    "h264_aac.mp4", "h264_720p.mp4", "tone.mp3", "tone.wav", "tone_cover.mp3", "video_only.avi",
-    "truncated_half.ts", "damaged_middle.mp4", "multi.mkv", "many_tracks.mkv", "interlaced.mpg",
-    "anamorphic_51.mp4", "album.wav", "ubf:bd/0", "ubf:bd/1", "dvd/VIDEO_TS/VTS_01_1.VOB",
+    "h264_aac.mp4",
+    "h264_720p.mp4",
+    "tone.mp3",
+    "tone.wav",
+    "tone_cover.mp3",
+    "video_only.avi",
+    "truncated_half.ts",
+    "damaged_middle.mp4",
+    "multi.mkv",
+    "many_tracks.mkv",
+    "interlaced.mpg",
+    "anamorphic_51.mp4",
+    "album.wav",
+    "ubf:bd/0",
+    "ubf:bd/1",
+    "dvd/VIDEO_TS/VTS_01_1.VOB",
 };
 
 } // namespace
@@ -354,25 +367,29 @@ void TestProbe::expectedRecord_data()
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("expected");
     QTest::newRow("h264 aac") << "h264_aac.mp4"
-        << "2.00s video 1 #0 320x240 sar 1:1 dar 4:3 25/1 h264 progressive | audio #1 id 0x2 aac 44100Hz 2ch stereo und";
-    QTest::newRow("wav without layout") << "tone.wav" << "3.00s | audio #0 id 0x0 pcm_s16le 44100Hz 2ch stereo";
-    QTest::newRow("cover art is no video") << "tone_cover.mp3" << "3.03s | audio #0 id 0x0 mp3 44100Hz 2ch stereo";
-    QTest::newRow("video only") << "video_only.avi" << "2.00s video 1 #0 320x240 sar 1:1 dar 4:3 25/1 mpeg4 progressive";
+                              << "2.00s video 1 #0 320x240 sar 1:1 dar 4:3 25/1 h264 progressive | audio #1 id 0x2 aac 44100Hz 2ch stereo und";
+    QTest::newRow("wav without layout") << "tone.wav"
+                                        << "3.00s | audio #0 id 0x0 pcm_s16le 44100Hz 2ch stereo";
+    QTest::newRow("cover art is no video") << "tone_cover.mp3"
+                                           << "3.03s | audio #0 id 0x0 mp3 44100Hz 2ch stereo";
+    QTest::newRow("video only") << "video_only.avi"
+                                << "2.00s video 1 #0 320x240 sar 1:1 dar 4:3 25/1 mpeg4 progressive";
     QTest::newRow("languages and subtitles") << "multi.mkv"
-        << "2.04s video 1 #0 320x240 sar 1:1 dar 4:3 25/1 h264 progressive"
-           " | audio #1 id 0x0 aac 48000Hz 2ch stereo eng | audio #2 id 0x0 ac3 44100Hz 1ch mono ger | sub #3 id 0x0 fre";
-    QTest::newRow("interlaced") << "interlaced.mpg" << "1.00s video 1 #0 720x576 sar 16:15 dar 4:3 25/1 mpeg2video interlaced";
+                                             << "2.04s video 1 #0 320x240 sar 1:1 dar 4:3 25/1 h264 progressive"
+                                                " | audio #1 id 0x0 aac 48000Hz 2ch stereo eng | audio #2 id 0x0 ac3 44100Hz 1ch mono ger | sub #3 id 0x0 fre";
+    QTest::newRow("interlaced") << "interlaced.mpg"
+                                << "1.00s video 1 #0 720x576 sar 16:15 dar 4:3 25/1 mpeg2video interlaced";
     QTest::newRow("anamorphic 5.1") << "anamorphic_51.mp4"
-        << "1.00s video 1 #0 720x576 sar 64:45 dar 16:9 25/1 h264 progressive | audio #1 id 0x2 aac 48000Hz 6ch 5.1 und";
+                                    << "1.00s video 1 #0 720x576 sar 64:45 dar 16:9 25/1 h264 progressive | audio #1 id 0x2 aac 48000Hz 6ch 5.1 und";
     QTest::newRow("half a transport stream") << "truncated_half.ts"
-        << "2.14s video 1 #0 320x240 sar 1:1 dar 4:3 25/1 h264 progressive | audio #1 id 0x101 aac 48000Hz 1ch mono";
+                                             << "2.14s video 1 #0 320x240 sar 1:1 dar 4:3 25/1 h264 progressive | audio #1 id 0x101 aac 48000Hz 1ch mono";
     QTest::newRow("blu-ray stream file") << "ubf:bd/0"
-        << "12.01s video 1 #0 720x576 sar 1:1 dar 5:4 25/1 h264 progressive"
-           " | audio #1 id 0x1100 ac3 48000Hz 2ch stereo eng | audio #2 id 0x1101 ac3 48000Hz 2ch stereo deu";
+                                         << "12.01s video 1 #0 720x576 sar 1:1 dar 5:4 25/1 h264 progressive"
+                                            " | audio #1 id 0x1100 ac3 48000Hz 2ch stereo eng | audio #2 id 0x1101 ac3 48000Hz 2ch stereo deu";
     // Both titles of the set in one programme stream: its clock restarts, so 4 s, not 10.
     QTest::newRow("dvd programme stream ids") << "dvd/VIDEO_TS/VTS_01_1.VOB"
-        << "4.01s video 1 #1 720x576 sar 64:45 dar 16:9 25/1 mpeg2video progressive"
-           " | audio #2 id 0x80 ac3 48000Hz 2ch stereo | audio #3 id 0x1c0 mp2 48000Hz 2ch stereo";
+                                              << "4.01s video 1 #1 720x576 sar 64:45 dar 16:9 25/1 mpeg2video progressive"
+                                                 " | audio #2 id 0x80 ac3 48000Hz 2ch stereo | audio #3 id 0x1c0 mp2 48000Hz 2ch stereo";
 }
 
 void TestProbe::expectedRecord()
@@ -442,7 +459,7 @@ void TestProbe::brokenAndHostileInputs()
     QFETCH(bool, answer);
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(ChildOption), address});
+    child.start(QCoreApplication::applicationFilePath(), { QLatin1String(ChildOption), address });
     QVERIFY2(child.waitForFinished(60000), "the probe returns");
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.readAllStandardOutput(), QByteArray());
@@ -453,7 +470,7 @@ void TestProbe::thumbnail_data()
 {
     QTest::addColumn<QString>("row");
     QTest::addColumn<bool>("taken");
-    QTest::addColumn<QRect>("area");   // where the picture lands; black around it
+    QTest::addColumn<QRect>("area"); // where the picture lands; black around it
     const QRect full(0, 0, 160, 120);
     const QRect wide(0, 15, 160, 90);
     QTest::newRow("4:3 fills the box") << "h264_aac.mp4" << true << full;
@@ -502,7 +519,7 @@ void TestProbe::rotatedClipsAreUpright_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("aspect");
     QTest::addColumn<QRect>("area");
-    QTest::addColumn<QString>("corner");   // where the coded top left is shown
+    QTest::addColumn<QString>("corner"); // where the coded top left is shown
     // Coded 320x180; the thumbnail box is 160x120.
     QTest::newRow("90") << "rotate_90.mp4" << QSize(180, 320) << "9:16" << QRect(46, 0, 68, 120) << "top right";
     QTest::newRow("180") << "rotate_180.mp4" << QSize(320, 180) << "16:9" << QRect(0, 15, 160, 90) << "bottom right";
@@ -534,9 +551,12 @@ void TestProbe::pictureFiles_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("format");
     QTest::addColumn<int>("grey");
-    QTest::newRow("jpeg") << "dark.jpg" << "JPEG" << 40;
-    QTest::newRow("jpeg, light") << "light.jpg" << "JPEG" << 230;
-    QTest::newRow("png named like a sequence") << "100%d.png" << "PNG" << 40;
+    QTest::newRow("jpeg") << "dark.jpg"
+                          << "JPEG" << 40;
+    QTest::newRow("jpeg, light") << "light.jpg"
+                                 << "JPEG" << 230;
+    QTest::newRow("png named like a sequence") << "100%d.png"
+                                               << "PNG" << 40;
 }
 
 void TestProbe::pictureFiles()
@@ -572,7 +592,7 @@ void TestProbe::probesFromManyThreadsAgree()
     // Damaged inputs log decode errors from every thread; they are expected here.
     QLoggingCategory::setFilterRules(QStringLiteral("transcoder.mediaglue=false"));
     constexpr int Threads = 8;
-    std::atomic<int> mismatches{0};
+    std::atomic<int> mismatches { 0 };
     std::vector<std::thread> threads;
     for (int t = 0; t < Threads; ++t) {
         threads.emplace_back([&, t] {

@@ -39,14 +39,22 @@ void TestRecords::inputAddress_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("plain file") << "/m/a.mp4" << "ufile:/m/a.mp4";
-    QTest::newRow("dvd title") << "udvd:/media/dvd//3" << "udvd:/media/dvd//3";
-    QTest::newRow("dvd in capitals") << "UDVD:/media/dvd//3" << "ufile:UDVD:/media/dvd//3";
-    QTest::newRow("bd playlist") << "ubd:/media/bd/800" << "ubd:/media/bd/800";
-    QTest::newRow("bd playlist in capitals") << "UBD:/media/bd/800" << "ufile:UBD:/media/bd/800";
-    QTest::newRow("bd stream file in capitals") << "UBF:/media/bd/12" << "UBF:/media/bd/12";
-    QTest::newRow("apple any case") << "Apple:/x/clip.mov" << "Apple:/x/clip.mov";
-    QTest::newRow("already ufile") << "ufile:/m/a.mp4" << "ufile:ufile:/m/a.mp4";
+    QTest::newRow("plain file") << "/m/a.mp4"
+                                << "ufile:/m/a.mp4";
+    QTest::newRow("dvd title") << "udvd:/media/dvd//3"
+                               << "udvd:/media/dvd//3";
+    QTest::newRow("dvd in capitals") << "UDVD:/media/dvd//3"
+                                     << "ufile:UDVD:/media/dvd//3";
+    QTest::newRow("bd playlist") << "ubd:/media/bd/800"
+                                 << "ubd:/media/bd/800";
+    QTest::newRow("bd playlist in capitals") << "UBD:/media/bd/800"
+                                             << "ufile:UBD:/media/bd/800";
+    QTest::newRow("bd stream file in capitals") << "UBF:/media/bd/12"
+                                                << "UBF:/media/bd/12";
+    QTest::newRow("apple any case") << "Apple:/x/clip.mov"
+                                    << "Apple:/x/clip.mov";
+    QTest::newRow("already ufile") << "ufile:/m/a.mp4"
+                                   << "ufile:ufile:/m/a.mp4";
 }
 
 void TestRecords::inputAddress()
@@ -60,12 +68,18 @@ void TestRecords::toFilePath_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("path");
-    QTest::newRow("file") << "ufile:/m/a.mp4" << "/m/a.mp4";
-    QTest::newRow("only the leading prefix") << "ufile:/m/ufile:b.mp4" << "/m/ufile:b.mp4";
-    QTest::newRow("twice prefixed loses one") << "ufile:ufile:/m/a.mp4" << "ufile:/m/a.mp4";
-    QTest::newRow("dvd stays") << "udvd:/media/dvd//3" << "udvd:/media/dvd//3";
-    QTest::newRow("no prefix") << "/m/a.mp4" << "/m/a.mp4";
-    QTest::newRow("prefix not at start") << "/m/ufile:a" << "/m/ufile:a";
+    QTest::newRow("file") << "ufile:/m/a.mp4"
+                          << "/m/a.mp4";
+    QTest::newRow("only the leading prefix") << "ufile:/m/ufile:b.mp4"
+                                             << "/m/ufile:b.mp4";
+    QTest::newRow("twice prefixed loses one") << "ufile:ufile:/m/a.mp4"
+                                              << "ufile:/m/a.mp4";
+    QTest::newRow("dvd stays") << "udvd:/media/dvd//3"
+                               << "udvd:/media/dvd//3";
+    QTest::newRow("no prefix") << "/m/a.mp4"
+                               << "/m/a.mp4";
+    QTest::newRow("prefix not at start") << "/m/ufile:a"
+                                         << "/m/ufile:a";
 }
 
 void TestRecords::toFilePath()
@@ -139,7 +153,7 @@ void TestRecords::pathRefusedWhenTooLong()
     QCOMPARE(in.path[511], '\0');
 
     // Multi-byte characters count by their UTF-8 bytes, not by characters.
-    const QString wide = "/" + QString(300, QChar(0x00E9));   // 601 bytes
+    const QString wide = "/" + QString(300, QChar(0x00E9)); // 601 bytes
     QVERIFY(!mgSetPath(in.path, wide));
 }
 
@@ -148,7 +162,8 @@ void TestRecords::textCutOnCharacterBoundary_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     // A 32-byte field keeps at most 31 bytes.
-    QTest::newRow("ascii fits") << "libx264" << "libx264";
+    QTest::newRow("ascii fits") << "libx264"
+                                << "libx264";
     QTest::newRow("ascii 40 bytes") << QString(40, 'c') << QString(31, 'c');
     // 20 two-byte characters: 15 fit (30 bytes), the 16th would split.
     QTest::newRow("two-byte characters") << QString(20, QChar(0x00E9)) << QString(15, QChar(0x00E9));
@@ -170,10 +185,10 @@ void TestRecords::textCutOnCharacterBoundary()
     const QByteArray stored = mgText(out.videoCodec);
     QVERIFY(stored.size() <= 31);
     QCOMPARE(QString::fromUtf8(stored), expected);
-    QVERIFY(QString::fromUtf8(stored).toUtf8() == stored);   // valid UTF-8
+    QVERIFY(QString::fromUtf8(stored).toUtf8() == stored); // valid UTF-8
     for (std::size_t i = std::size_t(stored.size()); i < sizeof(out.videoCodec); ++i)
         QCOMPARE(out.videoCodec[i], '\0');
-    QCOMPARE(out.audioFormat, 0x7F7F7F7F);   // the neighbour field is untouched
+    QCOMPARE(out.audioFormat, 0x7F7F7F7F); // the neighbour field is untouched
 }
 
 void TestRecords::unterminatedFieldIsReadWithinBounds()
@@ -181,7 +196,7 @@ void TestRecords::unterminatedFieldIsReadWithinBounds()
     AVFileMediaInfo info;
     mgClear(info);
     std::memset(info.video_codec, 'h', sizeof(info.video_codec));
-    info.video_bit_rate = 0x41414141;   // would read as "AAAA" on an overread
+    info.video_bit_rate = 0x41414141; // would read as "AAAA" on an overread
     QCOMPARE(mgText(info.video_codec), QByteArray(32, 'h'));
     QCOMPARE(mgText(info.audios[0].language), QByteArray());
 }
@@ -220,7 +235,7 @@ void TestRecords::watermarkHandles()
     QVERIFY(a != 0 && b != 0 && a != b);
     QCOMPARE(MgWatermarkPaths::intern("/tmp/mark.png"), a);
     QCOMPARE(MgWatermarkPaths::path(a), QByteArray("/tmp/mark.png"));
-    QCOMPARE(MgWatermarkPaths::path(0xFFFFFFF0u), QByteArray());   // a stale handle is no watermark
+    QCOMPARE(MgWatermarkPaths::path(0xFFFFFFF0u), QByteArray()); // a stale handle is no watermark
 
     // A copy of a record keeps a usable watermark after the original is gone.
     AVWaterMark copy;

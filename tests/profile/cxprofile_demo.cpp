@@ -121,8 +121,7 @@ int main(int argc, char** argv)
             }
         }
         QTimer::singleShot(500, [&, view] {
-            const QRect area = window.frameGeometry().united(view->window()->frameGeometry())
-                                   .adjusted(-10, -10, 10, 10);
+            const QRect area = window.frameGeometry().united(view->window()->frameGeometry()).adjusted(-10, -10, 10, 10);
             const QPixmap picture = window.screen()->grabWindow(0, area.x(), area.y(),
                                                                 area.width(), area.height());
             status = picture.save(file) ? 0 : 1;

@@ -15,8 +15,7 @@ SettingsFixture::SettingsFixture(int userProfiles, bool userGroup)
         int id;
         const char* name;
     };
-    QList<Spec> groups = { { All, "All Profiles" }, { Recent, "Recent Used" }, { Video, "Video" },
-                           { Audio, "Audio" }, { Animated, "Animated" } };
+    QList<Spec> groups = { { All, "All Profiles" }, { Recent, "Recent Used" }, { Video, "Video" }, { Audio, "Audio" }, { Animated, "Animated" } };
     if (userGroup)
         groups.append({ User, "User Defined" });
     for (const Spec& spec : groups) {

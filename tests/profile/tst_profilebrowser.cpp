@@ -336,9 +336,7 @@ void TestProfileBrowser::searchIsLiteralAndCaseInsensitive_data()
                               << QStringList({ "[HD] MP4 720p", "[HD] MP4 1080p",
                                                "[HD] MKV H.265 1080p", "[HD] WebM VP9 1080p" });
     QTest::newRow("open parenthesis")
-        << "(" << QStringList({ "MP4 Video (H.264)", "MKV Video (H.265)", "AVI Video (Xvid)",
-                                "WebM Video (VP9)", "WebM Video (VP8)", "AAC Audio (M4A)",
-                                "Phone (small screen)" });
+        << "(" << QStringList({ "MP4 Video (H.264)", "MKV Video (H.265)", "AVI Video (Xvid)", "WebM Video (VP9)", "WebM Video (VP8)", "AAC Audio (M4A)", "Phone (small screen)" });
     QTest::newRow("parenthesised") << "(vp8)" << QStringList({ "WebM Video (VP8)" });
     QTest::newRow("star") << "*" << QStringList();
     QTest::newRow("dot is a dot") << "H.26"
@@ -435,7 +433,7 @@ void TestProfileBrowser::hoverOnTheWayToProfilesKeepsGroup()
     QVERIFY(b.open());
     // Crossing "Audio" on the way to the profiles.
     b.hover(b.lstGroup->viewport(),
-          b.lstGroup->visualRect(b.groupRow(BrowserFixture::Audio)).center());
+            b.lstGroup->visualRect(b.groupRow(BrowserFixture::Audio)).center());
     QTRY_COMPARE(b.lstGroup->selectionModel()->selectedIndexes().value(0),
                  b.groupRow(BrowserFixture::Audio));
     const QModelIndex target = b.itemRow(QStringLiteral("AVI Video (Xvid)"));

@@ -36,7 +36,7 @@ struct Catalogue
         if (withUserGroup)
             user = add(new CxProfileUserGroup(4, QStringLiteral("User Defined"), &model));
         int sequence = 0;
-        for (int id : {5, 7, 42})
+        for (int id : { 5, 7, 42 })
             video->appendItem(profile(id, QStringLiteral("P%1").arg(id)), sequence++);
         for (int row = 0; row < model.rootGroup()->groupCount(); ++row)
             model.rootGroup()->groupByIndex(row)->buildDescendantItemList();
@@ -144,20 +144,20 @@ void TestProfileCatalogue::mergeOrder_data()
     QTest::addColumn<QList<int>>("expected");
 
     QTest::newRow("child between direct profiles")
-        << QList<int>{1, 3} << QList<int>{1, 3} << QList<int>{100, 105} << QList<int>{0, 5} << 2
-        << QList<int>{1, 100, 105, 3};
+        << QList<int> { 1, 3 } << QList<int> { 1, 3 } << QList<int> { 100, 105 } << QList<int> { 0, 5 } << 2
+        << QList<int> { 1, 100, 105, 3 };
     QTest::newRow("equal sequence: child first")
-        << QList<int>{1} << QList<int>{4} << QList<int>{100} << QList<int>{9} << 4
-        << QList<int>{100, 1};
+        << QList<int> { 1 } << QList<int> { 4 } << QList<int> { 100 } << QList<int> { 9 } << 4
+        << QList<int> { 100, 1 };
     QTest::newRow("equal direct sequences keep stored order")
-        << QList<int>{2, 1} << QList<int>{3, 3} << QList<int>{} << QList<int>{} << 9
-        << QList<int>{2, 1};
+        << QList<int> { 2, 1 } << QList<int> { 3, 3 } << QList<int> {} << QList<int> {} << 9
+        << QList<int> { 2, 1 };
     QTest::newRow("listed directly and through the child: first place")
-        << QList<int>{1, 100} << QList<int>{1, 8} << QList<int>{100} << QList<int>{0} << 2
-        << QList<int>{1, 100};
+        << QList<int> { 1, 100 } << QList<int> { 1, 8 } << QList<int> { 100 } << QList<int> { 0 } << 2
+        << QList<int> { 1, 100 };
     QTest::newRow("negative and unsorted sequences, all taken once")
-        << QList<int>{1, 2} << QList<int>{5, -3} << QList<int>{100} << QList<int>{7} << -1
-        << QList<int>{100, 1, 2};
+        << QList<int> { 1, 2 } << QList<int> { 5, -3 } << QList<int> { 100 } << QList<int> { 7 } << -1
+        << QList<int> { 100, 1, 2 };
 }
 
 void TestProfileCatalogue::mergeOrder()
@@ -185,7 +185,7 @@ void TestProfileCatalogue::mergeOrder()
         top.appendItem(profile(directIDs.at(i)), directSequences.at(i));
 
     QVERIFY(top.buildDescendantItemList());
-    QVERIFY(top.buildDescendantItemList());   // building again adds nothing
+    QVERIFY(top.buildDescendantItemList()); // building again adds nothing
     QList<int> shown;
     for (int row = 0; row < top.itemCount(); ++row)
         shown << top.item(row)->profileID();
@@ -216,15 +216,15 @@ void TestProfileCatalogue::recentEntries()
         recent.addEntry(3, id);
     QCOMPARE(recent.entryCount(), 5);
     QCOMPARE(recent.entryAt(0), qMakePair(3, 6));
-    QCOMPARE(recent.entryAt(4), qMakePair(3, 2));   // 1, the oldest, is gone
+    QCOMPARE(recent.entryAt(4), qMakePair(3, 2)); // 1, the oldest, is gone
 
-    recent.addEntry(9, 4);   // picked again elsewhere: to the front, count kept
+    recent.addEntry(9, 4); // picked again elsewhere: to the front, count kept
     QCOMPARE(recent.entryCount(), 5);
     QCOMPARE(recent.entryAt(0), qMakePair(9, 4));
     QCOMPARE(recent.groupIDOf(4), 9);
     QCOMPARE(recent.groupIDOf(1), -1);
 
-    recent.removeEntry(3, 4);   // the pair must match
+    recent.removeEntry(3, 4); // the pair must match
     QCOMPARE(recent.entryCount(), 5);
     recent.removeEntry(9, 4);
     QCOMPARE(recent.entryCount(), 4);
@@ -238,10 +238,10 @@ void TestProfileCatalogue::nextUserProfileID_data()
 {
     QTest::addColumn<QList<int>>("loaded");
     QTest::addColumn<int>("next");
-    QTest::newRow("nothing loaded") << QList<int>{} << 10000;
-    QTest::newRow("10000 and 10007") << QList<int>{10000, 10007} << 10008;
-    QTest::newRow("out of order") << QList<int>{10000, 10007, 10003} << 10008;
-    QTest::newRow("below the user range") << QList<int>{42} << 10000;
+    QTest::newRow("nothing loaded") << QList<int> {} << 10000;
+    QTest::newRow("10000 and 10007") << QList<int> { 10000, 10007 } << 10008;
+    QTest::newRow("out of order") << QList<int> { 10000, 10007, 10003 } << 10008;
+    QTest::newRow("below the user range") << QList<int> { 42 } << 10000;
 }
 
 void TestProfileCatalogue::nextUserProfileID()
@@ -408,7 +408,7 @@ void TestProfileCatalogue::lookupsOfUnknownIds()
     QVERIFY(!c.model.groupByNativeName(QStringLiteral("video")));
     QVERIFY(!c.model.indexByGroupIDAndProfileID(3, 77).isValid());
     QVERIFY(!c.model.indexByGroupIDAndProfileID(77, 7).isValid());
-    QVERIFY(!c.model.indexByGroupIDAndProfileID(4, 7).isValid());   // not shown there
+    QVERIFY(!c.model.indexByGroupIDAndProfileID(4, 7).isValid()); // not shown there
     QVERIFY(!c.model.modelItemByModelIndexID(quint32(3 * 65536 + 77)));
     QVERIFY(!c.model.data(QModelIndex()).isValid());
     QVERIFY(!c.model.groupModelIndex(nullptr).isValid());
@@ -434,13 +434,13 @@ void TestProfileCatalogue::recentPicksResetTheModel()
     QSignalSpy resets(&c.model, &QAbstractItemModel::modelReset);
     c.model.addRecentUsedProfile(c.model.indexByGroupIDAndProfileID(3, 7));
     QCOMPARE(resets.count(), 1);
-    QCOMPARE(c.rows(c.recent), QStringList{"P7"});
+    QCOMPARE(c.rows(c.recent), QStringList { "P7" });
     QCOMPARE(c.recent->entryAt(0), qMakePair(3, 7));
 
     // Picked again under "All Profiles": to the front with the new group.
     c.model.addRecentUsedProfile(c.model.indexByGroupIDAndProfileID(3, 5));
     c.model.addRecentUsedProfile(c.model.indexByGroupIDAndProfileID(1, 7));
-    QCOMPARE(c.rows(c.recent), (QStringList{"P7", "P5"}));
+    QCOMPARE(c.rows(c.recent), (QStringList { "P7", "P5" }));
     QCOMPARE(c.recent->entryAt(0), qMakePair(1, 7));
     QCOMPARE(resets.count(), 3);
 
@@ -451,7 +451,7 @@ void TestProfileCatalogue::recentPicksResetTheModel()
     QCOMPARE(resets.count(), 3);
 
     QVERIFY(c.model.removeRecentUsedProfile(c.model.indexByGroupIDAndProfileID(1, 7)));
-    QCOMPARE(c.rows(c.recent), QStringList{"P5"});
+    QCOMPARE(c.rows(c.recent), QStringList { "P5" });
     QCOMPARE(resets.count(), 4);
 }
 
@@ -459,10 +459,10 @@ void TestProfileCatalogue::recentRowsShowOnlyKnownProfiles()
 {
     Catalogue c;
     c.recent->addEntry(3, 5);
-    c.recent->addEntry(3, 999);   // a profile this catalogue no longer has
+    c.recent->addEntry(3, 999); // a profile this catalogue no longer has
     c.recent->addEntry(3, 7);
     QAbstractItemModelTester tester(&c.model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QCOMPARE(c.rows(c.recent), (QStringList{"P7", "P5"}));
+    QCOMPARE(c.rows(c.recent), (QStringList { "P7", "P5" }));
     QCOMPARE(c.recent->itemIndex(c.model.profileByID(5)), 1);
     QCOMPARE(c.recent->entryCount(), 3);
 }
@@ -510,15 +510,15 @@ void TestProfileCatalogue::userProfilesKeepTheModelContract()
     QVERIFY(!c.model.isUserProfile(c.model.profileByID(5)));
     // Each addition is announced under "All Profiles" too.
     QCOMPARE(inserted.count(), 4);
-    QCOMPARE(c.rows(c.all), (QStringList{"P5", "P7", "P42", "first", "second"}));
+    QCOMPARE(c.rows(c.all), (QStringList { "P5", "P7", "P42", "first", "second" }));
 
     c.model.addRecentUsedProfile(second);
     c.model.addRecentUsedProfile(c.model.indexByGroupIDAndProfileID(3, 42));
     QVERIFY(c.model.removeUserProfile(pFirst));
-    QCOMPARE(c.rows(c.user), QStringList{"second"});
-    QCOMPARE(c.rows(c.all), (QStringList{"P5", "P7", "P42", "second"}));
-    QCOMPARE(c.rows(c.recent), (QStringList{"P42", "second"}));
-    QVERIFY(!c.model.removeUserProfile(c.model.profileByID(5)));   // not a user profile
+    QCOMPARE(c.rows(c.user), QStringList { "second" });
+    QCOMPARE(c.rows(c.all), (QStringList { "P5", "P7", "P42", "second" }));
+    QCOMPARE(c.rows(c.recent), (QStringList { "P42", "second" }));
+    QVERIFY(!c.model.removeUserProfile(c.model.profileByID(5))); // not a user profile
     QVERIFY(!c.model.removeUserProfile(nullptr));
 
     // A kept recent entry that the new profile's id brings back to life.
@@ -527,7 +527,7 @@ void TestProfileCatalogue::userProfilesKeepTheModelContract()
     CxProfileItem* pThird = c.newUserProfile(QStringLiteral("third"));
     QCOMPARE(pThird->profileID(), 10005);
     QVERIFY(c.model.addUserProfile(pThird).isValid());
-    QCOMPARE(c.rows(c.recent), (QStringList{"third", "P42", "second"}));
+    QCOMPARE(c.rows(c.recent), (QStringList { "third", "P42", "second" }));
 }
 
 void TestProfileCatalogue::deletingUserProfileClearsItsRecentEntry()
@@ -547,9 +547,9 @@ void TestProfileCatalogue::deletingUserProfileClearsItsRecentEntry()
         rowAtSignal = index.row();
     });
     QVERIFY(c.model.removeUserProfile(pMine));
-    QCOMPARE(pAtSignal, pExpected);   // still there when announced
+    QCOMPARE(pAtSignal, pExpected); // still there when announced
     QCOMPARE(rowAtSignal, mine.row());
-    QVERIFY(watched.isNull());   // the record is destroyed
+    QVERIFY(watched.isNull()); // the record is destroyed
     QCOMPARE(c.recent->entryCount(), 0);
 }
 
@@ -646,7 +646,7 @@ void TestProfileCatalogue::zoomStoreFile()
     reader.addprofileextdata(8, 5);
     QVERIFY(reader.loadprofileextdata(folder));
     QCOMPARE(reader.getprofileextdata(7), 4);
-    QCOMPARE(reader.getprofileextdata(0), 4);   // above the "x" item, which reads as 0 0
+    QCOMPARE(reader.getprofileextdata(0), 4); // above the "x" item, which reads as 0 0
     QCOMPARE(reader.getprofileextdata(8), 5);
 
     // A file that is no XML changes nothing.

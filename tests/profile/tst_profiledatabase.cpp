@@ -73,8 +73,8 @@ void TestProfileDatabase::topLevelGroupsInSetOrder()
     for (int row = 0; row < model.rowCount(); ++row)
         names << model.index(row, 0).data().toString();
     // Group 8 is not used here, hidden group 7 is no row.
-    QCOMPARE(names, (QStringList{"All Profiles", "Recent Used", "Video", "User Defined", "Devices",
-                                 "User Defined "}));
+    QCOMPARE(names, (QStringList { "All Profiles", "Recent Used", "Video", "User Defined", "Devices",
+                                   "User Defined " }));
     QVERIFY(model.groupAll());
     QVERIFY(model.groupRecentUsed());
     QCOMPARE(model.groupUserDefined(), model.groupByID(4));
@@ -125,7 +125,7 @@ void TestProfileDatabase::profileRecordValues()
     QCOMPARE(pFirst->resolutions, QStringLiteral("0*0,640*480"));
     QCOMPARE(pFirst->displayRatioWidth, 0);
     QCOMPARE(pFirst->model(), &model);
-    QCOMPARE(model.profileByID(3)->a3DSwitchLR, false);   // stored 2
+    QCOMPARE(model.profileByID(3)->a3DSwitchLR, false); // stored 2
     QCOMPARE(model.profileByID(3)->videoCodecName, QStringLiteral("mpeg4"));
     // The hidden child keeps its own links, the excluded one included.
     QCOMPARE(model.groupByID(7)->directItemCount(), 3);
@@ -161,7 +161,7 @@ void TestProfileDatabase::setWithoutGroupsIsEmpty()
 void TestProfileDatabase::unreadableCatalogueFailsTheLoad_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QStringList>("statements");   // empty: written as text
+    QTest::addColumn<QStringList>("statements"); // empty: written as text
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("logged");
 
@@ -300,7 +300,7 @@ void TestProfileDatabase::acceptedExtensions_data()
     QTest::addColumn<int>("inputSet");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<bool>("accepted");
-    for (int set : {1, 2}) {
+    for (int set : { 1, 2 }) {
         const bool allFiles = set == 1;
         const char* label = allFiles ? "all files" : "listed only";
         QTest::addRow("%s: EXE", label) << set << "EXE" << false;
@@ -331,7 +331,7 @@ void TestProfileDatabase::unreadableCatalogueRefusesEveryFile()
     QVERIFY(pFilter->loadFileInputFilterFromDB(m_db, 1));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("does not exist"));
     QVERIFY(!pFilter->loadFileInputFilterFromDB(m_dir.filePath("gone.db"), 1));
-    for (const char* extension : {"mp4", "xyz", "exe"})
+    for (const char* extension : { "mp4", "xyz", "exe" })
         QVERIFY(!pFilter->isInputFileExtSupported(QString::fromLatin1(extension)));
     QVERIFY(pFilter->openFileInputfilterString().isEmpty());
 }

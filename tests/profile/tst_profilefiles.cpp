@@ -158,11 +158,11 @@ void TestProfileFiles::missingAndDamagedElements()
 {
     const QString path = file(QStringLiteral("sparse.xml"));
     QVERIFY(CatalogueFixture::writeFile(path,
-        "<UserProfileSet>"
-        "<Profile><Id value=\"10004\"/><ProfileName value=\"bare\"/></Profile>"
-        "<Group><Profile><Id value=\"10005\"/><A3DSwitchLR value=\"2\"/><Width value=\"wide\"/>"
-        "<Height value=\"-480\"/><Height value=\"720\"/><Flags/></Profile></Group>"
-        "</UserProfileSet>"));
+                                        "<UserProfileSet>"
+                                        "<Profile><Id value=\"10004\"/><ProfileName value=\"bare\"/></Profile>"
+                                        "<Group><Profile><Id value=\"10005\"/><A3DSwitchLR value=\"2\"/><Width value=\"wide\"/>"
+                                        "<Height value=\"-480\"/><Height value=\"720\"/><Flags/></Profile></Group>"
+                                        "</UserProfileSet>"));
     CxProfileModel model;
     QVERIFY(load(model, path));
     const CxProfileUserGroup* pUser = model.groupUserDefined();
@@ -176,9 +176,9 @@ void TestProfileFiles::missingAndDamagedElements()
     QVERIFY(pBare->formatName.isEmpty());
     QVERIFY(pBare->icon().isNull());
     const CxProfileItem* pNested = pUser->item(1);
-    QCOMPARE(pNested->a3DSwitchLR, false);   // only 1 means swap
+    QCOMPARE(pNested->a3DSwitchLR, false); // only 1 means swap
     QCOMPARE(pNested->width, 0);
-    QCOMPARE(pNested->height, -480);         // the first element of a name counts
+    QCOMPARE(pNested->height, -480); // the first element of a name counts
     QVERIFY(pNested->nativeName().isEmpty());
 }
 
@@ -188,11 +188,11 @@ void TestProfileFiles::userIdsAreMadeUnique_data()
     QTest::addColumn<QList<int>>("loaded");
     QTest::addColumn<int>("next");
     QTest::addColumn<int>("renumbered");
-    QTest::newRow("kept as stored") << QList<int>{10000, 10007, 10003} << QList<int>{10000, 10007, 10003} << 10008 << 0;
-    QTest::newRow("below the user range") << QList<int>{42} << QList<int>{42} << 10000 << 0;
-    QTest::newRow("twice in the file") << QList<int>{10000, 10000, 10001} << QList<int>{10000, 10001, 10002} << 10003 << 2;
-    QTest::newRow("a catalogue id") << QList<int>{1, 10003} << QList<int>{10000, 10003} << 10004 << 1;
-    QTest::newRow("out of range") << QList<int>{70000, 65535, -5} << QList<int>{10000, 10001, 10002} << 10003 << 3;
+    QTest::newRow("kept as stored") << QList<int> { 10000, 10007, 10003 } << QList<int> { 10000, 10007, 10003 } << 10008 << 0;
+    QTest::newRow("below the user range") << QList<int> { 42 } << QList<int> { 42 } << 10000 << 0;
+    QTest::newRow("twice in the file") << QList<int> { 10000, 10000, 10001 } << QList<int> { 10000, 10001, 10002 } << 10003 << 2;
+    QTest::newRow("a catalogue id") << QList<int> { 1, 10003 } << QList<int> { 10000, 10003 } << 10004 << 1;
+    QTest::newRow("out of range") << QList<int> { 70000, 65535, -5 } << QList<int> { 10000, 10001, 10002 } << 10003 << 3;
 }
 
 void TestProfileFiles::userIdsAreMadeUnique()
@@ -204,7 +204,9 @@ void TestProfileFiles::userIdsAreMadeUnique()
     QByteArray xml = "<UserProfileSet>";
     for (int i = 0; i < stored.size(); ++i)
         xml += QStringLiteral("<Profile><Id value=\"%1\"/><ProfileName value=\"u%2\"/></Profile>")
-                   .arg(stored.at(i)).arg(i).toUtf8();
+                   .arg(stored.at(i))
+                   .arg(i)
+                   .toUtf8();
     xml += "</UserProfileSet>";
     const QString path = file(QStringLiteral("ids.xml"));
     QVERIFY(CatalogueFixture::writeFile(path, xml));
@@ -236,9 +238,9 @@ void TestProfileFiles::iconNamesStayInIconFolder()
     QVERIFY(other.save(outside + QStringLiteral("/o.png")));
     const QString path = file(QStringLiteral("icons.xml"));
     QVERIFY(CatalogueFixture::writeFile(path,
-        "<UserProfileSet><Profile><Id value=\"10000\"/>"
-        "<ProfileIcon value=\"../outside/u.png\"/><ProfileIconLarge value=\"../outside/o.png\"/>"
-        "</Profile></UserProfileSet>"));
+                                        "<UserProfileSet><Profile><Id value=\"10000\"/>"
+                                        "<ProfileIcon value=\"../outside/u.png\"/><ProfileIconLarge value=\"../outside/o.png\"/>"
+                                        "</Profile></UserProfileSet>"));
     CxProfileModel model;
     QVERIFY(load(model, path));
     const CxProfileItem* pProfile = model.groupUserDefined()->item(0);
@@ -267,16 +269,20 @@ void TestProfileFiles::recentFile_data()
 {
     QTest::addColumn<QList<int>>("groups");
     QTest::addColumn<QList<int>>("profiles");
-    QTest::addColumn<QString>("entries");   // "group:profile" newest first
+    QTest::addColumn<QString>("entries"); // "group:profile" newest first
     QTest::addColumn<QString>("written");
-    QTest::newRow("seven: the five newest") << QList<int>{3, 3, 3, 3, 3, 3, 3} << QList<int>{1, 3, 10, 11, 12, 21, 30}
-                                            << "3:1 3:3 3:10 3:11 3:12" << "3:1 3:3 3:10 3:11 3:12";
-    QTest::newRow("one profile twice: the upper") << QList<int>{1, 3} << QList<int>{10, 10}
-                                                  << "1:10" << "1:10";
-    QTest::newRow("group 0 read, not written") << QList<int>{0, 3, -2} << QList<int>{1, 3, 10}
-                                               << "0:1 3:3 -2:10" << "3:3";
-    QTest::newRow("unknown profile kept") << QList<int>{3, 3} << QList<int>{777, 1}
-                                          << "3:777 3:1" << "3:777 3:1";
+    QTest::newRow("seven: the five newest") << QList<int> { 3, 3, 3, 3, 3, 3, 3 } << QList<int> { 1, 3, 10, 11, 12, 21, 30 }
+                                            << "3:1 3:3 3:10 3:11 3:12"
+                                            << "3:1 3:3 3:10 3:11 3:12";
+    QTest::newRow("one profile twice: the upper") << QList<int> { 1, 3 } << QList<int> { 10, 10 }
+                                                  << "1:10"
+                                                  << "1:10";
+    QTest::newRow("group 0 read, not written") << QList<int> { 0, 3, -2 } << QList<int> { 1, 3, 10 }
+                                               << "0:1 3:3 -2:10"
+                                               << "3:3";
+    QTest::newRow("unknown profile kept") << QList<int> { 3, 3 } << QList<int> { 777, 1 }
+                                          << "3:777 3:1"
+                                          << "3:777 3:1";
 }
 
 static QString entriesOf(const CxProfileRecentGroup* recent)
@@ -296,7 +302,9 @@ void TestProfileFiles::recentFile()
     QByteArray xml = "<RecentUsedProfileSet>";
     for (int i = 0; i < groups.size(); ++i)
         xml += QStringLiteral("<Profile><GroupID value=\"%1\"/><ProfileID value=\"%2\"/></Profile>")
-                   .arg(groups.at(i)).arg(profiles.at(i)).toUtf8();
+                   .arg(groups.at(i))
+                   .arg(profiles.at(i))
+                   .toUtf8();
     xml += "</RecentUsedProfileSet>";
     const QString path = file(QStringLiteral("recent.xml"));
     QVERIFY(CatalogueFixture::writeFile(path, xml));
@@ -316,7 +324,7 @@ void TestProfileFiles::recentRoundTrip()
 {
     CxProfileModel model;
     QVERIFY(load(model, file(QStringLiteral("none.xml"))));
-    for (int id : {1, 3, 10})
+    for (int id : { 1, 3, 10 })
         model.addRecentUsedProfile(model.indexByGroupIDAndProfileID(3, id));
     model.addRecentUsedProfile(model.indexByGroupIDAndProfileID(1, 21));
     const QString path = file(QStringLiteral("recent-trip.xml"));
@@ -354,7 +362,7 @@ void TestProfileFiles::unreadableFileIsKeptAside()
     QCOMPARE(model.groupUserDefined()->itemCount(), 0);
     QCOMPARE(CatalogueFixture::readFile(path), contents);
 
-    const QStringList aside = QDir(home.path()).entryList({QStringLiteral("UserProfileSet.xml.unreadable-*")});
+    const QStringList aside = QDir(home.path()).entryList({ QStringLiteral("UserProfileSet.xml.unreadable-*") });
     QCOMPARE(aside.size(), 1);
     // Saving the now empty group replaces the file but not the copy.
     QVERIFY(model.saveUserProfiles(path));
@@ -395,7 +403,7 @@ void TestProfileFiles::failedSaveKeepsPreviousFile()
     QVERIFY(!saved1);
     QCOMPARE(CatalogueFixture::readFile(path), previous);
     // Nothing half-written is left beside it, only the previous file's backup.
-    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("kept.xml.*")}), QStringList({QStringLiteral("kept.xml.bak")}));
+    QCOMPARE(QDir(m_dir.path()).entryList({ QStringLiteral("kept.xml.*") }), QStringList({ QStringLiteral("kept.xml.bak") }));
 
     QVERIFY(model.saveUserProfiles(path));
     CxProfileModel read;
@@ -436,17 +444,24 @@ void TestProfileFiles::saveKeepsOneBackup()
 
 void TestProfileFiles::absurdValuesAreRefused_data()
 {
-    QTest::addColumn<QString>("field");     // the user file's name of it
-    QTest::addColumn<QString>("column");    // the catalogue's
+    QTest::addColumn<QString>("field"); // the user file's name of it
+    QTest::addColumn<QString>("column"); // the catalogue's
     QTest::addColumn<int>("value");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("1,000 fps") << "FrameRate" << "frame_rate" << 1000000 << false;
-    QTest::newRow("above 1,000 fps") << "FrameRate" << "frame_rate" << 1000001 << true;
-    QTest::newRow("largest int frame rate") << "FrameRate" << "frame_rate" << 2147483647 << true;
-    QTest::newRow("keep the source's rate") << "FrameRate" << "frame_rate" << -1 << false;
-    QTest::newRow("16384 wide") << "Width" << "width" << 16384 << false;
-    QTest::newRow("wider") << "Width" << "width" << 16385 << true;
-    QTest::newRow("taller") << "Height" << "height" << 2147483647 << true;
+    QTest::newRow("1,000 fps") << "FrameRate"
+                               << "frame_rate" << 1000000 << false;
+    QTest::newRow("above 1,000 fps") << "FrameRate"
+                                     << "frame_rate" << 1000001 << true;
+    QTest::newRow("largest int frame rate") << "FrameRate"
+                                            << "frame_rate" << 2147483647 << true;
+    QTest::newRow("keep the source's rate") << "FrameRate"
+                                            << "frame_rate" << -1 << false;
+    QTest::newRow("16384 wide") << "Width"
+                                << "width" << 16384 << false;
+    QTest::newRow("wider") << "Width"
+                           << "width" << 16385 << true;
+    QTest::newRow("taller") << "Height"
+                            << "height" << 2147483647 << true;
 }
 
 void TestProfileFiles::absurdValuesAreRefused()
@@ -459,8 +474,11 @@ void TestProfileFiles::absurdValuesAreRefused()
     // In the user's file: the profile is not read, the others are.
     const QString path = file(QStringLiteral("absurd.xml"));
     QVERIFY(CatalogueFixture::writeFile(path,
-        QStringLiteral("<UserProfileSet><Profile><Id value=\"10000\"/><%1 value=\"%2\"/></Profile>"
-                       "<Profile><Id value=\"10001\"/></Profile></UserProfileSet>").arg(field).arg(value).toUtf8()));
+                                        QStringLiteral("<UserProfileSet><Profile><Id value=\"10000\"/><%1 value=\"%2\"/></Profile>"
+                                                       "<Profile><Id value=\"10001\"/></Profile></UserProfileSet>")
+                                            .arg(field)
+                                            .arg(value)
+                                            .toUtf8()));
     if (refused)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is above .*; refused"));
     CxProfileModel model;
@@ -471,7 +489,7 @@ void TestProfileFiles::absurdValuesAreRefused()
     // In the catalogue.
     const QString db = file(QStringLiteral("absurd.db"));
     QVERIFY(CatalogueFixture::createDatabase(db, CatalogueFixture::standardCatalogue()
-        << QStringLiteral("update profile_item set %1=%2 where id=1").arg(column).arg(value)));
+                                                     << QStringLiteral("update profile_item set %1=%2 where id=1").arg(column).arg(value)));
     if (refused)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is above .*; refused"));
     CxProfileModel catalogue;

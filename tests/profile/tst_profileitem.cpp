@@ -128,7 +128,7 @@ void TestProfileItem::pictureScaledByZoom()
 void TestProfileItem::rowHeight_data()
 {
     QTest::addColumn<double>("zoom");
-    QTest::addColumn<int>("largeSide");   // 0: no large picture
+    QTest::addColumn<int>("largeSide"); // 0: no large picture
     QTest::addColumn<int>("height");
     QTest::newRow("no picture, 1.0") << 1.0 << 0 << 40;
     QTest::newRow("no picture, 1.5") << 1.5 << 0 << 60;
@@ -155,11 +155,11 @@ void TestProfileItem::rowHeight()
 void TestProfileItem::paintedRowGeometry_data()
 {
     QTest::addColumn<double>("zoom");
-    QTest::addColumn<int>("largeSide");   // before zooming
+    QTest::addColumn<int>("largeSide"); // before zooming
     QTest::addColumn<int>("profileID");
     QTest::addColumn<QString>("codec");
     QTest::addColumn<int>("nameRight");
-    QTest::addColumn<int>("cudaLeft");    // -1: no badge
+    QTest::addColumn<int>("cudaLeft"); // -1: no badge
     QTest::addColumn<int>("atiLeft");
     QTest::addColumn<int>("alignment");
 
@@ -289,7 +289,7 @@ void TestProfileItem::gpuCodecPredicates_data()
     QTest::newRow("other encoder") << "libx265" << 212 << false << false;
     QTest::newRow("prefix only") << "libx26" << 212 << false << false;
     QTest::newRow("empty") << "" << 212 << false << false;
-    for (int id : {37, 213, 265, 269, 270, 287})
+    for (int id : { 37, 213, 265, 269, 270, 287 })
         QTest::addRow("ati refused for %d", id) << "libx264" << id << true << false;
 }
 
@@ -301,7 +301,7 @@ void TestProfileItem::gpuCodecPredicates()
     QFETCH(bool, ati);
     CxProfileItem profile;
     profile.setProfileID(profileID);
-    profile.videoCodecName = QStringLiteral("mpeg4");   // the record's own codec plays no part
+    profile.videoCodecName = QStringLiteral("mpeg4"); // the record's own codec plays no part
     QCOMPARE(CxProfileItem::isCUDASupportVideoCodec(codec), cuda);
     QCOMPARE(profile.isATISupportVideoCodec(codec), ati);
 }

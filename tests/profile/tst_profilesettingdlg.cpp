@@ -39,8 +39,7 @@ using F = SettingsFixture;
 
 QMap<QString, QString> params(const QStringList& pairs = {})
 {
-    QMap<QString, QString> p{ { "enableShow3DSettings", "1" }, { "profile_group_id", "4" },
-                              { "profile_item_id", "1" } };
+    QMap<QString, QString> p { { "enableShow3DSettings", "1" }, { "profile_group_id", "4" }, { "profile_item_id", "1" } };
     for (const QString& pair : pairs)
         p.insert(pair.section('=', 0, 0), pair.section('=', 1));
     return p;
@@ -222,13 +221,13 @@ void TstProfileSettingDlg::productSwitchesShowAndHide_data()
     QTest::addColumn<bool>("buttons");
     QTest::addColumn<bool>("audio");
     QTest::addColumn<bool>("threeD");
-    QTest::newRow("defaults") << QStringList{} << true << true << true;
-    QTest::newRow("3D off") << QStringList{ "enableShow3DSettings=0" } << true << true << false;
-    QTest::newRow("video only") << QStringList{ "isOnlyVideoOutput=1" } << true << false << true;
-    QTest::newRow("locked") << QStringList{ "ProfileChangeDisabled=1" } << false << true << true;
-    QTest::newRow("locked 473") << QStringList{ "ProfileChangeDisabled=1", "profile_item_id=473" } << false << true
+    QTest::newRow("defaults") << QStringList {} << true << true << true;
+    QTest::newRow("3D off") << QStringList { "enableShow3DSettings=0" } << true << true << false;
+    QTest::newRow("video only") << QStringList { "isOnlyVideoOutput=1" } << true << false << true;
+    QTest::newRow("locked") << QStringList { "ProfileChangeDisabled=1" } << false << true << true;
+    QTest::newRow("locked 473") << QStringList { "ProfileChangeDisabled=1", "profile_item_id=473" } << false << true
                                 << false;
-    QTest::newRow("473 unlocked") << QStringList{ "profile_item_id=473" } << true << true << true;
+    QTest::newRow("473 unlocked") << QStringList { "profile_item_id=473" } << true << true << true;
 }
 
 void TstProfileSettingDlg::productSwitchesShowAndHide()
@@ -292,11 +291,11 @@ void TstProfileSettingDlg::listsShowLabelsAndRecordValues()
     QCOMPARE(res->itemText(0), QStringLiteral("Keep Original"));
     QCOMPARE(res->itemData(0).toString(), QStringLiteral("0*0"));
     QComboBox* channels = d.combo("cmbChannels");
-    QCOMPARE((QStringList{ channels->itemText(0), channels->itemText(1), channels->itemText(2) }),
-             (QStringList{ "1 Channel Mono", "2 Channels Stereo", "5.1 Channels" }));
+    QCOMPARE((QStringList { channels->itemText(0), channels->itemText(1), channels->itemText(2) }),
+             (QStringList { "1 Channel Mono", "2 Channels Stereo", "5.1 Channels" }));
     QComboBox* aspect = d.combo("cmbOutputAspectRatio");
-    QCOMPARE((QStringList{ aspect->itemText(0), aspect->itemText(1), aspect->itemText(2) }),
-             (QStringList{ "Auto", "4:3", "16:9" }));
+    QCOMPARE((QStringList { aspect->itemText(0), aspect->itemText(1), aspect->itemText(2) }),
+             (QStringList { "Auto", "4:3", "16:9" }));
 
     // The records' values for the start profile; a codec they name that the
     // profile does not list leaves its combo without choice.
@@ -390,8 +389,8 @@ void TstProfileSettingDlg::resolutionIsChecked()
     d.button(QDialogButtonBox::Ok)->click();
     const auto p = d.settings();
     if (width < 0) {
-        QCOMPARE(messages(), QStringList{ "Please input valid resolution. Both width and height must be multiples of "
-                                          "2, and range from 64*64 to 1920*1280." });
+        QCOMPARE(messages(), QStringList { "Please input valid resolution. Both width and height must be multiples of "
+                                           "2, and range from 64*64 to 1920*1280." });
         QVERIFY(d.dialog->isVisible());
         QVERIFY(!d.ok);
         QCOMPARE(g_callbackCalls, 0);
@@ -442,8 +441,8 @@ void TstProfileSettingDlg::aspectRatioIsRead()
     d.button(QDialogButtonBox::Ok)->click();
     const auto p = d.settings();
     if (numerator < 0) {
-        QCOMPARE(messages(), QStringList{ "Please input valid output aspect ratio. Valid input like \"16:9\", "
-                                          "\"1.77:1\" or \"1.77\"." });
+        QCOMPARE(messages(), QStringList { "Please input valid output aspect ratio. Valid input like \"16:9\", "
+                                           "\"1.77:1\" or \"1.77\"." });
         QVERIFY(d.dialog->isVisible());
     } else {
         QVERIFY(messages().isEmpty());
@@ -505,7 +504,7 @@ void TstProfileSettingDlg::audioBitrateLimits()
         QCOMPARE(p->channel, channels);
         QCOMPARE(p->sampleRate, rate);
     } else {
-        QCOMPARE(messages(), QStringList{ message });
+        QCOMPARE(messages(), QStringList { message });
         QCOMPARE(OmModalScript::log().value(0).kind, QStringLiteral("information"));
         QVERIFY(d.dialog->isVisible());
         QVERIFY(!d.ok);
@@ -521,15 +520,15 @@ void TstProfileSettingDlg::channelsFollowTheCodec()
     QComboBox* channels = d.combo("cmbChannels");
     const QString refusal = QStringLiteral("The Channels you selected does not support the Audio Encoder.");
 
-    activate(channels, 6);   // aac carries 5.1
+    activate(channels, 6); // aac carries 5.1
     QVERIFY(messages().isEmpty());
     QCOMPARE(channels->currentData().toInt(), 6);
-    activate(codecs, QStringLiteral("libmp3lame"));   // silently one row down
+    activate(codecs, QStringLiteral("libmp3lame")); // silently one row down
     QVERIFY(messages().isEmpty());
     QCOMPARE(channels->currentData().toInt(), 2);
     OmModalScript::pushButton(QMessageBox::Ok);
     activate(channels, 6);
-    QCOMPARE(messages(), QStringList{ refusal });
+    QCOMPARE(messages(), QStringList { refusal });
     QCOMPARE(channels->currentData().toInt(), 2);
     activate(codecs, QStringLiteral("ac3"));
     activate(channels, 6);
@@ -542,7 +541,7 @@ void TstProfileSettingDlg::channelsFollowTheCodec()
     QCOMPARE(channels->currentIndex(), 0);
     OmModalScript::pushButton(QMessageBox::Ok);
     activate(channels, 6);
-    QCOMPARE(messages(), QStringList{ refusal });
+    QCOMPARE(messages(), QStringList { refusal });
     QCOMPARE(channels->currentIndex(), 0);
 
     // Without any channel the AAC rule has nothing to divide by.
@@ -819,7 +818,7 @@ void TstProfileSettingDlg::changesAndRestoreDefaults()
         QVERIFY(d.dialog->isModified());
         d.setCurrent(f, F::Video, F::Mp4);
         QVERIFY(!d.dialog->isModified());
-        d.check("chk3DEnable")->setChecked(true);   // a 2D entry made 3D
+        d.check("chk3DEnable")->setChecked(true); // a 2D entry made 3D
         QVERIFY(d.dialog->isModified());
 
         d.w<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::RestoreDefaults)->click();
@@ -829,7 +828,7 @@ void TstProfileSettingDlg::changesAndRestoreDefaults()
         QCOMPARE(d.combo("cmbOutputAspectRatio")->currentText(), QStringLiteral("Auto"));
         QCOMPARE(d.combo("cmbAudioCodecs")->currentData().toString(), QStringLiteral("aac"));
         QCOMPARE(d.combo("cmbChannels")->currentData().toInt(), 2);
-        QVERIFY(d.dialog->isModified());   // the records held other values
+        QVERIFY(d.dialog->isModified()); // the records held other values
     }
     {
         // Without records nothing is ever a change.
@@ -860,9 +859,9 @@ void TstProfileSettingDlg::saveAsNamesAndIds()
     // The proposed name is the source's own, so it is taken; Ok asks again.
     OmModalScript::pushDialogAction(OmModalScript::accept());
     OmModalScript::pushButton(QMessageBox::Ok);
-    pushName(QStringLiteral("test mp4"));   // differs only in case
+    pushName(QStringLiteral("test mp4")); // differs only in case
     d.w<QPushButton>("btnProfileSaveAs")->click();
-    QCOMPARE(messages(), QStringList{ "The name you specified already exists, please input another one." });
+    QCOMPARE(messages(), QStringList { "The name you specified already exists, please input another one." });
     QCOMPARE(OmModalScript::log().value(1).title, QStringLiteral("Save As..."));
     QCOMPARE(OmModalScript::log().value(0).title, QStringLiteral("Save As..."));
 
@@ -903,7 +902,7 @@ void TstProfileSettingDlg::saveAsRefusals()
         pushName(QString());
         OmModalScript::pushButton(QMessageBox::Cancel);
         d.w<QPushButton>("btnProfileSaveAs")->click();
-        QCOMPARE(messages(), (QStringList{ "Please input the new profile's name.", "Please input the new profile's name." }));
+        QCOMPARE(messages(), (QStringList { "Please input the new profile's name.", "Please input the new profile's name." }));
         QCOMPARE(f.model()->groupUserDefined()->itemCount(), 0);
 
         // Refused values take no identifier.
@@ -955,8 +954,8 @@ void TstProfileSettingDlg::deleteShowsNeighbour()
     OmModalScript::pushButton(QMessageBox::No);
     d.w<QPushButton>("btnProfileDelete")->click();
     QVERIFY(f.model()->profileByID(deleted));
-    QCOMPARE(messages(), QStringList{ QStringLiteral("Delete user defined profile \"Mine %1\", are you sure?")
-                                          .arg(deleted - F::FirstUser + 1) });
+    QCOMPARE(messages(), QStringList { QStringLiteral("Delete user defined profile \"Mine %1\", are you sure?")
+                                           .arg(deleted - F::FirstUser + 1) });
 
     OmModalScript::pushButton(QMessageBox::Yes);
     d.w<QPushButton>("btnProfileDelete")->click();
@@ -979,9 +978,12 @@ void TstProfileSettingDlg::deleteOnlyUserProfileFallsBack_data()
     QTest::addColumn<QString>("productItem");
     QTest::addColumn<int>("group");
     QTest::addColumn<int>("shown");
-    QTest::newRow("catalogue default") << false << "5" << "41" << int(F::Video) << int(F::Mp4);
-    QTest::newRow("product default") << true << "5" << "41" << int(F::Audio) << int(F::Mp3);
-    QTest::newRow("product default missing") << true << "44" << "99" << int(F::Video) << int(F::Mp4);
+    QTest::newRow("catalogue default") << false << "5"
+                                       << "41" << int(F::Video) << int(F::Mp4);
+    QTest::newRow("product default") << true << "5"
+                                     << "41" << int(F::Audio) << int(F::Mp3);
+    QTest::newRow("product default missing") << true << "44"
+                                             << "99" << int(F::Video) << int(F::Mp4);
 }
 
 void TstProfileSettingDlg::deleteOnlyUserProfileFallsBack()

@@ -115,7 +115,7 @@ void TestShippedCatalogue::acceptedExtensions_data()
 {
     QTest::addColumn<QString>("extension");
     QTest::addColumn<bool>("accepted");
-    for (const char* e : {"mp4", "MKV", "avi", "mov", "m2ts", "vob", "webm", "mp3", "flac", "m4a", "cue", "gif"})
+    for (const char* e : { "mp4", "MKV", "avi", "mov", "m2ts", "vob", "webm", "mp3", "flac", "m4a", "cue", "gif" })
         QTest::newRow(e) << QString::fromLatin1(e) << true;
     QTest::newRow("exe") << "exe" << false;
     QTest::newRow("DLL") << "DLL" << false;

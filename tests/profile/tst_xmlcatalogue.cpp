@@ -125,7 +125,7 @@ QString TestXmlCatalogue::emptyCatalogue(const QString& name)
 void TestXmlCatalogue::loadBuildsPlainTopLevelGroups()
 {
     const QString groups = write(QStringLiteral("plain-groups.xml"),
-                                 groupFile({{3, "Video"}, {7, "User Defined"}, {5, "All Profiles"}}));
+                                 groupFile({ { 3, "Video" }, { 7, "User Defined" }, { 5, "All Profiles" } }));
     const QString profiles = write(
         QStringLiteral("plain-profiles.xml"),
         profileFile(profileEntry("One", "3", "<ProfileIcon value=\"p.png\"/>") + profileEntry("Two", "3,7")
@@ -148,8 +148,8 @@ void TestXmlCatalogue::loadBuildsPlainTopLevelGroups()
     QVERIFY(!model.groupByID(3)->icon().isNull());
 
     // Each group shows the profiles that name it; the loose one is only cached.
-    QCOMPARE(names(model.groupByID(3)), (QStringList{"One", "Two"}));
-    QCOMPARE(names(model.groupByID(7)), (QStringList{"Two"}));
+    QCOMPARE(names(model.groupByID(3)), (QStringList { "One", "Two" }));
+    QCOMPARE(names(model.groupByID(7)), (QStringList { "Two" }));
     QCOMPARE(model.rowCount(model.index(0, 0)), 2);
     QCOMPARE(model.cachedItemCount(), 3);
     const CxProfileItem* pOne = model.groupByID(3)->item(0);
@@ -163,23 +163,23 @@ void TestXmlCatalogue::groupsListOfAProfile_data()
 {
     QTest::addColumn<QString>("groups");
     QTest::addColumn<QStringList>("inGroups");
-    QTest::newRow("empty piece between commas") << "3,,7" << QStringList{"3", "7"};
-    QTest::newRow("group not loaded") << "3,99" << QStringList{"3"};
-    QTest::newRow("no number") << "x,7" << QStringList{"7"};
-    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("empty piece between commas") << "3,,7" << QStringList { "3", "7" };
+    QTest::newRow("group not loaded") << "3,99" << QStringList { "3" };
+    QTest::newRow("no number") << "x,7" << QStringList { "7" };
+    QTest::newRow("empty") << "" << QStringList {};
 }
 
 void TestXmlCatalogue::groupsListOfAProfile()
 {
     QFETCH(QString, groups);
     QFETCH(QStringList, inGroups);
-    const QString groupPath = write(QStringLiteral("list-groups.xml"), groupFile({{3, "A"}, {5, "B"}, {7, "C"}}));
+    const QString groupPath = write(QStringLiteral("list-groups.xml"), groupFile({ { 3, "A" }, { 5, "B" }, { 7, "C" } }));
     const QString profilePath = write(QStringLiteral("list-profiles.xml"), profileFile(profileEntry("P", groups)));
     CxProfileModel model;
     QVERIFY(model.loadProfile(groupPath, profilePath, m_dir.path()));
     QCOMPARE(model.cachedItemCount(), 1);
     QStringList found;
-    for (int id : {3, 5, 7}) {
+    for (int id : { 3, 5, 7 }) {
         if (model.groupByID(id)->itemCount() == 1)
             found << QString::number(id);
     }
@@ -188,7 +188,7 @@ void TestXmlCatalogue::groupsListOfAProfile()
 
 void TestXmlCatalogue::profilesAreNumberedAcrossLoads()
 {
-    const QString groups = write(QStringLiteral("count-groups.xml"), groupFile({{3, "A"}}));
+    const QString groups = write(QStringLiteral("count-groups.xml"), groupFile({ { 3, "A" } }));
     QByteArray entries;
     for (int i = 0; i < 10; ++i)
         entries += profileEntry(QStringLiteral("P%1").arg(i), "3");
@@ -211,7 +211,7 @@ void TestXmlCatalogue::unreadableFiles_data()
     QTest::addColumn<QByteArray>("groups");
     QTest::addColumn<QByteArray>("profiles");
     QTest::addColumn<int>("groupRows");
-    const QByteArray goodGroups = groupFile({{3, "A"}});
+    const QByteArray goodGroups = groupFile({ { 3, "A" } });
     const QByteArray goodProfiles = profileFile(profileEntry("P", "3"));
     QTest::newRow("group file missing") << QByteArray() << goodProfiles << 0;
     QTest::newRow("group file broken") << QByteArray("<Groups><ProfileGroup>") << goodProfiles << 0;
@@ -239,7 +239,7 @@ void TestXmlCatalogue::unreadableFiles()
 void TestXmlCatalogue::buildAddsGroupAndProfileRows()
 {
     const QString db = emptyCatalogue(QStringLiteral("build.db"));
-    const QString groups = write(QStringLiteral("build-groups.xml"), groupFile({{3, "A"}, {7, "B"}}));
+    const QString groups = write(QStringLiteral("build-groups.xml"), groupFile({ { 3, "A" }, { 7, "B" } }));
     // The third profile has no width; Groups, the flags and the 3D settings are not stored.
     const QString profiles = write(
         QStringLiteral("build-profiles.xml"),
@@ -250,25 +250,25 @@ void TestXmlCatalogue::buildAddsGroupAndProfileRows()
     CxProfileModel().initDBByXML(db, groups, profiles);
 
     QCOMPARE(rows(db, "select id, name, description, icon from profile_group order by id"),
-             (QStringList{"3|A|About A|g.png", "7|B|About B|g.png"}));
+             (QStringList { "3|A|About A|g.png", "7|B|About B|g.png" }));
     QCOMPARE(rows(db, "select id, name, width, audio_format, sample_rates, flags, \"3d_output\" "
                       "from profile_item order by id"),
-             (QStringList{"1|First|640|0|||", "2|Second|640|0|||", "3|Third|0|1|44100$44.1 kHz||"}));
-    QCOMPARE(rows(db, "select count(*) from profile_group_item"), QStringList{"0"});
+             (QStringList { "1|First|640|0|||", "2|Second|640|0|||", "3|Third|0|1|44100$44.1 kHz||" }));
+    QCOMPARE(rows(db, "select count(*) from profile_group_item"), QStringList { "0" });
 }
 
 void TestXmlCatalogue::buildKeepsExistingRows()
 {
     const QString db = emptyCatalogue(QStringLiteral("twice.db"));
-    const QString groups = write(QStringLiteral("twice-groups.xml"), groupFile({{3, "A"}}));
+    const QString groups = write(QStringLiteral("twice-groups.xml"), groupFile({ { 3, "A" } }));
     const QString profiles = write(QStringLiteral("twice-profiles.xml"), profileFile(profileEntry("First", "3")));
     CxProfileModel().initDBByXML(db, groups, profiles);
     // A second run collides with every id: refused, logged, and nothing replaced.
-    const QString changed = write(QStringLiteral("twice-groups2.xml"), groupFile({{3, "Changed"}}));
+    const QString changed = write(QStringLiteral("twice-groups2.xml"), groupFile({ { 3, "Changed" } }));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Catalogue group 3 was not stored"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Catalogue profile 1 .* was not stored"));
     CxProfileModel().initDBByXML(db, changed, profiles);
-    QCOMPARE(rows(db, "select count(*) from profile_item"), QStringList{"1"});
+    QCOMPARE(rows(db, "select count(*) from profile_item"), QStringList { "1" });
 
     // With a set and a link of our own, what was written loads like any catalogue.
     rows(db, "insert into profile_set_group_inclusive values (1, 3, 1, 1)");
@@ -276,7 +276,7 @@ void TestXmlCatalogue::buildKeepsExistingRows()
     CxProfileModel model;
     QVERIFY(model.loadProfileFromDB(db, 1, m_dir.path(), file("none.xml"), file("none2.xml")));
     QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("A"));
-    QCOMPARE(names(model.groupByID(3)), QStringList{"First"});
+    QCOMPARE(names(model.groupByID(3)), QStringList { "First" });
 }
 
 void TestXmlCatalogue::buildStopsWithoutGroupFile()
@@ -284,12 +284,12 @@ void TestXmlCatalogue::buildStopsWithoutGroupFile()
     const QString db = emptyCatalogue(QStringLiteral("nogroups.db"));
     const QString profiles = write(QStringLiteral("nogroups-profiles.xml"), profileFile(profileEntry("P", "3")));
     CxProfileModel().initDBByXML(db, file("no-such-groups.xml"), profiles);
-    QCOMPARE(rows(db, "select count(*) from profile_item"), QStringList{"0"});
+    QCOMPARE(rows(db, "select count(*) from profile_item"), QStringList { "0" });
 }
 
 void TestXmlCatalogue::buildNeedsAnExistingDatabase()
 {
-    const QString groups = write(QStringLiteral("nodb-groups.xml"), groupFile({{3, "A"}}));
+    const QString groups = write(QStringLiteral("nodb-groups.xml"), groupFile({ { 3, "A" } }));
     const QString profiles = write(QStringLiteral("nodb-profiles.xml"), profileFile(profileEntry("P", "3")));
     CxProfileModel().initDBByXML(file("no-such.db"), groups, profiles);
     // No stray empty database is left behind.

@@ -58,7 +58,9 @@ void TstModals::init()
     OmModalScript::setEnabled(true);
 }
 
-enum class Script { None, Escape, Press };
+enum class Script { None,
+                    Escape,
+                    Press };
 
 void TstModals::scriptedBoxes_data()
 {
@@ -210,7 +212,12 @@ public:
     QLabel* label;
 };
 
-enum class Run { NoScript, Accept, Done, StaysOpen, Steps, CloseRefused };
+enum class Run { NoScript,
+                 Accept,
+                 Done,
+                 StaysOpen,
+                 Steps,
+                 CloseRefused };
 
 void TstModals::dialogRuns_data()
 {

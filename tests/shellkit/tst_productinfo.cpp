@@ -51,8 +51,8 @@ QString TstProductInfo::writeProduct(const QByteArray& content)
 
 void TstProductInfo::switchTable_data()
 {
-    QTest::addColumn<QByteArray>("line");     // the [Params] line; empty: key absent
-    QTest::addColumn<QString>("text");       // what extendParam gives, "fallback" the default
+    QTest::addColumn<QByteArray>("line"); // the [Params] line; empty: key absent
+    QTest::addColumn<QString>("text"); // what extendParam gives, "fallback" the default
     QTest::addColumn<bool>("on");
 
     QTest::newRow("1") << QByteArray("ProfileChangeDisabled=1") << "1" << true;

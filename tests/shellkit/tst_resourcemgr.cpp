@@ -58,8 +58,8 @@ bool TstResourceMgr::writeFile(const QString& path, const QByteArray& content)
 
 void TstResourceMgr::zoom_data()
 {
-    QTest::addColumn<QByteArray>("env");   // empty: unset
-    QTest::addColumn<double>("setter");    // 0: not called
+    QTest::addColumn<QByteArray>("env"); // empty: unset
+    QTest::addColumn<double>("setter"); // 0: not called
     QTest::addColumn<double>("expected");
 
     QTest::newRow("default") << QByteArray() << 0.0 << 1.0;
@@ -145,14 +145,22 @@ void TstResourceMgr::longLanguage_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("639-1") << "en" << "English";
-    QTest::newRow("639-2") << "eng" << "English";
-    QTest::newRow("639-2 bibliographic") << "fre" << "French";
-    QTest::newRow("639-2 terminology") << "fra" << "French";
-    QTest::newRow("639-2 ger") << "ger" << "German";
-    QTest::newRow("upper case") << "DE" << "German";
-    QTest::newRow("unknown") << "xqz" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("639-1") << "en"
+                           << "English";
+    QTest::newRow("639-2") << "eng"
+                           << "English";
+    QTest::newRow("639-2 bibliographic") << "fre"
+                                         << "French";
+    QTest::newRow("639-2 terminology") << "fra"
+                                       << "French";
+    QTest::newRow("639-2 ger") << "ger"
+                               << "German";
+    QTest::newRow("upper case") << "DE"
+                                << "German";
+    QTest::newRow("unknown") << "xqz"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TstResourceMgr::longLanguage()
@@ -167,10 +175,11 @@ void TstResourceMgr::languageLoadsTranslation()
     OmResourceMgr* res = OmResourceMgr::instance();
     const QString tsPath = m_data.filePath("probe.ts");
     QVERIFY(writeFile(tsPath,
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
-        "<TS version=\"2.1\" language=\"de\"><context><name>Probe</name>"
-        "<message><source>Loading skin...</source><translation>Lade Oberfl\xc3\xa4" "che...</translation></message>"
-        "</context></TS>\n"));
+                      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
+                      "<TS version=\"2.1\" language=\"de\"><context><name>Probe</name>"
+                      "<message><source>Loading skin...</source><translation>Lade Oberfl\xc3\xa4"
+                      "che...</translation></message>"
+                      "</context></TS>\n"));
     QDir().mkpath(res->languageDir());
     const QString qmPath = res->languageDir() + "/transcoder_de.qm";
     QProcess lrelease;
@@ -182,7 +191,8 @@ void TstResourceMgr::languageLoadsTranslation()
     res->setCurrentLanguage("de");
     QCOMPARE(changed.count(), 1);
     QCOMPARE(res->currentLanguage(), QStringLiteral("de"));
-    QCOMPARE(QCoreApplication::translate("Probe", "Loading skin..."), QString::fromUtf8("Lade Oberfl\xc3\xa4" "che..."));
+    QCOMPARE(QCoreApplication::translate("Probe", "Loading skin..."), QString::fromUtf8("Lade Oberfl\xc3\xa4"
+                                                                                        "che..."));
 
     // The source language has no catalogue: switching back drops the German one.
     res->setCurrentLanguage("en");
@@ -200,7 +210,7 @@ void TstResourceMgr::skinAppliesStyleSheet()
     QCOMPARE(res->currentSkin(), QStringLiteral("probe"));
     QCOMPARE(res->currentSkinDir(), res->skinDir() + "/probe");
     QCOMPARE(qApp->styleSheet(), QStringLiteral("QFrame#omDialogExClient { border: 0; }"));
-    QCOMPARE(QDir::searchPaths("skin"), QStringList{ res->skinDir() + "/probe" });
+    QCOMPARE(QDir::searchPaths("skin"), QStringList { res->skinDir() + "/probe" });
 
     // A skin without a sheet leaves the look as it is.
     res->setCurrentSkin("bare");

@@ -72,7 +72,7 @@ void TstSettings::initTestCase()
 QString TstSettings::runChild(const QStringList& args)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), QStringList{ "--child" } + args);
+    child.start(QCoreApplication::applicationFilePath(), QStringList { "--child" } + args);
     if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit
         || child.exitCode() != 0) {
         qWarning("child %s failed: %s", qPrintable(args.join(' ')), child.readAllStandardError().constData());
@@ -88,10 +88,22 @@ void TstSettings::secondProcessReads_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("readBack");
 
-    QTest::newRow("bool") << "DVD/ShowModeSel" << "bool" << "true" << "true";
-    QTest::newRow("int") << "Conversion/CPUAffinity" << "int" << "15" << "15";
-    QTest::newRow("text with commas") << "Urls/PreviewUrl" << "text" << "a,b;c" << "a,b;c";
-    QTest::newRow("text with ini syntax") << "Group/Odd" << "text" << "[x]=\"y\" @z" << "[x]=\"y\" @z";
+    QTest::newRow("bool") << "DVD/ShowModeSel"
+                          << "bool"
+                          << "true"
+                          << "true";
+    QTest::newRow("int") << "Conversion/CPUAffinity"
+                         << "int"
+                         << "15"
+                         << "15";
+    QTest::newRow("text with commas") << "Urls/PreviewUrl"
+                                      << "text"
+                                      << "a,b;c"
+                                      << "a,b;c";
+    QTest::newRow("text with ini syntax") << "Group/Odd"
+                                          << "text"
+                                          << "[x]=\"y\" @z"
+                                          << "[x]=\"y\" @z";
 }
 
 // One process writes and exits; a later one reads what was written.
@@ -140,10 +152,14 @@ void TstSettings::typedValuesCheckTheirRange_data()
     QTest::addColumn<QVariant>("storedInterval");
     QTest::addColumn<int>("interval");
 
-    QTest::newRow("upper") << "JPEG" << "JPEG" << QVariant(30) << 30;
-    QTest::newRow("lower case") << "bmp" << "BMP" << QVariant(1) << 1;
-    QTest::newRow("unknown") << "GIF" << "PNG" << QVariant(3) << 7;
-    QTest::newRow("garbage") << "" << "PNG" << QVariant("weekly") << 7;
+    QTest::newRow("upper") << "JPEG"
+                           << "JPEG" << QVariant(30) << 30;
+    QTest::newRow("lower case") << "bmp"
+                                << "BMP" << QVariant(1) << 1;
+    QTest::newRow("unknown") << "GIF"
+                             << "PNG" << QVariant(3) << 7;
+    QTest::newRow("garbage") << ""
+                             << "PNG" << QVariant("weekly") << 7;
 }
 
 // Hand-edited files hold anything; the typed values stay within their choices.
@@ -173,7 +189,7 @@ void TstSettings::typedValuesCheckTheirRange()
 
 void TstSettings::snapshotFolderMustBeAFolder_data()
 {
-    QTest::addColumn<QString>("stored");   // under the test home
+    QTest::addColumn<QString>("stored"); // under the test home
     QTest::addColumn<bool>("kept");
     QTest::newRow("a folder") << "home/Shots" << true;
     QTest::newRow("not made yet") << "home/Later" << true;
@@ -214,8 +230,8 @@ void TstSettings::registerProfile()
                           128000, 2);
     QVERIFY(s->registerProfile(group, profile, vcodec, width, height, rate, vbit, darW, darH,
                                acodec, sample, abit, channels));
-    const QList<int> ints{ group, profile, width, height, rate, vbit, darW, darH, sample, abit, channels };
-    QCOMPARE(ints, (QList<int>{ 3, 10002, 1280, 720, 29970, 2000000, 16, 9, 48000, 128000, 2 }));
+    const QList<int> ints { group, profile, width, height, rate, vbit, darW, darH, sample, abit, channels };
+    QCOMPARE(ints, (QList<int> { 3, 10002, 1280, 720, 29970, 2000000, 16, 9, 48000, 128000, 2 }));
     QCOMPARE(vcodec, QStringLiteral("libx264"));
     QCOMPARE(acodec, QStringLiteral("aac"));
     QCOMPARE(runChild({ "read", "RegisterProfile/FrameRate" }), QStringLiteral("29970"));

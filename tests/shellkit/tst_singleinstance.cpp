@@ -153,7 +153,8 @@ void TstSingleInstance::sharedFallbackFolderMustBePrivate()
     QCOMPARE(code, 1);
     const QStringList own = QDir(tmp.path()).entryList({ QStringLiteral("transcoder-%1-*").arg(::getuid()) });
     QCOMPARE(own.size(), 1);
-    struct stat info {};
+    struct stat info
+    {};
     QVERIFY(::lstat(QFile::encodeName(tmp.filePath(own.first())).constData(), &info) == 0);
     QVERIFY(S_ISDIR(info.st_mode));
     QCOMPARE(info.st_uid, ::getuid());

@@ -72,7 +72,7 @@ static int childMain(int argc, char** argv)
     QObject::connect(OmTerminationWatcher::instance(), &OmTerminationWatcher::terminationRequested,
                      &app, [repeat] {
                          if (repeat)
-                             std::raise(SIGTERM);   // as if the user asked again at once
+                             std::raise(SIGTERM); // as if the user asked again at once
                          QCoreApplication::exit(5);
                      });
     QTimer::singleShot(0, [] {

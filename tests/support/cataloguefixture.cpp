@@ -121,15 +121,20 @@ QStringList CatalogueFixture::standardCatalogue()
       << "insert into input_filter values (6, 'Same', '*.a1', 1)"
       << "insert into input_filter values (7, 'Same', '*.a2', 1)"
       << QString::fromUtf8("insert into input_filter values (8, 'Видео', '*.vid', 0)");
-    s << "insert into input_set values (1, 1)" << "insert into input_set values (2, 0)"
-      << "insert into input_set values (3, 0)" << "insert into input_set values (4, 0)"
-      << "insert into input_set values (5, 1)" << "insert into input_set values (6, 0)"
+    s << "insert into input_set values (1, 1)"
+      << "insert into input_set values (2, 0)"
+      << "insert into input_set values (3, 0)"
+      << "insert into input_set values (4, 0)"
+      << "insert into input_set values (5, 1)"
+      << "insert into input_set values (6, 0)"
       << "insert into input_set values (7, 0)";
-    for (int f : {1, 2, 3, 4})
+    for (int f : { 1, 2, 3, 4 })
         s << QStringLiteral("insert into input_set_filter values (1, %1)").arg(f)
           << QStringLiteral("insert into input_set_filter values (2, %1)").arg(f);
-    s << "insert into input_set_filter values (3, 2)" << "insert into input_set_filter values (6, 5)"
-      << "insert into input_set_filter values (7, 6)" << "insert into input_set_filter values (7, 7)"
+    s << "insert into input_set_filter values (3, 2)"
+      << "insert into input_set_filter values (6, 5)"
+      << "insert into input_set_filter values (7, 6)"
+      << "insert into input_set_filter values (7, 7)"
       << "insert into input_set_filter values (7, 8)";
     return s;
 }

@@ -125,9 +125,9 @@ Probe ffprobe(const QString& file)
     Probe r;
     bool ok = false;
     const QByteArray json = runTool(QStringLiteral("ffprobe"),
-                                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_packets"),
-                                     QStringLiteral("-show_streams"), QStringLiteral("-show_format"),
-                                     QStringLiteral("-of"), QStringLiteral("json"), file},
+                                    { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_packets"),
+                                      QStringLiteral("-show_streams"), QStringLiteral("-show_format"),
+                                      QStringLiteral("-of"), QStringLiteral("json"), file },
                                     &ok);
     if (!ok)
         return r;
@@ -161,8 +161,8 @@ bool ffmpeg(const QStringList& args)
 {
     bool ok = false;
     runTool(QStringLiteral("ffmpeg"),
-            QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                        QStringLiteral("-nostdin"), QStringLiteral("-y")}
+            QStringList { QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                          QStringLiteral("-nostdin"), QStringLiteral("-y") }
                 + args,
             &ok);
     return ok;
@@ -175,11 +175,11 @@ QImage pictureAt(const QString& file, double t)
         return QImage();
     bool ok = false;
     const QByteArray rgb = runTool(QStringLiteral("ffmpeg"),
-                                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-noautorotate"),
-                                    QStringLiteral("-i"), file, QStringLiteral("-ss"), QString::number(t, 'f', 3),
-                                    QStringLiteral("-frames:v"),
-                                    QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
-                                    QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"), QStringLiteral("-")},
+                                   { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-noautorotate"),
+                                     QStringLiteral("-i"), file, QStringLiteral("-ss"), QString::number(t, 'f', 3),
+                                     QStringLiteral("-frames:v"),
+                                     QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
+                                     QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"), QStringLiteral("-") },
                                    &ok);
     const qsizetype size = qsizetype(p.width) * p.height * 3;
     if (!ok || rgb.size() < size)
@@ -197,11 +197,11 @@ QList<int> frameNumbers(const QString& file)
         return {};
     bool ok = false;
     const QByteArray grey = runTool(QStringLiteral("ffmpeg"),
-                                    {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-noautorotate"),
-                                     QStringLiteral("-i"), file, QStringLiteral("-map"), QStringLiteral("0:v:0"),
-                                     QStringLiteral("-fps_mode"), QStringLiteral("passthrough"), QStringLiteral("-f"),
-                                     QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("gray"),
-                                     QStringLiteral("-")},
+                                    { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-noautorotate"),
+                                      QStringLiteral("-i"), file, QStringLiteral("-map"), QStringLiteral("0:v:0"),
+                                      QStringLiteral("-fps_mode"), QStringLiteral("passthrough"), QStringLiteral("-f"),
+                                      QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("gray"),
+                                      QStringLiteral("-") },
                                     &ok);
     QList<int> numbers;
     const qsizetype size = qsizetype(p.width) * p.height;
@@ -219,7 +219,7 @@ QList<int> frameNumbers(const QString& file)
 
 std::vector<float> samples(const QString& file, double from, double length)
 {
-    QStringList args{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file};
+    QStringList args { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), file };
     if (from > 0)
         args << QStringLiteral("-ss") << QString::number(from, 'f', 3);
     if (length > 0)

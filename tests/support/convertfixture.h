@@ -31,16 +31,16 @@ COOutput outputFor(const QString& target, const QByteArray& format = "mp4", cons
 // One converter run, from Start to its stop report.
 struct Run
 {
-    bool started = false;       // Start's answer
+    bool started = false; // Start's answer
     int stops = 0;
     bool error = false;
     bool canceled = false;
     int startedReports = 0;
     int pausedReports = 0;
     QList<int> progress;
-    QList<qint64> progressAt;   // ms after the start of each progress report
+    QList<qint64> progressAt; // ms after the start of each progress report
     qint64 stoppedAt = 0;
-    QStringList order;          // "started", "paused", "stopped" as they came
+    QStringList order; // "started", "paused", "stopped" as they came
     QString log;
     int pictures = 0;
     QImage picture;

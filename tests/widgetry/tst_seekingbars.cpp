@@ -256,7 +256,8 @@ void TstSeekingBars::trimHandleDrags()
     QSignalSpy values(&bar, &QAbstractSlider::valueChanged);
 
     const QPoint from = underGroove(bar, startHandle ? 10 : 20);
-    const int x = target < 0 ? -20 : target > 30 ? kWidth + 20 : bar.positionForValue(target);
+    const int x = target < 0 ? -20 : target > 30 ? kWidth + 20
+                                                 : bar.positionForValue(target);
     const QPoint to(x, from.y());
     QTest::mousePress(&bar, Qt::LeftButton, {}, from);
     QTest::mouseMove(&bar, to);

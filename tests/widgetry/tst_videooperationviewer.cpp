@@ -12,7 +12,9 @@ class TstVideoOperationViewer : public QObject
     Q_OBJECT
 
 public:
-    enum Rule { NoRule, ByLogic, ByView };
+    enum Rule { NoRule,
+                ByLogic,
+                ByView };
 
 private slots:
     void initTestCase();

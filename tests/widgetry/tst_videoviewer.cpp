@@ -30,7 +30,7 @@ bool isColour(const QImage& image, int x, int y, const QColor& colour)
 {
     const QColor got = image.pixelColor(x, y);
     return qAbs(got.red() - colour.red()) < 8 && qAbs(got.green() - colour.green()) < 8
-        && qAbs(got.blue() - colour.blue()) < 8;
+           && qAbs(got.blue() - colour.blue()) < 8;
 }
 
 } // namespace

@@ -49,15 +49,14 @@ AVRational frameRateOf(int perMille)
     {
         int perMille;
         AVRational rate;
-    } NtscRates[] = {{23976, {24000, 1001}}, {29970, {30000, 1001}}, {47952, {48000, 1001}},
-                     {59940, {60000, 1001}}, {119880, {120000, 1001}}};
+    } NtscRates[] = { { 23976, { 24000, 1001 } }, { 29970, { 30000, 1001 } }, { 47952, { 48000, 1001 } }, { 59940, { 60000, 1001 } }, { 119880, { 120000, 1001 } } };
     if (perMille <= 0)
-        return AVRational{25, 1};
+        return AVRational { 25, 1 };
     for (const auto& n : NtscRates) {
         if (n.perMille == perMille)
             return n.rate;
     }
-    AVRational rate{perMille, 1000};
+    AVRational rate { perMille, 1000 };
     av_reduce(&rate.num, &rate.den, rate.num, rate.den, 1 << 30);
     return rate;
 }
@@ -153,12 +152,12 @@ AVCodecContext* CatalogueCodecCheck::openVideo(const QByteArray& encoder, int wi
     ctx->height = height > 0 ? height : KeepHeight;
     ctx->framerate = frameRateOf(frameRate);
     ctx->time_base = av_inv_q(ctx->framerate);
-    ctx->sample_aspect_ratio = AVRational{1, 1};
+    ctx->sample_aspect_ratio = AVRational { 1, 1 };
     ctx->bit_rate = bitRate;
     ctx->thread_count = 1;
-    ctx->pix_fmt = !pixelFormat.isEmpty()  ? av_get_pix_fmt(pixelFormat.constData())
-                   : codec->pix_fmts ? codec->pix_fmts[0]
-                                     : AV_PIX_FMT_YUV420P;
+    ctx->pix_fmt = !pixelFormat.isEmpty() ? av_get_pix_fmt(pixelFormat.constData())
+                   : codec->pix_fmts      ? codec->pix_fmts[0]
+                                          : AV_PIX_FMT_YUV420P;
     if (globalHeader)
         ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
@@ -185,7 +184,7 @@ AVCodecContext* CatalogueCodecCheck::openAudio(const QByteArray& encoder, int sa
         return nullptr;
     }
     ctx->sample_rate = sampleRate;
-    ctx->time_base = AVRational{1, sampleRate};
+    ctx->time_base = AVRational { 1, sampleRate };
     av_channel_layout_default(&ctx->ch_layout, channels);
     ctx->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
     ctx->bit_rate = bitRate;
@@ -393,9 +392,9 @@ QStringList CatalogueCodecCheck::check(const CatalogueProfileRecord& profile,
         for (int rate : choices.sampleRates) {
             for (int channels : choices.channels) {
                 QString error;
-                audioEncoders.append({name, rate, channels,
-                                      openAudio(name.toUtf8(), rate, channels, profile.audioBitRate,
-                                                globalHeader, &error)});
+                audioEncoders.append({ name, rate, channels,
+                                       openAudio(name.toUtf8(), rate, channels, profile.audioBitRate,
+                                                 globalHeader, &error) });
             }
         }
     }
@@ -408,15 +407,15 @@ QStringList CatalogueCodecCheck::check(const CatalogueProfileRecord& profile,
     };
     if (audioEncoders.isEmpty()) {
         for (auto v = videoEncoders.cbegin(); v != videoEncoders.cend(); ++v)
-            tryMux({v.value()}, QStringLiteral("\"%1\"").arg(v.key()));
+            tryMux({ v.value() }, QStringLiteral("\"%1\"").arg(v.key()));
     }
     for (const AudioEncoder& a : qAsConst(audioEncoders)) {
         const QString audio =
             QStringLiteral("\"%1\" at %2 Hz, %3").arg(a.name).arg(a.sampleRate).arg(channelText(a.channels));
         if (videoEncoders.isEmpty())
-            tryMux({a.ctx}, audio);
+            tryMux({ a.ctx }, audio);
         for (auto v = videoEncoders.cbegin(); v != videoEncoders.cend(); ++v)
-            tryMux({v.value(), a.ctx}, QStringLiteral("\"%1\" with %2").arg(v.key(), audio));
+            tryMux({ v.value(), a.ctx }, QStringLiteral("\"%1\" with %2").arg(v.key(), audio));
     }
     for (AVCodecContext* ctx : qAsConst(videoEncoders))
         avcodec_free_context(&ctx);

@@ -124,7 +124,7 @@ void CatalogueSource::readGroups(const QString& path)
     QDomElement root;
     if (!readDocument(path, &root))
         return;
-    static const QStringList Known = {"GroupId", "GroupName", "GroupDescription", "GroupIcon", "GroupFlags"};
+    static const QStringList Known = { "GroupId", "GroupName", "GroupDescription", "GroupIcon", "GroupFlags" };
     for (QDomElement entry = root.firstChildElement(); !entry.isNull();
          entry = entry.nextSiblingElement()) {
         if (entry.tagName() != QLatin1String("ProfileGroup")) {
@@ -157,7 +157,8 @@ void CatalogueSource::readProfiles(const QString& path)
         "VideoCodecName", "Width", "Height", "KeepOriFrameRate", "FrameRate", "VideoBitRate",
         "AudioCodecName", "SampleRate", "AudioBitRate", "Channel", "ExtraParam", "Resolutions",
         "FrameRates", "VideoCodecs", "VideoBitRates", "SampleRates", "Channels", "AudioCodecs",
-        "AudioBitRates"};
+        "AudioBitRates"
+    };
     for (QDomElement entry = root.firstChildElement(); !entry.isNull();
          entry = entry.nextSiblingElement()) {
         if (entry.tagName() != QLatin1String("Profile")) {
@@ -217,7 +218,7 @@ void CatalogueSource::readSets(const QString& path)
         const QString id = entry.firstChildElement(QStringLiteral("Id")).attribute(QStringLiteral("value"));
         if (entry.tagName() == QLatin1String("ProfileSet")) {
             const QString what = QStringLiteral("profile set %1").arg(id);
-            const Fields f = fields(entry, {"Id", "Groups"}, what);
+            const Fields f = fields(entry, { "Id", "Groups" }, what);
             CatalogueProfileSetRecord set;
             set.line = entry.lineNumber();
             set.id = number(f, QStringLiteral("Id"), what, true);
@@ -225,7 +226,7 @@ void CatalogueSource::readSets(const QString& path)
             m_records.profileSets << set;
         } else if (entry.tagName() == QLatin1String("InputFilter")) {
             const QString what = QStringLiteral("input filter %1").arg(id);
-            const Fields f = fields(entry, {"Id", "Name", "Patterns", "Audio"}, what);
+            const Fields f = fields(entry, { "Id", "Name", "Patterns", "Audio" }, what);
             CatalogueInputFilterRecord filter;
             filter.line = entry.lineNumber();
             filter.id = number(f, QStringLiteral("Id"), what, true);
@@ -235,7 +236,7 @@ void CatalogueSource::readSets(const QString& path)
             m_records.inputFilters << filter;
         } else if (entry.tagName() == QLatin1String("InputSet")) {
             const QString what = QStringLiteral("input set %1").arg(id);
-            const Fields f = fields(entry, {"Id", "SupportAllFiles", "Filters"}, what);
+            const Fields f = fields(entry, { "Id", "SupportAllFiles", "Filters" }, what);
             CatalogueInputSetRecord set;
             set.line = entry.lineNumber();
             set.id = number(f, QStringLiteral("Id"), what, true);

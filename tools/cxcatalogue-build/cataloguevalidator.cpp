@@ -13,8 +13,8 @@ const QString ProfileFile = QStringLiteral("profiles.xml");
 const QString SetFile = QStringLiteral("sets.xml");
 
 // The names that make the program build its special groups.
-const QStringList SpecialGroupNames = {QStringLiteral("All Profiles"), QStringLiteral("Recent Used"),
-                                       QStringLiteral("User Defined")};
+const QStringList SpecialGroupNames = { QStringLiteral("All Profiles"), QStringLiteral("Recent Used"),
+                                        QStringLiteral("User Defined") };
 
 // Catalogue ids stay below the first id of the user's own profiles.
 constexpr int HighestID = 9999;
@@ -57,8 +57,8 @@ bool CatalogueValidator::validate()
     m_errors.clear();
     const QStringList names = QDir(m_strIconFolder).entryList(QDir::Files);
     m_pictures = QSet<QString>(names.begin(), names.end());
-    for (const QString& picture : {QStringLiteral("group_more.png"), QStringLiteral("flag_cuda.png"),
-                                   QStringLiteral("flag_ati.png")})
+    for (const QString& picture : { QStringLiteral("group_more.png"), QStringLiteral("flag_cuda.png"),
+                                    QStringLiteral("flag_ati.png") })
         checkPicture(picture, QStringLiteral("catalogue"), 0, QStringLiteral("pictures"), QStringLiteral("picture"));
     checkGroups();
     checkProfiles();
@@ -161,7 +161,7 @@ void CatalogueValidator::checkProfile(const CatalogueProfileRecord& p)
     if (p.audioFormat < 0 || p.audioFormat > 2)
         problem(QStringLiteral("the audio format %1 must be 0 (video and audio), 1 (audio only) or 2 (no audio)")
                     .arg(p.audioFormat));
-    static const QList<int> Codes3D = {0, 1, 2, 3, 4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    static const QList<int> Codes3D = { 0, 1, 2, 3, 4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19 };
     if (!Codes3D.contains(p.a3DOutput))
         problem(QStringLiteral("the 3D output %1 is no 3D output code").arg(p.a3DOutput));
     if (p.a3DDepth < 0 || p.a3DDepth > 50)
@@ -176,7 +176,7 @@ void CatalogueValidator::checkProfile(const CatalogueProfileRecord& p)
     if (p.hasVideo()) {
         if (!choices.videoCodecs.contains(p.videoCodecName))
             problem(QStringLiteral("the video encoder \"%1\" is not in its list").arg(p.videoCodecName));
-        if (!choices.resolutions.contains({p.width, p.height}))
+        if (!choices.resolutions.contains({ p.width, p.height }))
             problem(QStringLiteral("the size %1*%2 is not in its list").arg(p.width).arg(p.height));
         if (!choices.frameRates.contains(p.frameRate))
             problem(QStringLiteral("the frame rate %1 is not in its list").arg(p.frameRate));
@@ -287,11 +287,11 @@ bool CatalogueValidator::parseChoices(const CatalogueProfileRecord& p, Catalogue
                          .arg(MaxWidth)
                          .arg(MaxHeight));
                 ok = false;
-            } else if (c->resolutions.contains({w, h})) {
+            } else if (c->resolutions.contains({ w, h })) {
                 fail(ProfileFile, p.line, profileName(p), QStringLiteral("\"Resolutions\" lists %1 twice").arg(entry));
                 ok = false;
             } else {
-                c->resolutions.append({w, h});
+                c->resolutions.append({ w, h });
             }
         }
     }

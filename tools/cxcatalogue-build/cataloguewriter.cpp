@@ -143,7 +143,7 @@ bool CatalogueWriter::writeRows(const CatalogueRecords& records)
     for (const CatalogueGroupRecord& g : byID(records.groups)) {
         if (!run(QStringLiteral("INSERT INTO profile_group (id, name, description, icon, os_restraint, flags) "
                                 "VALUES (?, ?, ?, ?, 0, ?)"),
-                 {g.id, g.name, g.description, g.icon, g.flags}))
+                 { g.id, g.name, g.description, g.icon, g.flags }))
             return false;
     }
     for (const CatalogueProfileSetRecord& set : byID(records.profileSets)) {
@@ -151,7 +151,7 @@ bool CatalogueWriter::writeRows(const CatalogueRecords& records)
         for (int groupID : set.groupIDs) {
             if (!run(QStringLiteral("INSERT INTO profile_set_group_inclusive (set_id, group_id, visible, sequence) "
                                     "VALUES (?, ?, 1, ?)"),
-                     {set.id, groupID, ++sequence}))
+                     { set.id, groupID, ++sequence }))
                 return false;
         }
     }
@@ -161,7 +161,7 @@ bool CatalogueWriter::writeRows(const CatalogueRecords& records)
         ++sequence;
         for (int groupID : p.groupIDs) {
             if (!run(QStringLiteral("INSERT INTO profile_group_item (group_id, item_id, sequence) VALUES (?, ?, ?)"),
-                     {groupID, p.id, sequence}))
+                     { groupID, p.id, sequence }))
                 return false;
         }
     }
@@ -173,25 +173,25 @@ bool CatalogueWriter::writeRows(const CatalogueRecords& records)
                      "frame_rates, video_bitrates, audio_codecs, sample_rates, channels, audio_bitrates, os_restraint, "
                      "\"3d_output\", \"3d_depth\", \"3d_switch_LR\", flags) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
-                 {p.id, p.name, p.description, p.icon, p.iconLarge, p.formatExt, p.formatName, p.audioFormat,
-                  p.videoCodecName, p.width, p.height, p.keepOriFrameRate, p.frameRate, p.videoBitRate,
-                  p.audioCodecName, p.sampleRate, p.channel, p.audioBitRate, p.extraParam, p.videoCodecs,
-                  p.resolutions, p.frameRates, p.videoBitRates, p.audioCodecs, p.sampleRates, p.channels,
-                  p.audioBitRates, p.a3DOutput, p.a3DDepth, p.a3DSwitchLR, p.flags}))
+                 { p.id, p.name, p.description, p.icon, p.iconLarge, p.formatExt, p.formatName, p.audioFormat,
+                   p.videoCodecName, p.width, p.height, p.keepOriFrameRate, p.frameRate, p.videoBitRate,
+                   p.audioCodecName, p.sampleRate, p.channel, p.audioBitRate, p.extraParam, p.videoCodecs,
+                   p.resolutions, p.frameRates, p.videoBitRates, p.audioCodecs, p.sampleRates, p.channels,
+                   p.audioBitRates, p.a3DOutput, p.a3DDepth, p.a3DSwitchLR, p.flags }))
             return false;
     }
     for (const CatalogueInputFilterRecord& f : byID(records.inputFilters)) {
         if (!run(QStringLiteral("INSERT INTO input_filter (id, name, extern_fmt, audio_fmt) VALUES (?, ?, ?, ?)"),
-                 {f.id, f.name, f.patterns, f.audio}))
+                 { f.id, f.name, f.patterns, f.audio }))
             return false;
     }
     for (const CatalogueInputSetRecord& set : byID(records.inputSets)) {
         if (!run(QStringLiteral("INSERT INTO input_set (id, support_allfiles) VALUES (?, ?)"),
-                 {set.id, set.supportAllFiles}))
+                 { set.id, set.supportAllFiles }))
             return false;
         for (int filterID : set.filterIDs) {
             if (!run(QStringLiteral("INSERT INTO input_set_filter (set_id, filter_id) VALUES (?, ?)"),
-                     {set.id, filterID}))
+                     { set.id, filterID }))
                 return false;
         }
     }

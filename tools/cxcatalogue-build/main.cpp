@@ -49,9 +49,9 @@ int main(int argc, char** argv)
                                      QStringLiteral("file"));
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("The database to write."),
                                     QStringLiteral("file"));
-    parser.addOptions({sources, icons, product, output});
+    parser.addOptions({ sources, icons, product, output });
     parser.process(app);
-    for (const QCommandLineOption& option : {sources, icons, product, output}) {
+    for (const QCommandLineOption& option : { sources, icons, product, output }) {
         if (!parser.isSet(option)) {
             report(QStringLiteral("--%1 is missing; see --help").arg(option.names().first()));
             return 2;

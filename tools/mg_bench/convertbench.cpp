@@ -34,7 +34,7 @@ struct Timing
 
 double cpuSeconds(int who)
 {
-    rusage u{};
+    rusage u {};
     getrusage(who, &u);
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
@@ -57,13 +57,13 @@ bool makeInput(const QString& path)
     if (QFileInfo(path).size() > 0)
         return true;
     std::printf("making %s\n", qPrintable(path));
-    return runFfmpeg({QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                      QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                      QStringLiteral("-i"), QStringLiteral("testsrc=size=1280x720:rate=30"), QStringLiteral("-f"),
-                      QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=sample_rate=48000"),
-                      QStringLiteral("-t"), QStringLiteral("10"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
-                      QStringLiteral("-preset"), QStringLiteral("veryfast"), QStringLiteral("-c:a"),
-                      QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("128k"), path},
+    return runFfmpeg({ QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                       QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                       QStringLiteral("-i"), QStringLiteral("testsrc=size=1280x720:rate=30"), QStringLiteral("-f"),
+                       QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=sample_rate=48000"),
+                       QStringLiteral("-t"), QStringLiteral("10"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
+                       QStringLiteral("-preset"), QStringLiteral("veryfast"), QStringLiteral("-c:a"),
+                       QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("128k"), path },
                      nullptr);
 }
 
@@ -108,16 +108,16 @@ bool runCommandLine(const QString& input, const QString& target, int threads, Ti
 {
     const QString n = QString::number(threads);
     const double cpu = cpuSeconds(RUSAGE_CHILDREN);
-    const bool ok = runFfmpeg({QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                               QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-threads"), n,
-                               QStringLiteral("-i"), input, QStringLiteral("-map"), QStringLiteral("0:v:0"),
-                               QStringLiteral("-map"), QStringLiteral("0:a:0"), QStringLiteral("-c:v"),
-                               QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
-                               QStringLiteral("-b:v"), QStringLiteral("2000k"), QStringLiteral("-threads"), n,
-                               QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-ar"),
-                               QStringLiteral("48000"), QStringLiteral("-ac"), QStringLiteral("2"),
-                               QStringLiteral("-b:a"), QStringLiteral("128k"), QStringLiteral("-f"),
-                               QStringLiteral("mp4"), target},
+    const bool ok = runFfmpeg({ QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                                QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-threads"), n,
+                                QStringLiteral("-i"), input, QStringLiteral("-map"), QStringLiteral("0:v:0"),
+                                QStringLiteral("-map"), QStringLiteral("0:a:0"), QStringLiteral("-c:v"),
+                                QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
+                                QStringLiteral("-b:v"), QStringLiteral("2000k"), QStringLiteral("-threads"), n,
+                                QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-ar"),
+                                QStringLiteral("48000"), QStringLiteral("-ac"), QStringLiteral("2"),
+                                QStringLiteral("-b:a"), QStringLiteral("128k"), QStringLiteral("-f"),
+                                QStringLiteral("mp4"), target },
                               &t->wall);
     t->cpu = cpuSeconds(RUSAGE_CHILDREN) - cpu;
     return ok;
@@ -132,10 +132,10 @@ bool describe(const QString& file, int* frames, double* duration)
         return false;
     *duration = info.duration;
     QProcess p;
-    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                                       QStringLiteral("v:0"), QStringLiteral("-count_packets"),
-                                       QStringLiteral("-show_entries"), QStringLiteral("stream=nb_read_packets"),
-                                       QStringLiteral("-of"), QStringLiteral("csv=p=0"), file});
+    p.start(QStringLiteral("ffprobe"), { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                                         QStringLiteral("v:0"), QStringLiteral("-count_packets"),
+                                         QStringLiteral("-show_entries"), QStringLiteral("stream=nb_read_packets"),
+                                         QStringLiteral("-of"), QStringLiteral("csv=p=0"), file });
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return false;
     bool ok = false;
@@ -147,7 +147,8 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
-    return n == 0 ? 0.0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+    return n == 0 ? 0.0 : n % 2 ? v[n / 2]
+                                : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
 } // namespace
@@ -163,7 +164,7 @@ int convertBenchmark(const QStringList& arguments)
                                            QStringLiteral("N"), QStringLiteral("8"));
     const QCommandLineOption dirOption(QStringLiteral("dir"), QStringLiteral("Folder for the input and outputs."),
                                        QStringLiteral("FOLDER"), QDir::temp().filePath(QStringLiteral("mg_bench")));
-    parser.addOptions({runsOption, threadsOption, dirOption});
+    parser.addOptions({ runsOption, threadsOption, dirOption });
     parser.process(arguments);
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const int threads = std::max(1, parser.value(threadsOption).toInt());

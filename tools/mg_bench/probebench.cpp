@@ -77,7 +77,7 @@ int probeBenchmark(const QStringList& arguments)
     const QCommandLineOption plainOption(QStringLiteral("no-thumbnails"), QStringLiteral("Probe without thumbnails."));
     const QCommandLineOption saveOption(QStringLiteral("save"), QStringLiteral("Write each thumbnail as a PNG here."),
                                         QStringLiteral("FOLDER"));
-    parser.addOptions({threadsOption, roundsOption, plainOption, saveOption});
+    parser.addOptions({ threadsOption, roundsOption, plainOption, saveOption });
     parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("Files or folders to probe."), QStringLiteral("PATH..."));
     parser.process(arguments);
 
@@ -110,7 +110,7 @@ int probeBenchmark(const QStringList& arguments)
                 1000.0 * files.size() / singleTotal);
 
     const int jobs = int(files.size()) * rounds;
-    std::atomic<int> next{0};
+    std::atomic<int> next { 0 };
     QElapsedTimer timer;
     timer.start();
     std::vector<std::thread> pool;

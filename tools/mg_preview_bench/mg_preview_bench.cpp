@@ -39,10 +39,10 @@ namespace {
 
 double cpuSeconds()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 bool makeInput(const QString& path)
@@ -52,10 +52,10 @@ bool makeInput(const QString& path)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {"-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-                  "testsrc2=size=1920x1080:rate=30", "-f", "lavfi", "-i", "sine=sample_rate=48000", "-t", "10",
-                  "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "128k",
-                  path + ".part.mp4"});
+                 { "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+                   "testsrc2=size=1920x1080:rate=30", "-f", "lavfi", "-i", "sine=sample_rate=48000", "-t", "10",
+                   "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "128k",
+                   path + ".part.mp4" });
     if (!ffmpeg.waitForFinished(600000) || ffmpeg.exitCode() != 0) {
         std::fprintf(stderr, "mg_preview_bench: ffmpeg failed: %s\n", ffmpeg.readAllStandardError().constData());
         return false;
@@ -119,7 +119,7 @@ struct PreviewFigures
     double cpu = 0.0;
     double wall = 0.0;
     bool error = false;
-    QString header;   // the engine's line on what plays and on which clock
+    QString header; // the engine's line on what plays and on which clock
 };
 
 PreviewFigures preview(const QString& path, const QSize& hint)
@@ -193,10 +193,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    parser.addOption({"hint", "Size of the rendered pictures.", "WxH", "640x360"});
-    parser.addOption({"rounds", "Runs of each kind.", "N", "3"});
-    parser.addOption({"folder", "Where the generated input is kept.", "DIR",
-                      QDir::tempPath() + QStringLiteral("/mg_preview_bench")});
+    parser.addOption({ "hint", "Size of the rendered pictures.", "WxH", "640x360" });
+    parser.addOption({ "rounds", "Runs of each kind.", "N", "3" });
+    parser.addOption({ "folder", "Where the generated input is kept.", "DIR",
+                       QDir::tempPath() + QStringLiteral("/mg_preview_bench") });
     parser.addPositionalArgument("file", "A video to play instead of the generated one.");
     parser.process(app);
 

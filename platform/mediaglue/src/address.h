@@ -14,7 +14,11 @@ namespace mg {
 class Address
 {
 public:
-    enum Kind { Invalid, File, Dvd, BdPlaylist, BdFile };
+    enum Kind { Invalid,
+                File,
+                Dvd,
+                BdPlaylist,
+                BdFile };
 
     static Address parse(const QString& address);
 
@@ -29,7 +33,7 @@ public:
     int chapter = 0;
     int playlist = -1;
     int clip = -1;
-    QString file;     // File and BdFile: the file the engine opens
+    QString file; // File and BdFile: the file the engine opens
 };
 
 } // namespace mg

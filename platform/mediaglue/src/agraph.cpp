@@ -15,10 +15,10 @@ QByteArray seconds(double v)
 
 QByteArray audioBufferArgs(const AudioFormat& source, Ratio timeBase)
 {
-    const Ratio tb = timeBase.isValid() ? timeBase : Ratio{1, std::max(source.sampleRate, 1)};
+    const Ratio tb = timeBase.isValid() ? timeBase : Ratio { 1, std::max(source.sampleRate, 1) };
     return "time_base=" + QByteArray::number(tb.num) + '/' + QByteArray::number(tb.den)
-        + ":sample_rate=" + QByteArray::number(source.sampleRate) + ":sample_fmt=" + source.sampleFormat
-        + ":channel_layout=" + source.channelLayout;
+           + ":sample_rate=" + QByteArray::number(source.sampleRate) + ":sample_fmt=" + source.sampleFormat
+           + ":channel_layout=" + source.channelLayout;
 }
 
 QByteArray buildAudioChain(double volume, const AudioFormat& target, const Section& section, bool keepInStep)
@@ -39,7 +39,7 @@ QByteArray buildAudioChain(double volume, const AudioFormat& target, const Secti
         resample += ":async=1:min_hard_comp=0.100000:first_pts=0";
     filters << resample;
     filters << "aformat=sample_fmts=" + target.sampleFormat + ":sample_rates=" + QByteArray::number(target.sampleRate)
-            + ":channel_layouts=" + target.channelLayout;
+                   + ":channel_layouts=" + target.channelLayout;
     return "[in]" + filters.join(',') + "[out]";
 }
 

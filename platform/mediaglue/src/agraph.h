@@ -16,8 +16,8 @@ namespace mg {
 struct AudioFormat
 {
     int sampleRate = 0;
-    QByteArray sampleFormat;    // FFmpeg name, e.g. "fltp"
-    QByteArray channelLayout;   // FFmpeg description, e.g. "stereo"
+    QByteArray sampleFormat; // FFmpeg name, e.g. "fltp"
+    QByteArray channelLayout; // FFmpeg description, e.g. "stereo"
 };
 
 QByteArray audioBufferArgs(const AudioFormat& source, Ratio timeBase);

@@ -45,13 +45,13 @@ public:
 
 private:
     qint64 toBytes(double seconds) const;
-    void put(const char* data, qint64 bytes);   // data null: silence
+    void put(const char* data, qint64 bytes); // data null: silence
 
     mutable std::mutex m_mutex;
     QByteArray m_buffer;
-    qint64 m_readPos = 0;    // offsets into an endless stream; the buffer holds [read, write)
+    qint64 m_readPos = 0; // offsets into an endless stream; the buffer holds [read, write)
     qint64 m_writePos = 0;
-    double m_origin = 0.0;   // time of stream offset 0
+    double m_origin = 0.0; // time of stream offset 0
     int m_bytesPerSecond = 0;
     int m_frameBytes = 4;
     bool m_inputEnded = false;

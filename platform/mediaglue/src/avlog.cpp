@@ -29,7 +29,7 @@ struct CodecSinks
 {
     std::mutex lock;
     std::vector<LogSink*> sinks;
-    std::atomic<int> count{0};
+    std::atomic<int> count { 0 };
 };
 
 CodecSinks& codecSinks()
@@ -163,8 +163,8 @@ void blurayCallback(const char* text)
     }
 }
 
-const dvd_logger_cb s_dvdLogger = {dvdreadCallback};
-const dvdnav_logger_cb s_dvdnavLogger = {dvdnavCallback};
+const dvd_logger_cb s_dvdLogger = { dvdreadCallback };
+const dvdnav_logger_cb s_dvdnavLogger = { dvdnavCallback };
 
 } // namespace
 

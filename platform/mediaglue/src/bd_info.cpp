@@ -24,7 +24,7 @@ struct Pool
     bool enabled = false;
     int generation = 0;
     std::multimap<QString, bluray*> idle;
-    std::map<bluray*, int> leased;   // disc -> generation it was opened in
+    std::map<bluray*, int> leased; // disc -> generation it was opened in
 };
 
 Pool& pool()
@@ -133,7 +133,7 @@ const char* bdCodecName(int codingType)
     case 0x01: return "mpeg1video";
     case 0x02: return "mpeg2video";
     case 0x1b: return "h264";
-    case 0x20: return "h264";   // MVC
+    case 0x20: return "h264"; // MVC
     case 0x24: return "hevc";
     case 0xea: return "vc1";
     case 0x03: return "mp1";
@@ -143,10 +143,10 @@ const char* bdCodecName(int codingType)
     case 0x82: return "dts";
     case 0x83: return "truehd";
     case 0x84: return "eac3";
-    case 0x85: return "dts";    // DTS-HD high resolution
-    case 0x86: return "dts";    // DTS-HD master audio
-    case 0xa1: return "eac3";   // secondary
-    case 0xa2: return "dts";    // secondary
+    case 0x85: return "dts"; // DTS-HD high resolution
+    case 0x86: return "dts"; // DTS-HD master audio
+    case 0xa1: return "eac3"; // secondary
+    case 0xa2: return "dts"; // secondary
     case 0x90: return "hdmv_pgs_subtitle";
     case 0x91: return "hdmv_ig";
     case 0x92: return "hdmv_text_subtitle";
@@ -157,13 +157,13 @@ const char* bdCodecName(int codingType)
 bool isBdVideo(int codingType)
 {
     return codingType == 0x01 || codingType == 0x02 || codingType == 0x1b || codingType == 0x20
-        || codingType == 0x24 || codingType == 0xea;
+           || codingType == 0x24 || codingType == 0xea;
 }
 
 bool isBdAudio(int codingType)
 {
     return codingType == 0x03 || codingType == 0x04 || (codingType >= 0x80 && codingType <= 0x86)
-        || codingType == 0xa1 || codingType == 0xa2;
+           || codingType == 0xa1 || codingType == 0xa2;
 }
 
 bool isBdSubtitle(int codingType)

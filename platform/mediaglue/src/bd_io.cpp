@@ -35,7 +35,7 @@ void retimePacket(uint8_t* ts, int64_t offset)
         if (length >= 7 && (ts[5] & 0x10)) {
             uint8_t* pcr = ts + 6;
             const int64_t base = int64_t(pcr[0]) << 25 | int64_t(pcr[1]) << 17 | int64_t(pcr[2]) << 9
-                | int64_t(pcr[3]) << 1 | (pcr[4] >> 7);
+                                 | int64_t(pcr[3]) << 1 | (pcr[4] >> 7);
             const int64_t t = movedPesTime(base, offset);
             pcr[0] = uint8_t(t >> 25);
             pcr[1] = uint8_t(t >> 17);

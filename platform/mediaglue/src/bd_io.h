@@ -48,11 +48,11 @@ private:
     double m_seconds = 0;
     bool m_seekable = false;
     int64_t m_size = 0;
-    int64_t m_position = 0;         // of the caller
-    int64_t m_readPosition = 0;     // of libbluray, ahead of the caller by what is held back
-    std::vector<uint8_t> m_held;    // read, retimed, not handed out yet
-    std::vector<int64_t> m_clipEnd;     // byte end of each clip in the stream
-    std::vector<int64_t> m_clipOffset;  // 90 kHz added to the times of each clip
+    int64_t m_position = 0; // of the caller
+    int64_t m_readPosition = 0; // of libbluray, ahead of the caller by what is held back
+    std::vector<uint8_t> m_held; // read, retimed, not handed out yet
+    std::vector<int64_t> m_clipEnd; // byte end of each clip in the stream
+    std::vector<int64_t> m_clipOffset; // 90 kHz added to the times of each clip
     std::function<bool()> m_cancelled;
 };
 

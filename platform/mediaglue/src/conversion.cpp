@@ -75,7 +75,7 @@ QByteArray layoutName(const AVChannelLayout& layout)
 // Muxers that write each picture's own time.
 bool keepsVariableRate(const QByteArray& muxer)
 {
-    static const char* const Muxers[] = {"mp4", "mov", "matroska", "webm", "mpegts", "flv"};
+    static const char* const Muxers[] = { "mp4", "mov", "matroska", "webm", "mpegts", "flv" };
     return std::any_of(std::begin(Muxers), std::end(Muxers), [&](const char* m) { return muxer == m; });
 }
 
@@ -89,15 +89,14 @@ bool fixedRatesOnly(const QByteArray& encoder)
 QString clockText(double seconds)
 {
     const long long s = std::llround(std::max(seconds, 0.0));
-    return QStringLiteral("%1:%2:%3").arg(s / 3600, 2, 10, QLatin1Char('0')).arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2:%3").arg(s / 3600, 2, 10, QLatin1Char('0')).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
 bool sameFile(const QString& a, const QString& b)
 {
     struct stat sa, sb;
     return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
-        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+           && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 } // namespace
@@ -114,22 +113,22 @@ struct Conversion::Input
 
     FilterGraph video;
     int videoWidth = 0, videoHeight = 0, videoFormat = -1;
-    AVRational videoSar{0, 1};
+    AVRational videoSar { 0, 1 };
     FramePtr watermark;
     int watermarkX = 0, watermarkY = 0;
-    bool videoEnded = false;      // the graph's section is over
+    bool videoEnded = false; // the graph's section is over
     long long nextVideoTime = AV_NOPTS_VALUE;
 
     FilterGraph audio;
     int audioRate = 0, audioFormat = -1;
-    AVChannelLayout audioLayout{};
+    AVChannelLayout audioLayout {};
     bool audioEnded = false;
     long long nextAudioTime = AV_NOPTS_VALUE;
 
     SubtitleBurner subtitles;
     bool hasSubtitles = false;
 
-    double videoEnd = 0.0;        // seconds of section the frames reached
+    double videoEnd = 0.0; // seconds of section the frames reached
     double audioEnd = 0.0;
     bool gotVideo = false;
     bool gotAudio = false;
@@ -197,7 +196,7 @@ bool Conversion::prepare(QString* error)
             probe(mgPathText(in.path), &in.mediaInfo);
 
     for (const CIInput& in : task.inputs) {
-        QStringList files{Address::parse(mgPathText(in.path)).localFile()};
+        QStringList files { Address::parse(mgPathText(in.path)).localFile() };
         for (int t = 0; in.hasTitleTracks && t < std::clamp(in.titleTrackCount, 0, 8); ++t)
             files << Address::parse(mgPathText(in.titleTracks[t].path)).localFile();
         for (const QString& f : files)
@@ -271,7 +270,7 @@ bool Conversion::setUpVideo(QString* error)
         m_aspect = reduced(width, height);
     const bool keepRate = !m_extra.frameRate.isValid() && out.frameRate <= 0;
     Ratio sourceRate = reduced(src.frame_rate_num, src.frame_rate_den);
-    AVRational sourceTick{0, 1};
+    AVRational sourceTick { 0, 1 };
     if (keepRate && m_input && m_input->record == first && m_input->reader.has(InputReader::Video)) {
         // The probe's rate is the average; a variable rate needs the fastest.
         const AVStream* st = m_input->reader.stream(InputReader::Video);
@@ -284,11 +283,11 @@ bool Conversion::setUpVideo(QString* error)
         // A source that claims more than any encoder takes is damaged: its rate is not kept.
         logLine(AV_LOG_WARNING, "the source's frame rate of %.3f fps is out of range; 25 fps is written",
                 sourceRate.value());
-        sourceRate = Ratio{25, 1};
+        sourceRate = Ratio { 25, 1 };
     }
     m_rate = m_extra.frameRate.isValid() ? m_extra.frameRate : outputFrameRate(out.frameRate, sourceRate);
     // What the profile or the extra parameters ask for must be something an encoder takes.
-    const QString range = videoRangeError(m_extra.frameRate.isValid() || out.frameRate > 0 ? m_rate : Ratio{1, 1},
+    const QString range = videoRangeError(m_extra.frameRate.isValid() || out.frameRate > 0 ? m_rate : Ratio { 1, 1 },
                                           width, height);
     if (!range.isEmpty()) {
         *error = range;
@@ -321,7 +320,7 @@ bool Conversion::setUpVideo(QString* error)
         // The source's own ticks when they are fine enough for whatever else
         // is merged in; MPEG-4 part 2 takes none finer than 1/65535.
         const bool fine = sourceTick.num == 1 && sourceTick.den >= 1000 && sourceTick.den <= 65535;
-        v.timeBase = fine ? Ratio{1, sourceTick.den} : Ratio{1, 60000};
+        v.timeBase = fine ? Ratio { 1, sourceTick.den } : Ratio { 1, 60000 };
     }
     v.sampleAspect = outputSampleAspect(m_aspect, layout.displayWidth, layout.displayHeight);
     v.bitRate = m_extra.videoBitRate >= 0 ? m_extra.videoBitRate : std::max(out.videoBitrate, 0);
@@ -366,10 +365,10 @@ bool Conversion::setUpAudio(QString* error)
         if (!source && hasChosenAudio(in))
             source = chosenAudioInfo(in);
 
-    const int channels = m_extra.channels > 0 ? m_extra.channels
-        : out.channels > 0                  ? out.channels
-        : source && source->channels > 0    ? source->channels
-                                            : 2;
+    const int channels = m_extra.channels > 0             ? m_extra.channels
+                         : out.channels > 0               ? out.channels
+                         : source && source->channels > 0 ? source->channels
+                                                          : 2;
     const QByteArray name = m_extra.audioCodec.isEmpty() ? mgText(out.audioCodec) : m_extra.audioCodec;
     const EncoderChoice choice = resolveEncoder(name, false, m_writer.muxerName(), channels);
     if (choice.encoder.isEmpty()) {
@@ -382,10 +381,10 @@ bool Conversion::setUpAudio(QString* error)
     OutputWriter::AudioSettings a;
     a.encoder = choice.encoder;
     a.channels = channels;
-    a.sampleRate = m_extra.sampleRate > 0 ? m_extra.sampleRate
-        : out.sampleRate > 0             ? out.sampleRate
-        : source && source->sample_rate > 0 ? source->sample_rate
-                                            : 44100;
+    a.sampleRate = m_extra.sampleRate > 0              ? m_extra.sampleRate
+                   : out.sampleRate > 0                ? out.sampleRate
+                   : source && source->sample_rate > 0 ? source->sample_rate
+                                                       : 44100;
     const QString range = audioRangeError(a.sampleRate);
     if (!range.isEmpty()) {
         *error = range;
@@ -459,11 +458,15 @@ bool Conversion::run(QString* error, bool* canceled)
     QString streams;
     if (AVCodecContext* v = m_writer.videoEncoder())
         streams += QStringLiteral(", video %1 %2x%3 %4/%5 fps, display %6:%7")
-                       .arg(QString::fromUtf8(v->codec->name)).arg(v->width).arg(v->height).arg(m_rate.num)
-                       .arg(m_rate.den).arg(m_aspect.num).arg(m_aspect.den);
+                       .arg(QString::fromUtf8(v->codec->name))
+                       .arg(v->width)
+                       .arg(v->height)
+                       .arg(m_rate.num)
+                       .arg(m_rate.den)
+                       .arg(m_aspect.num)
+                       .arg(m_aspect.den);
     if (AVCodecContext* a = m_writer.audioEncoder())
-        streams += QStringLiteral(", audio %1 %2 Hz %3").arg(QString::fromUtf8(a->codec->name)).arg(a->sample_rate)
-                       .arg(QString::fromUtf8(layoutName(a->ch_layout)));
+        streams += QStringLiteral(", audio %1 %2 Hz %3").arg(QString::fromUtf8(a->codec->name)).arg(a->sample_rate).arg(QString::fromUtf8(layoutName(a->ch_layout)));
     log(QStringLiteral("output: %1 (%2)%3").arg(m_target, QString::fromUtf8(m_writer.muxerName()), streams));
 
     const int count = int(task.inputs.size());
@@ -566,7 +569,7 @@ bool Conversion::convertInput(int index, bool last, QString* error)
         const AVWaterMark& w = in.record->watermark;
         QString reason;
         in.watermark.reset(loadWatermarkFrame(watermark, QSize(std::max(w.width, 0), std::max(w.height, 0)),
-                                          w.transparency, &reason));
+                                              w.transparency, &reason));
         if (!in.watermark)
             logLine(AV_LOG_WARNING, "%s; the output has no watermark", reason.toUtf8().constData());
         in.watermarkX = w.x;
@@ -594,7 +597,7 @@ bool Conversion::convertInput(int index, bool last, QString* error)
             break;
     }
     // What the decoders still hold, then the end of the graphs.
-    for (InputReader::Kind kind : {InputReader::Video, InputReader::Audio})
+    for (InputReader::Kind kind : { InputReader::Video, InputReader::Audio })
         if (in.reader.has(kind) && !decode(in, kind, nullptr, error))
             return false;
     if (!endGraphs(in, error))
@@ -677,8 +680,8 @@ bool Conversion::takeVideo(Input& in, AVFrame* frame, QString* error)
     if (!rate.isValid())
         rate = streamRate(st);
     long long step = frame->pkt_duration > 0 ? frame->pkt_duration
-        : rate.isValid()                   ? av_rescale_q(1, AVRational{rate.den, rate.num}, st->time_base)
-                                           : 1;
+                     : rate.isValid()        ? av_rescale_q(1, AVRational { rate.den, rate.num }, st->time_base)
+                                             : 1;
     in.nextVideoTime = t + std::max<long long>(step, 1);
     frame->pts = t - in.reader.zeroTime(InputReader::Video);
 
@@ -689,12 +692,12 @@ bool Conversion::takeVideo(Input& in, AVFrame* frame, QString* error)
     if (sar.num <= 0 || sar.den <= 0)
         sar = st->sample_aspect_ratio.num > 0 ? st->sample_aspect_ratio : st->codecpar->sample_aspect_ratio;
     if (sar.num <= 0 || sar.den <= 0)
-        sar = AVRational{1, 1};
+        sar = AVRational { 1, 1 };
     frame->sample_aspect_ratio = sar;
 
     const bool changed = in.video.isValid()
-        && (frame->width != in.videoWidth || frame->height != in.videoHeight || frame->format != in.videoFormat
-            || av_cmp_q(sar, in.videoSar) != 0);
+                         && (frame->width != in.videoWidth || frame->height != in.videoHeight || frame->format != in.videoFormat
+                             || av_cmp_q(sar, in.videoSar) != 0);
     if (changed) {
         // A new picture shape: what the old graph holds goes out first.
         logLine(AV_LOG_WARNING, "%s: the pictures change to %dx%d", in.address.toUtf8().constData(), frame->width,
@@ -733,12 +736,12 @@ bool Conversion::buildVideoGraph(Input& in, const AVFrame* frame, QString* error
         edits.eq = effectValues(r.effect.brightness, r.effect.contrast, r.effect.hue, r.effect.saturation);
     }
     if (r.editFlags & EditCrop) {
-        edits.crop = Rect{r.crop.x, r.crop.y, r.crop.width, r.crop.height};
+        edits.crop = Rect { r.crop.x, r.crop.y, r.crop.width, r.crop.height };
         edits.zoomMode = r.zoomMode;
     }
     edits.watermark = in.watermark != nullptr;
-    edits.watermarkRect = Rect{in.watermarkX, in.watermarkY, in.watermark ? in.watermark->width : 0,
-                               in.watermark ? in.watermark->height : 0};
+    edits.watermarkRect = Rect { in.watermarkX, in.watermarkY, in.watermark ? in.watermark->width : 0,
+                                 in.watermark ? in.watermark->height : 0 };
     edits.stereoType = m_stereoType;
     const AVVideo3D& stereo = (r.editFlags & Edit3D) && r.video3D.outputType != 0 ? r.video3D : m_stereo;
     edits.stereoDepth = stereo.depth;
@@ -754,14 +757,14 @@ bool Conversion::buildVideoGraph(Input& in, const AVFrame* frame, QString* error
         target.frameRate = m_rate;
 
     const VideoChain chain = buildVideoChain(source, edits, target, in.section);
-    std::vector<FilterGraph::Source> sources{{"in", videoBufferArgs(source)}};
+    std::vector<FilterGraph::Source> sources { { "in", videoBufferArgs(source) } };
     if (in.watermark) {
         VideoSource mark;
         mark.width = in.watermark->width;
         mark.height = in.watermark->height;
         mark.pixelFormat = "rgba";
         mark.timeBase = source.timeBase;
-        sources.push_back({"wm", videoBufferArgs(mark)});
+        sources.push_back({ "wm", videoBufferArgs(mark) });
     }
     QString reason;
     if (!in.video.build(false, chain.description, sources, m_job.m_settings.threads, 0, &reason)) {
@@ -771,7 +774,11 @@ bool Conversion::buildVideoGraph(Input& in, const AVFrame* frame, QString* error
     AVCodecContext* enc = m_writer.videoEncoder();
     if (chain.frameWidth != enc->width || chain.frameHeight != enc->height) {
         *error = QStringLiteral("%1: the pictures come out %2x%3, not %4x%5")
-                     .arg(in.address).arg(chain.frameWidth).arg(chain.frameHeight).arg(enc->width).arg(enc->height);
+                     .arg(in.address)
+                     .arg(chain.frameWidth)
+                     .arg(chain.frameHeight)
+                     .arg(enc->width)
+                     .arg(enc->height);
         return false;
     }
     in.videoWidth = frame->width;
@@ -843,7 +850,7 @@ bool Conversion::writeVideoFrame(Input& in, AVFrame* frame, QString* error)
             return false;
     } else {
         if (pts < m_nextVideoPts)
-            return true;   // a second picture for the same output frame
+            return true; // a second picture for the same output frame
         // A gap is filled with the picture before it; one before an input's first
         // picture with that picture, not with the end of the input before.
         if (!repeatVideoTo(pts, first || !m_lastVideo ? frame : m_lastVideo.get(), error))
@@ -948,7 +955,7 @@ bool Conversion::takeAudio(Input& in, AVFrame* frame, QString* error)
     if (t == AV_NOPTS_VALUE)
         t = in.nextAudioTime != AV_NOPTS_VALUE ? in.nextAudioTime : in.reader.zeroTime(InputReader::Audio);
     if (frame->sample_rate > 0)
-        in.nextAudioTime = t + av_rescale_q(frame->nb_samples, AVRational{1, frame->sample_rate}, st->time_base);
+        in.nextAudioTime = t + av_rescale_q(frame->nb_samples, AVRational { 1, frame->sample_rate }, st->time_base);
     frame->pts = t - in.reader.zeroTime(InputReader::Audio);
     // Channels without an order are the usual ones for their number.
     if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
@@ -958,8 +965,8 @@ bool Conversion::takeAudio(Input& in, AVFrame* frame, QString* error)
     }
 
     const bool changed = in.audio.isValid()
-        && (frame->sample_rate != in.audioRate || frame->format != in.audioFormat
-            || av_channel_layout_compare(&frame->ch_layout, &in.audioLayout) != 0);
+                         && (frame->sample_rate != in.audioRate || frame->format != in.audioFormat
+                             || av_channel_layout_compare(&frame->ch_layout, &in.audioLayout) != 0);
     if (changed) {
         if (in.audio.push(0, nullptr) < 0 || !drain(in, InputReader::Audio, true, error))
             return false;
@@ -990,7 +997,7 @@ bool Conversion::buildAudioGraph(Input& in, const AVFrame* frame, QString* error
     const double volume = (r.editFlags & EditEffect) ? volumeFactor(r.effect.volume) : 1.0;
     const QByteArray description = buildAudioChain(volume, target, in.section, true);
     QString reason;
-    if (!in.audio.build(true, description, {{"in", audioBufferArgs(source, ratioOf(st->time_base))}}, 1, 0,
+    if (!in.audio.build(true, description, { { "in", audioBufferArgs(source, ratioOf(st->time_base)) } }, 1, 0,
                         &reason)) {
         *error = QStringLiteral("%1: %2").arg(in.address, reason);
         return false;
@@ -1092,8 +1099,8 @@ bool Conversion::endGraphs(Input& in, QString* error)
 {
     if (in.video.isValid() && !in.videoEnded) {
         const long long end = in.nextVideoTime != AV_NOPTS_VALUE
-            ? in.nextVideoTime - in.reader.zeroTime(InputReader::Video)
-            : AV_NOPTS_VALUE;
+                                  ? in.nextVideoTime - in.reader.zeroTime(InputReader::Video)
+                                  : AV_NOPTS_VALUE;
         const int ret = end != AV_NOPTS_VALUE ? in.video.close(0, end) : in.video.push(0, nullptr);
         if (ret < 0 || !drain(in, InputReader::Video, true, error))
             return false;

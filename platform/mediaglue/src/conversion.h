@@ -67,7 +67,7 @@ private:
 
     ConvertJob& m_job;
     ExtraParams m_extra;
-    QList<ExtraOption> m_videoLeft;   // the options each encoder did not know
+    QList<ExtraOption> m_videoLeft; // the options each encoder did not know
     QList<ExtraOption> m_audioLeft;
     QString m_target;
     OutputWriter m_writer;
@@ -76,31 +76,31 @@ private:
 
     bool m_hasVideo = false;
     bool m_hasAudio = false;
-    int m_width = 0;                 // output size before the 3D layout
+    int m_width = 0; // output size before the 3D layout
     int m_height = 0;
     Ratio m_aspect;
     Ratio m_rate;
     int m_stereoType = 0;
-    AVVideo3D m_stereo{};
+    AVVideo3D m_stereo {};
     // Video times count ticks of the encoder's time base: a frame of the
     // output rate each, or finer when the source's own times are kept.
-    AVRational m_tick{1, 25};
+    AVRational m_tick { 1, 25 };
     long long m_frameTicks = 1;
-    bool m_keepTimes = false;        // variable rate: every picture at its own time
-    long long m_nextVideoPts = 0;    // the earliest tick for the next repeat
+    bool m_keepTimes = false; // variable rate: every picture at its own time
+    long long m_nextVideoPts = 0; // the earliest tick for the next repeat
     long long m_lastVideoPts = -1;
-    FramePtr m_lastVideo;            // the last picture written, for repeats
+    FramePtr m_lastVideo; // the last picture written, for repeats
     FramePtr m_black;
 
     int m_sampleRate = 0;
     int m_audioFrameSize = 0;
     AudioFifoPtr m_fifo;
     FramePtr m_audioFrame;
-    long long m_samplesIn = 0;       // samples on the timeline so far
-    long long m_samplesOut = 0;      // samples encoded so far
+    long long m_samplesIn = 0; // samples on the timeline so far
+    long long m_samplesOut = 0; // samples encoded so far
 
-    QString m_endedEarly;            // why the task ends after the input that ended early
-    double m_offset = 0.0;           // where the current input starts on the timeline
+    QString m_endedEarly; // why the task ends after the input that ended early
+    double m_offset = 0.0; // where the current input starts on the timeline
     int m_reported = -1;
     QElapsedTimer m_clock;
     qint64 m_lastReportAt = -1000;

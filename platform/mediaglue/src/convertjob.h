@@ -34,7 +34,7 @@ public:
     {
         COOutput output;
         std::vector<CIInput> inputs;
-        std::vector<QString> watermarks;   // each input's watermark picture, empty for none
+        std::vector<QString> watermarks; // each input's watermark picture, empty for none
     };
 
     class Reports
@@ -51,7 +51,7 @@ public:
     };
 
     ConvertJob(const Settings& settings, Task task, Reports* reports);
-    ~ConvertJob();   // cancels and waits for the thread; reports nothing more
+    ~ConvertJob(); // cancels and waits for the thread; reports nothing more
     ConvertJob(const ConvertJob&) = delete;
     ConvertJob& operator=(const ConvertJob&) = delete;
 
@@ -80,9 +80,9 @@ private:
     Reports* m_reports;
     TaskLog m_log;
     std::thread m_thread;
-    std::atomic<bool> m_cancel{false};
-    std::atomic<bool> m_ended{false};
-    std::atomic<bool> m_picturesOn{true};
+    std::atomic<bool> m_cancel { false };
+    std::atomic<bool> m_ended { false };
+    std::atomic<bool> m_picturesOn { true };
 
     std::mutex m_pauseLock;
     std::condition_variable m_pauseWake;

@@ -10,10 +10,10 @@ namespace mg {
 // One track of a CUE sheet. Times are CD frames, 75 to the second.
 struct CueTrack
 {
-    QString file;            // as the sheet writes it: relative or absolute
-    long startFrames = 0;    // INDEX 01, counted from the start of its file
-    long lengthFrames = -1;  // up to the next track of the same file; -1 when unknown
-    QString performer;       // the track's own, else the album's
+    QString file; // as the sheet writes it: relative or absolute
+    long startFrames = 0; // INDEX 01, counted from the start of its file
+    long lengthFrames = -1; // up to the next track of the same file; -1 when unknown
+    QString performer; // the track's own, else the album's
     QString title;
 };
 
@@ -23,12 +23,11 @@ struct CueTrack
 QByteArray cueSheetText(const QByteArray& raw);
 
 // Why a sheet gave no tracks.
-enum class CueFault
-{
+enum class CueFault {
     None,
-    Unreadable,      // not a sheet, or no file of sheet size
-    TooManyTracks,   // more than a disc holds, which the parser would cut silently
-    TimesDecrease,   // a track of a file starts before the one above it
+    Unreadable, // not a sheet, or no file of sheet size
+    TooManyTracks, // more than a disc holds, which the parser would cut silently
+    TimesDecrease, // a track of a file starts before the one above it
 };
 
 constexpr int maxCueTracks = 99;

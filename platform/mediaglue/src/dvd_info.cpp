@@ -132,13 +132,13 @@ bool DvdDisc::titleFromChain(int setNumber, int pgcNumber, DvdTitle* title)
     title->id = setNumber * 1000 + pgcNumber;
     title->titleSet = setNumber;
     title->pgcNumber = pgcNumber;
-    std::vector<int> cellOfChain(pgc->nr_of_cells + 1, -1);   // chain cell number -> title cell
+    std::vector<int> cellOfChain(pgc->nr_of_cells + 1, -1); // chain cell number -> title cell
     for (int c = 0; c < pgc->nr_of_cells; ++c) {
         const cell_playback_t& cell = pgc->cell_playback[c];
         if (isOtherAngle(cell))
             continue;
         cellOfChain[c + 1] = int(title->cells.size());
-        title->cells.push_back({cell.first_sector, cell.last_sector, bcdSeconds(cell.playback_time), vobIdOf(pgc, c)});
+        title->cells.push_back({ cell.first_sector, cell.last_sector, bcdSeconds(cell.playback_time), vobIdOf(pgc, c) });
     }
     for (int p = 0; p < pgc->nr_of_programs && pgc->program_map; ++p) {
         const int entry = pgc->program_map[p];
@@ -180,8 +180,8 @@ bool DvdDisc::titleFromTable(int globalTitle, bool deep, DvdTitle* title)
     title->pgcNumber = ptts.ptt[0].pgcn;
 
     // Each chain the chapters name is played whole, once, in chapter order.
-    std::map<int, std::vector<int>> cellOfChain;   // chain -> (chain cell number -> title cell)
-    std::map<int, int> chainEnd;                   // chain -> title cell after its last
+    std::map<int, std::vector<int>> cellOfChain; // chain -> (chain cell number -> title cell)
+    std::map<int, int> chainEnd; // chain -> title cell after its last
     for (int j = 0; j < ptts.nr_of_ptts; ++j) {
         const int pgcn = ptts.ptt[j].pgcn;
         if (cellOfChain.count(pgcn))
@@ -197,7 +197,7 @@ bool DvdDisc::titleFromTable(int globalTitle, bool deep, DvdTitle* title)
             if (deep && !firstSectorReadable(info.title_set_nr, cell.first_sector))
                 continue;
             map[c + 1] = int(title->cells.size());
-            title->cells.push_back({cell.first_sector, cell.last_sector, bcdSeconds(cell.playback_time), vobIdOf(pgc, c)});
+            title->cells.push_back({ cell.first_sector, cell.last_sector, bcdSeconds(cell.playback_time), vobIdOf(pgc, c) });
         }
         chainEnd[pgcn] = int(title->cells.size());
     }
@@ -261,7 +261,7 @@ std::vector<DvdTitle> DvdDisc::titlesOfSet(int number, int mode, const std::atom
                 bool same = true;
                 for (size_t c = 0; c < title.cells.size() && same; ++c)
                     same = other.cells[c].firstSector == title.cells[c].firstSector
-                        && other.cells[c].lastSector == title.cells[c].lastSector;
+                           && other.cells[c].lastSector == title.cells[c].lastSector;
                 seen = seen || same;
             }
             if (seen)

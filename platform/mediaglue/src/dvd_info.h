@@ -18,12 +18,12 @@ struct DvdCell
     uint32_t firstSector = 0;
     uint32_t lastSector = 0;
     double seconds = 0;
-    int vobId = 0;       // cells of one VOB share one clock
+    int vobId = 0; // cells of one VOB share one clock
 };
 
 struct DvdPart
 {
-    int firstCell = 0;   // index into DvdTitle::cells
+    int firstCell = 0; // index into DvdTitle::cells
     int cellCount = 0;
     double seconds = 0;
 };
@@ -35,7 +35,7 @@ struct DvdTitle
 {
     int id = 0;
     int titleSet = 0;
-    int pgcNumber = 0;   // the chain whose streams the title has
+    int pgcNumber = 0; // the chain whose streams the title has
     std::vector<DvdCell> cells;
     std::vector<DvdPart> parts;
     double seconds = 0;
@@ -43,7 +43,9 @@ struct DvdTitle
 
 // How titles are found: 1 the title table, 2 every program chain, 3 the title
 // table with duplicates and unreadable cells left out.
-enum DvdParseMode { DvdNavigator = 1, DvdParser = 2, DvdDeepNavigator = 3 };
+enum DvdParseMode { DvdNavigator = 1,
+                    DvdParser = 2,
+                    DvdDeepNavigator = 3 };
 
 // One opened disc: a folder holding VIDEO_TS, the VIDEO_TS folder, an ISO
 // image or a device. Not shared between threads.
@@ -78,7 +80,7 @@ private:
 
     dvd_reader_t* m_dvd = nullptr;
     ifo_handle_t* m_vmg = nullptr;
-    std::vector<ifo_handle_t*> m_sets;   // index = title set number
+    std::vector<ifo_handle_t*> m_sets; // index = title set number
 };
 
 // The chain of a title: its streams and their controls.

@@ -133,7 +133,7 @@ void DvdStream::keepEndingSound(uint8_t* sectors, int count)
             const int length = pes[4] << 8 | pes[5];
             int stream = pes[3];
             if (stream == 0xBD && at + 9 + pes[8] < SectorSize)
-                stream = 0x100 | pes[9 + pes[8]];   // the private stream's own number
+                stream = 0x100 | pes[9 + pes[8]]; // the private stream's own number
             const bool sound = (stream >= 0xC0 && stream <= 0xDF) || (stream >= 0x180 && stream <= 0x1AF);
             bool keep = false;
             if (sound && (pes[6] & 0xC0) == 0x80) {
@@ -142,7 +142,7 @@ void DvdStream::keepEndingSound(uint8_t* sectors, int count)
                 keep = m_soundOpen[stream];
             }
             if (!keep && stream != 0xBB)
-                pes[3] = 0xBE;   // a padding packet, which the demuxer skips
+                pes[3] = 0xBE; // a padding packet, which the demuxer skips
             at += 6 + length;
         }
     }
@@ -153,7 +153,7 @@ void DvdStream::retime(uint8_t* sectors, int count, int64_t offset) const
     for (int s = 0; s < count; ++s) {
         uint8_t* pack = sectors + s * SectorSize;
         if (pack[0] != 0 || pack[1] != 0 || pack[2] != 1 || pack[3] != 0xBA || (pack[4] & 0xC0) != 0x40)
-            continue;   // only MPEG-2 packs are on a DVD
+            continue; // only MPEG-2 packs are on a DVD
         int at = 14 + (pack[13] & 7);
         while (at + 6 <= SectorSize && pack[at] == 0 && pack[at + 1] == 0 && pack[at + 2] == 1) {
             movePesTimes(pack + at, SectorSize - at, offset);
@@ -189,7 +189,7 @@ int DvdStream::read(uint8_t* buffer, int size)
         return AVERROR_EOF;
     const int64_t clock = m_cellOffset[cell];
     if (offset == 0 && size >= SectorSize) {
-        const int n = int(std::min<int64_t>({left, size / SectorSize, SectorsPerRead}));
+        const int n = int(std::min<int64_t>({ left, size / SectorSize, SectorsPerRead }));
         const ssize_t got = DVDReadBlocks(m_file, int(fileSector), size_t(n), buffer);
         if (got <= 0)
             return AVERROR(EIO);

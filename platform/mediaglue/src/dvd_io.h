@@ -53,14 +53,14 @@ private:
     dvd_file_t* m_file = nullptr;
     AVIOContext* m_io = nullptr;
     DvdTitle m_title;
-    std::vector<DvdCell> m_cells;          // the cells read, in order
-    std::vector<int64_t> m_cellStart;      // first stream sector of each cell
-    std::vector<int64_t> m_cellOffset;     // 90 kHz added to the times of each cell
-    int64_t m_tailStart = 0;               // first stream sector after the chapter
-    int64_t m_end = 0;                     // the chapter's end on its clock, 90 kHz
-    std::map<int, bool> m_soundOpen;       // per sound stream: still before the end
+    std::vector<DvdCell> m_cells; // the cells read, in order
+    std::vector<int64_t> m_cellStart; // first stream sector of each cell
+    std::vector<int64_t> m_cellOffset; // 90 kHz added to the times of each cell
+    int64_t m_tailStart = 0; // first stream sector after the chapter
+    int64_t m_end = 0; // the chapter's end on its clock, 90 kHz
+    std::map<int, bool> m_soundOpen; // per sound stream: still before the end
     int64_t m_totalSectors = 0;
-    int64_t m_position = 0;                // in bytes
+    int64_t m_position = 0; // in bytes
     double m_seconds = 0;
     std::function<bool()> m_cancelled;
 };

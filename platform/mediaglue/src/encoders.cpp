@@ -19,19 +19,31 @@ struct Alias
 
 // Profiles name encoders of older FFmpeg builds and of other engines.
 const Alias Aliases[] = {
-    {"libfaac", "aac"}, {"faac", "aac"}, {"libvo_aacenc", "aac"}, {"libfdk_aac", "aac"},
-    {"mp3", "libmp3lame"}, {"xvid", "libxvid"}, {"h264", "libx264"}, {"x264", "libx264"},
-    {"hevc", "libx265"}, {"h265", "libx265"}, {"x265", "libx265"}, {"vp8", "libvpx"},
-    {"vp9", "libvpx-vp9"}, {"theora", "libtheora"}, {"vorbis", "libvorbis"}, {"opus", "libopus"},
+    { "libfaac", "aac" },
+    { "faac", "aac" },
+    { "libvo_aacenc", "aac" },
+    { "libfdk_aac", "aac" },
+    { "mp3", "libmp3lame" },
+    { "xvid", "libxvid" },
+    { "h264", "libx264" },
+    { "x264", "libx264" },
+    { "hevc", "libx265" },
+    { "h265", "libx265" },
+    { "x265", "libx265" },
+    { "vp8", "libvpx" },
+    { "vp9", "libvpx-vp9" },
+    { "theora", "libtheora" },
+    { "vorbis", "libvorbis" },
+    { "opus", "libopus" },
 };
 
 // In the order of the encoder's profiles.
-const char* const ProResNames[] = {"qtv_prores_proxy", "qtv_prores_lt", "qtv_prores_standard", "qtv_prores_hq",
-                                   "qtv_prores_4444"};
+const char* const ProResNames[] = { "qtv_prores_proxy", "qtv_prores_lt", "qtv_prores_standard", "qtv_prores_hq",
+                                    "qtv_prores_4444" };
 
-const char* const AmrNames[] = {"libopencore_amrnb", "amr_nb", "libopencore_amrwb", "libvo_amrwbenc", "amr_wb"};
-const char* const AmrContainers[] = {"3gp", "3g2", "mp4", "mov", "ipod", "psp"};
-const char* const WmaProNames[] = {"wmapro_dmo", "wmav3", "wmapro"};
+const char* const AmrNames[] = { "libopencore_amrnb", "amr_nb", "libopencore_amrwb", "libvo_amrwbenc", "amr_wb" };
+const char* const AmrContainers[] = { "3gp", "3g2", "mp4", "mov", "ipod", "psp" };
+const char* const WmaProNames[] = { "wmapro_dmo", "wmav3", "wmapro" };
 
 bool isOneOf(const QByteArray& name, const char* const* list, int n)
 {

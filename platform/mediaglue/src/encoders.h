@@ -12,13 +12,13 @@ QByteArray qtvEncoderName(const QByteArray& codecName);
 // What a codec name of a profile becomes in this build.
 struct EncoderChoice
 {
-    QByteArray encoder;     // FFmpeg encoder name; empty when there is none
-    QString error;          // why there is none
-    QString note;           // said in the log when a stand-in is used
-    int profile = -1;       // encoder profile the name implies
-    int gop = -1;           // GOP length the name implies (1: intra only)
-    long long bitRate = 0;  // bit rate the name implies
-    QByteArray tag;         // FourCC the name implies, unless the parameters give one
+    QByteArray encoder; // FFmpeg encoder name; empty when there is none
+    QString error; // why there is none
+    QString note; // said in the log when a stand-in is used
+    int profile = -1; // encoder profile the name implies
+    int gop = -1; // GOP length the name implies (1: intra only)
+    long long bitRate = 0; // bit rate the name implies
+    QByteArray tag; // FourCC the name implies, unless the parameters give one
 };
 
 // Resolves the video or audio codec name of an output. An empty name takes the

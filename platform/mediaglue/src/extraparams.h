@@ -15,7 +15,9 @@ namespace mg {
 // One encoder or muxer option of the extra parameters that passed the allow-list.
 struct ExtraOption
 {
-    enum Target { AnyStream, Video, Audio };
+    enum Target { AnyStream,
+                  Video,
+                  Audio };
     QByteArray name;
     QByteArray value;
     Target target = AnyStream;
@@ -27,28 +29,28 @@ struct ExtraOption
 // read or write (pass logs, filters, inputs, preset paths) are refused.
 struct ExtraParams
 {
-    QByteArray format;                // -f
-    int width = 0;                    // -s
+    QByteArray format; // -f
+    int width = 0; // -s
     int height = 0;
-    Ratio frameRate;                  // -r
-    long long videoBitRate = -1;      // -b, -b:v, -vb
-    long long audioBitRate = -1;      // -ab, -b:a
-    int sampleRate = 0;               // -ar
-    int channels = 0;                 // -ac
-    Ratio aspect;                     // -aspect
-    QByteArray videoCodec;            // -vcodec, -c:v
-    QByteArray audioCodec;            // -acodec, -c:a
-    QByteArray videoTag;              // -vtag, -tag:v
-    QByteArray audioTag;              // -atag, -tag:a
-    QByteArray pixelFormat;           // -pix_fmt
-    bool noVideo = false;             // -vn
-    bool noAudio = false;             // -an
-    bool noSubtitles = false;         // -sn
-    int gop = -1;                     // -g
-    int bFrames = -1;                 // -bf
-    double videoQuality = -1;         // -qscale, -q:v
-    double audioQuality = -1;         // -q:a, -aq
-    bool hasGifLoop = false;          // -loop: 0 loops for ever, anything else plays once
+    Ratio frameRate; // -r
+    long long videoBitRate = -1; // -b, -b:v, -vb
+    long long audioBitRate = -1; // -ab, -b:a
+    int sampleRate = 0; // -ar
+    int channels = 0; // -ac
+    Ratio aspect; // -aspect
+    QByteArray videoCodec; // -vcodec, -c:v
+    QByteArray audioCodec; // -acodec, -c:a
+    QByteArray videoTag; // -vtag, -tag:v
+    QByteArray audioTag; // -atag, -tag:a
+    QByteArray pixelFormat; // -pix_fmt
+    bool noVideo = false; // -vn
+    bool noAudio = false; // -an
+    bool noSubtitles = false; // -sn
+    int gop = -1; // -g
+    int bFrames = -1; // -bf
+    double videoQuality = -1; // -qscale, -q:v
+    double audioQuality = -1; // -q:a, -aq
+    bool hasGifLoop = false; // -loop: 0 loops for ever, anything else plays once
     int gifLoop = 0;
     QList<ExtraOption> options;
     // -vpre, -apre, -fpre: the preset kind ('v', 'a' or 'f') and its name.

@@ -48,7 +48,7 @@ bool FilterGraph::build(bool audio, const QByteArray& description, const std::ve
     if (!bufferFilter || !sinkFilter)
         return fail(QStringLiteral("the buffer filters are missing"), 0);
 
-    AVFilterInOut* outputs = nullptr;   // the open outputs: our sources
+    AVFilterInOut* outputs = nullptr; // the open outputs: our sources
     for (const Source& s : sources) {
         AVFilterContext* ctx = nullptr;
         const QByteArray name = "src_" + s.label;
@@ -56,8 +56,7 @@ bool FilterGraph::build(bool audio, const QByteArray& description, const std::ve
                                                m_graph.get());
         if (ret < 0) {
             avfilter_inout_free(&outputs);
-            return fail(QStringLiteral("filter source %1 (%2)").arg(QString::fromUtf8(s.label),
-                                                                    QString::fromUtf8(s.args)), ret);
+            return fail(QStringLiteral("filter source %1 (%2)").arg(QString::fromUtf8(s.label), QString::fromUtf8(s.args)), ret);
         }
         m_sources.push_back(ctx);
         AVFilterInOut* io = avfilter_inout_alloc();

@@ -21,8 +21,8 @@ class FilterGraph
 public:
     struct Source
     {
-        QByteArray label;   // as written in the description, without brackets
-        QByteArray args;    // buffer / abuffer arguments
+        QByteArray label; // as written in the description, without brackets
+        QByteArray args; // buffer / abuffer arguments
     };
 
     FilterGraph() = default;

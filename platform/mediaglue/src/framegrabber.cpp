@@ -91,7 +91,7 @@ const AVFrame* FrameGrabber::grab(double seconds)
         const int sent = avcodec_send_packet(m_decoder.get(), m_packet.get());
         av_packet_unref(m_packet.get());
         if (sent < 0 && sent != AVERROR(EAGAIN))
-            continue;   // a damaged packet; the next one may decode
+            continue; // a damaged packet; the next one may decode
         if (receive(keyTime))
             return m_frame.get();
     }

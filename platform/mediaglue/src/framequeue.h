@@ -16,14 +16,15 @@ class FrameQueue
 public:
     struct Item
     {
-        FramePtr frame;        // the decoded picture; none for an end mark
-        double t = 0.0;        // seconds from the section start (the end's time for a mark)
-        int serial = 0;        // the seek it belongs to
+        FramePtr frame; // the decoded picture; none for an end mark
+        double t = 0.0; // seconds from the section start (the end's time for a mark)
+        int serial = 0; // the seek it belongs to
         bool end = false;
-        bool error = false;    // the end came from a failure
+        bool error = false; // the end came from a failure
     };
 
-    explicit FrameQueue(std::size_t capacity) : m_capacity(capacity < 1 ? 1 : capacity) {}
+    explicit FrameQueue(std::size_t capacity)
+        : m_capacity(capacity < 1 ? 1 : capacity) {}
 
     bool empty() const { return m_items.empty(); }
     std::size_t size() const { return m_items.size(); }

@@ -33,7 +33,7 @@ int sizeIn(double value, int step, int limit)
 Ratio reduced(long long num, long long den)
 {
     if (num <= 0 || den <= 0)
-        return Ratio{};
+        return Ratio {};
     const long long g = std::gcd(num, den);
     num /= g;
     den /= g;
@@ -42,12 +42,12 @@ Ratio reduced(long long num, long long den)
         num = (num + 1) / 2;
         den = (den + 1) / 2;
     }
-    return Ratio{int(std::max(num, 1LL)), int(std::max(den, 1LL))};
+    return Ratio { int(std::max(num, 1LL)), int(std::max(den, 1LL)) };
 }
 
 Rect clampCrop(const Rect& crop, int frameW, int frameH, int stepX, int stepY)
 {
-    const Rect whole{0, 0, frameW, frameH};
+    const Rect whole { 0, 0, frameW, frameH };
     if (frameW <= 0 || frameH <= 0 || crop.width <= 0 || crop.height <= 0)
         return whole;
     // The part of the rectangle inside the frame; one too small to show grows
@@ -75,7 +75,7 @@ ZoomPlan zoomGeometry(int mode, int regionW, int regionH, Ratio regionSar, int f
     ZoomPlan plan;
     plan.frameWidth = frameW;
     plan.frameHeight = frameH;
-    plan.keep = Rect{0, 0, regionW, regionH};
+    plan.keep = Rect { 0, 0, regionW, regionH };
     plan.scaledWidth = frameW;
     plan.scaledHeight = frameH;
     if (regionW <= 0 || regionH <= 0 || frameW <= 0 || frameH <= 0 || mode == ZoomFull)
@@ -94,9 +94,9 @@ ZoomPlan zoomGeometry(int mode, int regionW, int regionH, Ratio regionSar, int f
     else if (mode == ZoomMedium)
         factor = (fit + fill) / 2.0;
 
-    const double shownWidth = std::min(regionAspect * factor / aspect, 1.0);   // of the frame
+    const double shownWidth = std::min(regionAspect * factor / aspect, 1.0); // of the frame
     const double shownHeight = std::min(factor, 1.0);
-    const double keptWidth = std::min(aspect / (regionAspect * factor), 1.0);  // of the region
+    const double keptWidth = std::min(aspect / (regionAspect * factor), 1.0); // of the region
     const double keptHeight = std::min(1.0 / factor, 1.0);
 
     // A side that is not cut stays whole, even when it is odd.
@@ -116,8 +116,8 @@ StereoLayout stereoLayout(int outputType, int width, int height)
     StereoLayout l;
     l.eyeWidth = l.frameWidth = l.displayWidth = width;
     l.eyeHeight = l.frameHeight = l.displayHeight = height;
-    static const char* const Anaglyphs[] = {"arcg", "arch", "arcc", "arcd", "agmg",
-                                            "agmh", "agmc", "aybg", "aybh", "aybc"};
+    static const char* const Anaglyphs[] = { "arcg", "arch", "arcc", "arcd", "agmg",
+                                             "agmh", "agmc", "aybg", "aybh", "aybc" };
     switch (outputType) {
     case 1:
         l.compose = StereoLayout::SideBySide;
@@ -158,9 +158,9 @@ int stereoDisparity(int eyeWidth, int depth)
 Ratio outputSampleAspect(Ratio displayAspect, int displayW, int displayH)
 {
     if (!displayAspect.isValid() || displayW <= 0 || displayH <= 0)
-        return Ratio{1, 1};
+        return Ratio { 1, 1 };
     const Ratio r = reduced(1LL * displayAspect.num * displayH, 1LL * displayAspect.den * displayW);
-    return r.isValid() ? r : Ratio{1, 1};
+    return r.isValid() ? r : Ratio { 1, 1 };
 }
 
 Ratio keepSizeDisplayAspect(int sourceW, int sourceH, Ratio sourceAspect)
@@ -172,9 +172,12 @@ Ratio keepSizeDisplayAspect(int sourceW, int sourceH, Ratio sourceAspect)
 
 Ratio outputFrameRate(int ratePerMille, Ratio sourceRate)
 {
-    struct Ntsc { int perMille; Ratio rate; };
-    static const Ntsc NtscRates[] = {{23976, {24000, 1001}}, {29970, {30000, 1001}}, {47952, {48000, 1001}},
-                                     {59940, {60000, 1001}}, {119880, {120000, 1001}}};
+    struct Ntsc
+    {
+        int perMille;
+        Ratio rate;
+    };
+    static const Ntsc NtscRates[] = { { 23976, { 24000, 1001 } }, { 29970, { 30000, 1001 } }, { 47952, { 48000, 1001 } }, { 59940, { 60000, 1001 } }, { 119880, { 120000, 1001 } } };
     if (ratePerMille > 0) {
         for (const Ntsc& n : NtscRates)
             if (n.perMille == ratePerMille)
@@ -183,17 +186,20 @@ Ratio outputFrameRate(int ratePerMille, Ratio sourceRate)
     }
     if (sourceRate.isValid())
         return reduced(sourceRate.num, sourceRate.den);
-    return Ratio{25, 1};
+    return Ratio { 25, 1 };
 }
 
 QString videoRangeError(Ratio rate, int width, int height)
 {
     if (!rate.isValid() || rate.value() > MaxFrameRate)
         return QStringLiteral("the frame rate of %1 fps is out of range: encoders take more than 0 and up to %2 fps")
-            .arg(rate.isValid() ? rate.value() : 0.0, 0, 'f', 3).arg(MaxFrameRate);
+            .arg(rate.isValid() ? rate.value() : 0.0, 0, 'f', 3)
+            .arg(MaxFrameRate);
     if (width > MaxPictureSide || height > MaxPictureSide)
         return QStringLiteral("the picture size %1x%2 is out of range: encoders take up to %3 pixels a side")
-            .arg(width).arg(height).arg(MaxPictureSide);
+            .arg(width)
+            .arg(height)
+            .arg(MaxPictureSide);
     return QString();
 }
 
@@ -201,7 +207,8 @@ QString audioRangeError(int sampleRate)
 {
     if (sampleRate > MaxSampleRate)
         return QStringLiteral("the sample rate of %1 Hz is out of range: encoders take up to %2 Hz")
-            .arg(sampleRate).arg(MaxSampleRate);
+            .arg(sampleRate)
+            .arg(MaxSampleRate);
     return QString();
 }
 

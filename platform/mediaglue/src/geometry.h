@@ -47,15 +47,18 @@ struct Rect
 // steps. A rectangle without width or height means no crop: the whole frame.
 Rect clampCrop(const Rect& crop, int frameW, int frameH, int stepX = 2, int stepY = 2);
 
-enum ZoomMode { ZoomFull = 0, ZoomLetterbox = 1, ZoomPanScan = 4, ZoomMedium = 5 };
+enum ZoomMode { ZoomFull = 0,
+                ZoomLetterbox = 1,
+                ZoomPanScan = 4,
+                ZoomMedium = 5 };
 
 // How a region is fitted into a target frame of the given display aspect.
 struct ZoomPlan
 {
-    Rect keep;          // part of the region that is kept, in region pixels
+    Rect keep; // part of the region that is kept, in region pixels
     int scaledWidth = 0;
     int scaledHeight = 0;
-    int padX = 0;       // where the scaled picture lies in the frame
+    int padX = 0; // where the scaled picture lies in the frame
     int padY = 0;
     int frameWidth = 0;
     int frameHeight = 0;
@@ -80,7 +83,10 @@ ZoomPlan zoomGeometry(int mode, int regionW, int regionH, Ratio regionSar, int f
 // Split-screen and anaglyph layouts of the 3D output codes.
 struct StereoLayout
 {
-    enum Compose { None, SideBySide, TopBottom, Anaglyph };
+    enum Compose { None,
+                   SideBySide,
+                   TopBottom,
+                   Anaglyph };
     Compose compose = None;
     int eyeWidth = 0;
     int eyeHeight = 0;
@@ -90,7 +96,7 @@ struct StereoLayout
     // and anaglyphs, the whole frame for the half-size ones.
     int displayWidth = 0;
     int displayHeight = 0;
-    const char* anaglyph = nullptr;   // the stereo3d output mode
+    const char* anaglyph = nullptr; // the stereo3d output mode
 };
 
 // 1 side by side, 2 side by side at half width, 3 top and bottom, 4 top and
@@ -125,10 +131,10 @@ QString audioRangeError(int sampleRate);
 // The values of the effect filters for the record's -100..100 settings.
 struct EqValues
 {
-    double brightness = 0.0;   // eq brightness, -0.5..0.5
-    double contrast = 1.0;     // eq contrast, 0..2
-    double saturation = 1.0;   // eq saturation, 0..2
-    double hueDegrees = 0.0;   // hue h, -180..180
+    double brightness = 0.0; // eq brightness, -0.5..0.5
+    double contrast = 1.0; // eq contrast, 0..2
+    double saturation = 1.0; // eq saturation, 0..2
+    double hueDegrees = 0.0; // hue h, -180..180
     bool eqNeutral() const { return brightness == 0.0 && contrast == 1.0 && saturation == 1.0; }
     bool hueNeutral() const { return hueDegrees == 0.0; }
 };

@@ -25,7 +25,7 @@ constexpr std::chrono::seconds OpenTimeout(60);
 
 const char* kindName(int kind)
 {
-    static const char* const Names[] = {"video", "audio", "subtitle"};
+    static const char* const Names[] = { "video", "audio", "subtitle" };
     return Names[kind];
 }
 
@@ -37,7 +37,7 @@ struct InputReader::Source
     QString address;
     bool ended = false;
     double lastTime = -std::numeric_limits<double>::infinity();
-    long long startTime = 0;   // AV_TIME_BASE units
+    long long startTime = 0; // AV_TIME_BASE units
 };
 
 InputReader::InputReader() = default;
@@ -85,7 +85,7 @@ bool InputReader::openDecoder(Kind kind, QString* error)
         return false;
     }
     s.stream->discard = AVDISCARD_DEFAULT;
-    s.zero = av_rescale_q(s.source->startTime, AVRational{1, AV_TIME_BASE}, s.stream->time_base);
+    s.zero = av_rescale_q(s.source->startTime, AVRational { 1, AV_TIME_BASE }, s.stream->time_base);
     return true;
 }
 
@@ -102,10 +102,10 @@ bool InputReader::open(const CIInput& input, const Options& options, QString* er
     if (options.video && info.video_count != 0) {
         const int v = chooseVideoStream(f, input.videoStream);
         if (v >= 0)
-            m_streams[Video] = Stream{f->streams[v], {}, m_main.get()};
+            m_streams[Video] = Stream { f->streams[v], {}, m_main.get() };
     }
 
-    const TrackChoice audio = options.audio ? chosenAudio(input) : TrackChoice{};
+    const TrackChoice audio = options.audio ? chosenAudio(input) : TrackChoice {};
     if (audio.from == TrackChoice::TitleTrack) {
         m_track = std::make_unique<Source>();
         if (!openSource(m_track.get(), audio.file, error))
@@ -113,21 +113,21 @@ bool InputReader::open(const CIInput& input, const Options& options, QString* er
         AVFormatContext* t = m_track->input.format();
         const int a = titleTrackAudioStream(t);
         if (a >= 0)
-            m_streams[Audio] = Stream{t->streams[a], {}, m_track.get()};
+            m_streams[Audio] = Stream { t->streams[a], {}, m_track.get() };
     } else if (audio.from == TrackChoice::Source) {
         const int a = findListedStream(f, AVMEDIA_TYPE_AUDIO, audio.index, audio.id, audio.idKnown);
         if (a >= 0)
-            m_streams[Audio] = Stream{f->streams[a], {}, m_main.get()};
+            m_streams[Audio] = Stream { f->streams[a], {}, m_main.get() };
     }
     if (options.audio && !m_streams[Audio].stream && !audio.missing.isEmpty())
         logLine(AV_LOG_WARNING, "%s: %s; no audio is taken", address.toUtf8().constData(),
                 audio.missing.toUtf8().constData());
 
-    const TrackChoice subtitle = options.subtitles && options.video ? chosenSubtitle(input) : TrackChoice{};
+    const TrackChoice subtitle = options.subtitles && options.video ? chosenSubtitle(input) : TrackChoice {};
     if (subtitle.from == TrackChoice::Source) {
         const int t = findListedStream(f, AVMEDIA_TYPE_SUBTITLE, subtitle.index, subtitle.id, subtitle.idKnown);
         if (t >= 0)
-            m_streams[Subtitle] = Stream{f->streams[t], {}, m_main.get()};
+            m_streams[Subtitle] = Stream { f->streams[t], {}, m_main.get() };
         else
             logLine(AV_LOG_WARNING, "%s: %s; no subtitles are shown", address.toUtf8().constData(),
                     subtitle.missing.toUtf8().constData());
@@ -144,7 +144,7 @@ bool InputReader::open(const CIInput& input, const Options& options, QString* er
             }
             logLine(AV_LOG_WARNING, "%s: %s; no subtitles are shown", address.toUtf8().constData(),
                     reason.toUtf8().constData());
-            m_streams[k] = Stream{};
+            m_streams[k] = Stream {};
         }
     }
 
@@ -155,9 +155,9 @@ bool InputReader::open(const CIInput& input, const Options& options, QString* er
     if (std::isfinite(input.trimLength) && input.trimLength >= 0.5)
         m_length = input.trimLength;
     else if (section && info.duration > 0 && std::isfinite(info.duration))
-        m_length = std::max(info.duration - trimStart, 0.0);   // a track of a longer file
+        m_length = std::max(info.duration - trimStart, 0.0); // a track of a longer file
     else
-        m_length = -1.0;   // to the end: a duration from the probe may be an estimate
+        m_length = -1.0; // to the end: a duration from the probe may be an estimate
     seekAll();
     return true;
 }
@@ -166,7 +166,7 @@ void InputReader::seekAll()
 {
     if (m_start <= 0)
         return;
-    for (Source* s : {m_main.get(), m_track.get()}) {
+    for (Source* s : { m_main.get(), m_track.get() }) {
         if (!s)
             continue;
         const int64_t target = int64_t(m_start * AV_TIME_BASE) + s->startTime;
@@ -186,7 +186,7 @@ int InputReader::read(AVPacket* packet, Kind* kind)
     for (;;) {
         // Two sources are read in step: always the one that is behind.
         Source* next = nullptr;
-        for (Source* s : {m_main.get(), m_track.get()}) {
+        for (Source* s : { m_main.get(), m_track.get() }) {
             if (!s || s->ended)
                 continue;
             bool wanted = false;
@@ -234,8 +234,7 @@ QString InputReader::describe(Kind kind) const
     if (!s.stream)
         return QStringLiteral("no %1").arg(QLatin1String(kindName(kind)));
     const AVCodecParameters* par = s.stream->codecpar;
-    QString text = QStringLiteral("%1 stream #%2 (id %3) %4").arg(QLatin1String(kindName(kind))).arg(s.stream->index)
-                       .arg(s.stream->id).arg(QString::fromUtf8(avcodec_get_name(par->codec_id)));
+    QString text = QStringLiteral("%1 stream #%2 (id %3) %4").arg(QLatin1String(kindName(kind))).arg(s.stream->index).arg(s.stream->id).arg(QString::fromUtf8(avcodec_get_name(par->codec_id)));
     if (kind == Video)
         text += QStringLiteral(" %1x%2").arg(par->width).arg(par->height);
     else if (kind == Audio)

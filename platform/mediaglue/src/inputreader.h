@@ -25,7 +25,10 @@ class LogSink;
 class InputReader
 {
 public:
-    enum Kind { Video = 0, Audio = 1, Subtitle = 2, KindCount = 3 };
+    enum Kind { Video = 0,
+                Audio = 1,
+                Subtitle = 2,
+                KindCount = 3 };
 
     struct Options
     {

@@ -20,7 +20,7 @@ namespace mg {
 namespace {
 
 // Demuxers whose input names further files or streams to read.
-const char* const RefusedDemuxers[] = {"concat", "hls", "dash", "imf", "sdp", "rtsp", "rtp", "vobsub"};
+const char* const RefusedDemuxers[] = { "concat", "hls", "dash", "imf", "sdp", "rtsp", "rtp", "vobsub" };
 
 bool isRefused(const AVInputFormat* format)
 {
@@ -66,8 +66,8 @@ int InputSource::interruptCallback(void* opaque)
 {
     auto* self = static_cast<InputSource*>(opaque);
     return self->m_cancelled.load(std::memory_order_relaxed)
-        || (self->m_externalCancel && self->m_externalCancel->load(std::memory_order_relaxed))
-        || std::chrono::steady_clock::now() > self->m_deadline;
+           || (self->m_externalCancel && self->m_externalCancel->load(std::memory_order_relaxed))
+           || std::chrono::steady_clock::now() > self->m_deadline;
 }
 
 int InputSource::openNested(AVFormatContext* s, AVIOContext** pb, const char* url, int flags,
@@ -158,7 +158,7 @@ bool InputSource::openFile(const QString& path)
     av_dict_set(&options, "pattern_type", "none", 0);
     ret = avformat_open_input(&m_format, m_url.constData(), demuxer, &options);
     av_dict_free(&options);
-    if (ret < 0)   // avformat_open_input has freed the context
+    if (ret < 0) // avformat_open_input has freed the context
         return fail(QStringLiteral("%1: %2").arg(path, avError(ret)));
 
     ret = avformat_find_stream_info(m_format, nullptr);
@@ -220,7 +220,7 @@ bool InputSource::openDiscDemuxer(AVIOContext* io, const char* demuxer, double s
     const int video = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (video >= 0 && m_format->streams[video]->start_time != AV_NOPTS_VALUE)
         m_format->start_time = av_rescale_q(m_format->streams[video]->start_time, m_format->streams[video]->time_base,
-                                            AVRational{1, AV_TIME_BASE});
+                                            AVRational { 1, AV_TIME_BASE });
     return true;
 }
 

@@ -73,7 +73,7 @@ private:
     std::unique_ptr<BdStream> m_bd;
     QByteArray m_url;
     QString m_error;
-    std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_cancelled { false };
     const std::atomic<bool>* m_externalCancel = nullptr;
     std::chrono::steady_clock::time_point m_deadline;
     int (*m_defaultOpen)(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) = nullptr;

@@ -175,8 +175,8 @@ bool OutputFile::create(const QString& target, QString* error)
     m_folder = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folder < 0) {
         *error = errno == ENOENT || errno == ENOTDIR
-            ? QStringLiteral("the output folder %1 does not exist").arg(folder)
-            : QStringLiteral("cannot open the output folder %1: %2").arg(folder, systemError(errno));
+                     ? QStringLiteral("the output folder %1 does not exist").arg(folder)
+                     : QStringLiteral("cannot open the output folder %1: %2").arg(folder, systemError(errno));
         return false;
     }
     m_targetName = QFile::encodeName(info.fileName());
@@ -216,7 +216,7 @@ AVIOContext* OutputFile::openContext(bool write)
     if (write && ::ftruncate(m_fd, 0) != 0)
         return nullptr;
     auto* buffer = static_cast<unsigned char*>(av_malloc(BufferSize));
-    auto* cursor = new Cursor{m_fd, 0};
+    auto* cursor = new Cursor { m_fd, 0 };
     AVIOContext* context = buffer ? avio_alloc_context(buffer, BufferSize, write ? 1 : 0, cursor, &readBytes,
                                                        write ? &writeBytes : nullptr, &seekBytes)
                                   : nullptr;

@@ -17,7 +17,7 @@ class OutputFile
 {
 public:
     OutputFile() = default;
-    ~OutputFile();   // removes the file unless it was committed
+    ~OutputFile(); // removes the file unless it was committed
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
@@ -43,7 +43,7 @@ public:
 private:
     int m_folder = -1;
     int m_fd = -1;
-    QByteArray m_name;         // within the folder
+    QByteArray m_name; // within the folder
     QByteArray m_targetName;
     QString m_path;
 };

@@ -29,9 +29,9 @@ namespace mg {
 namespace {
 
 // Muxers whose output is not the one local file: streaming, segmenting, copies.
-const char* const RefusedMuxers[] = {"tee", "segment", "stream_segment", "ssegment", "hls", "dash", "rtp",
-                                     "rtp_mpegts", "rtsp", "sap", "fifo", "fifo_test", "webm_chunk",
-                                     "webm_dash_manifest", "smoothstreaming", "null"};
+const char* const RefusedMuxers[] = { "tee", "segment", "stream_segment", "ssegment", "hls", "dash", "rtp",
+                                      "rtp_mpegts", "rtsp", "sap", "fifo", "fifo_test", "webm_chunk",
+                                      "webm_dash_manifest", "smoothstreaming", "null" };
 
 int interrupted(void* opaque)
 {
@@ -119,8 +119,7 @@ bool OutputWriter::open(const QString& target, const QByteArray& formatName, con
         return fail(error, QStringLiteral("no output format for %1").arg(target), 0);
     for (const char* refused : RefusedMuxers)
         if (std::strcmp(format->name, refused) == 0)
-            return fail(error, QStringLiteral("the %1 format does not write one file and is not used")
-                                   .arg(QString::fromUtf8(format->name)), 0);
+            return fail(error, QStringLiteral("the %1 format does not write one file and is not used").arg(QString::fromUtf8(format->name)), 0);
 
     // Files a killed run left behind go before a new one is made beside them.
     const int stale = OutputFile::removeStale(QFileInfo(target).absolutePath());
@@ -204,20 +203,20 @@ bool OutputWriter::addVideo(VideoSettings v, const QList<ExtraOption>& options, 
     chromaSteps(v.pixelFormat, &sx, &sy);
     v.width = std::max(v.width / sx * sx, sx);
     v.height = std::max(v.height / sy * sy, sy);
-    Ratio rate = v.frameRate.isValid() ? v.frameRate : Ratio{25, 1};
+    Ratio rate = v.frameRate.isValid() ? v.frameRate : Ratio { 25, 1 };
     if (codec->supported_framerates) {
-        const int i = av_find_nearest_q_idx(AVRational{rate.num, rate.den}, codec->supported_framerates);
-        rate = Ratio{codec->supported_framerates[i].num, codec->supported_framerates[i].den};
+        const int i = av_find_nearest_q_idx(AVRational { rate.num, rate.den }, codec->supported_framerates);
+        rate = Ratio { codec->supported_framerates[i].num, codec->supported_framerates[i].den };
     }
 
-    const Ratio sar = v.sampleAspect.isValid() ? v.sampleAspect : Ratio{1, 1};
+    const Ratio sar = v.sampleAspect.isValid() ? v.sampleAspect : Ratio { 1, 1 };
     auto setUp = [&](AVCodecContext* c) {
         c->width = v.width;
         c->height = v.height;
         c->pix_fmt = av_get_pix_fmt(v.pixelFormat.constData());
-        c->time_base = v.timeBase.isValid() ? AVRational{v.timeBase.num, v.timeBase.den} : AVRational{rate.den, rate.num};
-        c->framerate = AVRational{rate.num, rate.den};
-        c->sample_aspect_ratio = AVRational{sar.num, sar.den};
+        c->time_base = v.timeBase.isValid() ? AVRational { v.timeBase.num, v.timeBase.den } : AVRational { rate.den, rate.num };
+        c->framerate = AVRational { rate.num, rate.den };
+        c->sample_aspect_ratio = AVRational { sar.num, sar.den };
         if (v.bitRate > 0)
             c->bit_rate = v.bitRate;
         if (v.gop >= 0)
@@ -272,8 +271,7 @@ bool OutputWriter::openEncoder(CodecContextPtr* context, const AVCodec* codec,
                               .arg(QString::fromUtf8(codec->name)));
             continue;
         }
-        return fail(error, QStringLiteral("cannot open the %1 encoder %2")
-                               .arg(QLatin1String(video ? "video" : "audio"), QString::fromUtf8(codec->name)),
+        return fail(error, QStringLiteral("cannot open the %1 encoder %2").arg(QLatin1String(video ? "video" : "audio"), QString::fromUtf8(codec->name)),
                     ret);
     }
     return false;
@@ -293,11 +291,13 @@ bool OutputWriter::addAudio(const AudioSettings& a, const QList<ExtraOption>& op
                 best = *r;
         if (best != rate)
             notes->append(QStringLiteral("the %1 encoder takes no %2 Hz: %3 Hz is written")
-                              .arg(QString::fromUtf8(codec->name)).arg(rate).arg(best));
+                              .arg(QString::fromUtf8(codec->name))
+                              .arg(rate)
+                              .arg(best));
         rate = best;
     }
 
-    AVChannelLayout layout{};
+    AVChannelLayout layout {};
     av_channel_layout_default(&layout, std::clamp(a.channels > 0 ? a.channels : 2, 1, 64));
     if (codec->ch_layouts && codec->ch_layouts[0].nb_channels > 0) {
         const AVChannelLayout* chosen = nullptr;
@@ -315,14 +315,16 @@ bool OutputWriter::addAudio(const AudioSettings& a, const QList<ExtraOption>& op
             chosen = codec->ch_layouts;
         if (chosen->nb_channels != layout.nb_channels)
             notes->append(QStringLiteral("the %1 encoder takes no %2 channels: %3 are written")
-                              .arg(QString::fromUtf8(codec->name)).arg(layout.nb_channels).arg(chosen->nb_channels));
+                              .arg(QString::fromUtf8(codec->name))
+                              .arg(layout.nb_channels)
+                              .arg(chosen->nb_channels));
         av_channel_layout_uninit(&layout);
         av_channel_layout_copy(&layout, chosen);
     }
     auto setUp = [&](AVCodecContext* c) {
         c->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
         c->sample_rate = rate;
-        c->time_base = AVRational{1, rate};
+        c->time_base = AVRational { 1, rate };
         av_channel_layout_copy(&c->ch_layout, &layout);
         if (a.bitRate > 0)
             c->bit_rate = a.bitRate;

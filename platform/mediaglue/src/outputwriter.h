@@ -36,11 +36,11 @@ public:
     struct VideoSettings
     {
         QByteArray encoder;
-        int width = 0;                 // rounded down to what the pixel format allows
+        int width = 0; // rounded down to what the pixel format allows
         int height = 0;
-        QByteArray pixelFormat;        // wanted; empty: the encoder's usual one
+        QByteArray pixelFormat; // wanted; empty: the encoder's usual one
         Ratio frameRate;
-        Ratio timeBase;                // invalid: a frame of the rate
+        Ratio timeBase; // invalid: a frame of the rate
         Ratio sampleAspect;
         long long bitRate = 0;
         int gop = -1;
@@ -62,7 +62,7 @@ public:
     };
 
     OutputWriter() = default;
-    ~OutputWriter();   // removes an unfinished file
+    ~OutputWriter(); // removes an unfinished file
     OutputWriter(const OutputWriter&) = delete;
     OutputWriter& operator=(const OutputWriter&) = delete;
 

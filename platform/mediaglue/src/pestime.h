@@ -9,7 +9,7 @@ namespace mg {
 inline int64_t readPesTime(const uint8_t* p)
 {
     return (int64_t(p[0] >> 1) & 7) << 30 | int64_t(p[1]) << 22 | int64_t(p[2] >> 1) << 15 | int64_t(p[3]) << 7
-        | int64_t(p[4] >> 1);
+           | int64_t(p[4] >> 1);
 }
 
 inline void writePesTime(uint8_t* p, int64_t t)
@@ -31,7 +31,7 @@ inline int64_t movedPesTime(int64_t t, int64_t offset)
 inline bool pesWithoutTimes(uint8_t id)
 {
     return id == 0xBC || id == 0xBE || id == 0xBF || id == 0xF0 || id == 0xF1 || id == 0xF2 || id == 0xF8
-        || id == 0xFF;
+           || id == 0xFF;
 }
 
 // Moves the times of one PES header at pes (which starts with 00 00 01),

@@ -12,12 +12,12 @@ namespace mg {
 struct PreviewEdits
 {
     int editFlags = 0;
-    CIEffect effect{0.0, 0.0, 0.0, 0.0, 256, 0};
-    CICrop crop{};
+    CIEffect effect { 0.0, 0.0, 0.0, 0.0, 256, 0 };
+    CICrop crop {};
     int zoomMode = 1;
-    AVWaterMark watermark{};
+    AVWaterMark watermark {};
     QByteArray watermarkPath;
-    AVVideo3D video3D{};
+    AVVideo3D video3D {};
     // Counts the watermark settings given: each one reads the picture file
     // again, so a picture redrawn under the same name shows.
     int watermarkRevision = 0;

@@ -224,8 +224,8 @@ bool PreviewSession::renderPicture(Prepared& p, const PreviewEdits& edits, int v
 AVFrame* PreviewSession::watermarkFrame(const PreviewEdits& edits, const QSize& size)
 {
     const QByteArray key = edits.watermarkPath + '|' + QByteArray::number(size.width()) + 'x'
-        + QByteArray::number(size.height()) + '|' + QByteArray::number(edits.watermark.transparency) + '|'
-        + QByteArray::number(edits.watermarkRevision);
+                           + QByteArray::number(size.height()) + '|' + QByteArray::number(edits.watermark.transparency) + '|'
+                           + QByteArray::number(edits.watermarkRevision);
     if (key == m_watermarkKey)
         return m_watermark.get();
     m_watermarkKey = key;
@@ -243,13 +243,13 @@ QImage PreviewSession::renderWith(RenderGraph& g, const AVFrame* source, const P
     if (!source || frame.isEmpty())
         return QImage();
     const bool rebuild = !g.graph.isValid() || g.version != version || g.width != source->width
-        || g.height != source->height || g.format != source->format || (g.fed && source->pts <= g.lastPts);
+                         || g.height != source->height || g.format != source->format || (g.fed && source->pts <= g.lastPts);
     if (rebuild) {
         const VideoSource vs = pictureSource(source);
 
         VideoEdits ve;
         if (edits.cropOn()) {
-            ve.crop = Rect{edits.crop.x, edits.crop.y, edits.crop.width, edits.crop.height};
+            ve.crop = Rect { edits.crop.x, edits.crop.y, edits.crop.width, edits.crop.height };
             ve.zoomMode = edits.zoomMode;
         }
         if (edits.effectOn()) {
@@ -266,8 +266,8 @@ QImage PreviewSession::renderWith(RenderGraph& g, const AVFrame* source, const P
             mark = watermarkFrame(edits, markSize);
             if (mark) {
                 ve.watermark = true;
-                ve.watermarkRect = Rect{int(edits.watermark.x * sx), int(edits.watermark.y * sy), markSize.width(),
-                                        markSize.height()};
+                ve.watermarkRect = Rect { int(edits.watermark.x * sx), int(edits.watermark.y * sy), markSize.width(),
+                                          markSize.height() };
             }
         }
         if (edits.stereoOn()) {
@@ -279,16 +279,16 @@ QImage PreviewSession::renderWith(RenderGraph& g, const AVFrame* source, const P
         vt.width = frame.width();
         vt.height = frame.height();
         vt.pixelFormat = "bgr0";
-        const VideoChain chain = buildVideoChain(vs, ve, vt, Section{});
+        const VideoChain chain = buildVideoChain(vs, ve, vt, Section {});
 
-        std::vector<FilterGraph::Source> sources{{"in", videoBufferArgs(vs)}};
+        std::vector<FilterGraph::Source> sources { { "in", videoBufferArgs(vs) } };
         if (ve.watermark) {
             VideoSource ms;
             ms.width = mark->width;
             ms.height = mark->height;
             ms.pixelFormat = "rgba";
             ms.timeBase = vs.timeBase;
-            sources.push_back({"wm", videoBufferArgs(ms)});
+            sources.push_back({ "wm", videoBufferArgs(ms) });
         }
         QString error;
         g.version = version;
@@ -340,14 +340,14 @@ QImage PreviewSession::renderOriginal(const AVFrame* source)
         || m_originalFormat != source->format) {
         const VideoSource vs = pictureSource(source);
         VideoEdits plain;
-        plain.zoomMode = ZoomFull;   // the hint has the display aspect already
+        plain.zoomMode = ZoomFull; // the hint has the display aspect already
         VideoTarget vt;
         vt.width = m_setup.sourceHint.width();
         vt.height = m_setup.sourceHint.height();
         vt.pixelFormat = "bgr0";
         QString error;
-        if (!m_originalGraph.build(false, buildVideoChain(vs, plain, vt, Section{}).description,
-                                   {{"in", videoBufferArgs(vs)}}, 1, 0, &error)) {
+        if (!m_originalGraph.build(false, buildVideoChain(vs, plain, vt, Section {}).description,
+                                   { { "in", videoBufferArgs(vs) } }, 1, 0, &error)) {
             logLine(AV_LOG_WARNING, "preview: no source pictures: %s", error.toUtf8().constData());
             return QImage();
         }

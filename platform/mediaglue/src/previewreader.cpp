@@ -59,7 +59,7 @@ void PreviewSession::readerMain()
             } else {
                 const bool soundWanted = m_soundOn && !m_soundFailed && !m_audioDone;
                 const bool room = (!m_videoDone && m_queue.hasRoom())
-                    || (soundWanted && !m_ring.isFull()) || (m_videoDone && !soundWanted && !m_audioDone);
+                                  || (soundWanted && !m_ring.isFull()) || (m_videoDone && !soundWanted && !m_audioDone);
                 if (m_readerDone || !room) {
                     m_wake.wait_for(lock, IdleSlice);
                     continue;
@@ -99,7 +99,7 @@ void PreviewSession::beginSerial(int serial, double target)
         // transport streams) land wherever a time fits, often past the key
         // picture the target needs: start a little earlier and decode up to it.
         const bool indexed = !(fmt->iformat->flags & AVFMT_TS_DISCONT) && stream >= 0
-            && avformat_index_get_entries_count(fmt->streams[stream]) > 0;
+                             && avformat_index_get_entries_count(fmt->streams[stream]) > 0;
         const double lead = indexed ? 0.0 : StreamSeekLead;
         const double seconds = std::max(0.0, m_setup.sectionStart + target - lead) + fileStart;
         const int64_t ts = int64_t(std::llround(seconds * AV_TIME_BASE));
@@ -143,7 +143,7 @@ bool PreviewSession::readPacket(AVPacket* packet)
         const AVStream* st = fmt->streams[packet->stream_index];
         if (packet->dts != AV_NOPTS_VALUE) {
             const double t = double(packet->dts) * av_q2d(st->time_base) - (fromSound ? m_soundFileStart : m_fileStart)
-                - m_setup.sectionStart;
+                             - m_setup.sectionStart;
             (fromSound ? m_lastSoundTime : m_lastMainTime) = t;
         }
         if (fmt == m_source.format() && packet->stream_index == m_videoIndex)
@@ -181,7 +181,7 @@ void PreviewSession::decodeVideo(const AVPacket* packet)
         return;
     const int sent = avcodec_send_packet(m_videoDecoder.get(), packet);
     if (sent < 0 && sent != AVERROR(EAGAIN) && sent != AVERROR_EOF)
-        return;   // damaged data; the decoder said so in the log
+        return; // damaged data; the decoder said so in the log
     for (;;) {
         FramePtr frame = makeFrame();
         if (!frame || avcodec_receive_frame(m_videoDecoder.get(), frame.get()) < 0)
@@ -201,7 +201,7 @@ void PreviewSession::decodePicture(FramePtr frame)
     if (!m_deinterlacer.isValid()) {
         QString error;
         if (!m_deinterlacer.build(false, "[in]yadif=mode=send_frame:parity=auto:deint=all[out]",
-                                  {{"in", videoBufferArgs(pictureSource(frame.get()))}}, 1, 0, &error)) {
+                                  { { "in", videoBufferArgs(pictureSource(frame.get())) } }, 1, 0, &error)) {
             logLine(AV_LOG_WARNING, "preview: no deinterlacing: %s", error.toUtf8().constData());
             m_deinterlace = false;
             queuePicture(std::move(frame));
@@ -273,7 +273,7 @@ void PreviewSession::decodeSound(const AVPacket* packet)
         if (packet && packet->pts != AV_NOPTS_VALUE) {
             const AVStream* st = m_soundFormat->streams[m_audioIndex];
             const double t = double(packet->pts + std::max<int64_t>(packet->duration, 0)) * av_q2d(st->time_base)
-                - m_soundFileStart - m_setup.sectionStart;
+                             - m_soundFileStart - m_setup.sectionStart;
             m_lastAudioEnd = std::max(m_lastAudioEnd, std::min(t, rangeEndOrInfinity()));
             if (t >= rangeEndOrInfinity())
                 finishStream(false);
@@ -302,12 +302,12 @@ void PreviewSession::filterSound(AVFrame* frame)
             || frame->ch_layout.nb_channels != m_soundChannelsIn))
         m_soundFilter.reset();
     if (!m_soundFilter.isValid()) {
-        AudioFormat source{frame->sample_rate,
-                           QByteArray(av_get_sample_fmt_name(AVSampleFormat(frame->format))), frameLayoutName(frame)};
-        AudioFormat target{m_soundRate, "s16", layoutName(m_soundChannels)};
-        const QByteArray chain = buildAudioChain(volumeFactor(m_soundVolume), target, Section{}, false);
+        AudioFormat source { frame->sample_rate,
+                             QByteArray(av_get_sample_fmt_name(AVSampleFormat(frame->format))), frameLayoutName(frame) };
+        AudioFormat target { m_soundRate, "s16", layoutName(m_soundChannels) };
+        const QByteArray chain = buildAudioChain(volumeFactor(m_soundVolume), target, Section {}, false);
         QString error;
-        if (!m_soundFilter.build(true, chain, {{"in", audioBufferArgs(source, ratioOf(tb))}}, 1, 0, &error)) {
+        if (!m_soundFilter.build(true, chain, { { "in", audioBufferArgs(source, ratioOf(tb)) } }, 1, 0, &error)) {
             logLine(AV_LOG_WARNING, "preview: no sound: %s", error.toUtf8().constData());
             m_soundFailed = true;
             m_clock.setAudioMaster(false);

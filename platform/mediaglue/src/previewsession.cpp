@@ -176,7 +176,7 @@ bool PreviewSession::open(QString* error)
             const bool ok = av_frame_get_buffer(probe.get(), 0) >= 0;
             RenderGraph check;
             const bool made = ok
-                && !renderWith(check, probe.get(), m_setup.edits, 0, m_setup.renderHint, m_setup.renderHint).isNull();
+                              && !renderWith(check, probe.get(), m_setup.edits, 0, m_setup.renderHint, m_setup.renderHint).isNull();
             if (!made)
                 return fail(QStringLiteral("the pictures of %1 cannot be made for the screen").arg(m_setup.address));
         }
@@ -191,7 +191,7 @@ VideoSource PreviewSession::pictureSource(const AVFrame* frame) const
     source.width = frame->width;
     source.height = frame->height;
     source.pixelFormat = pixelFormatName(frame->format);
-    source.timeBase = m_videoIndex >= 0 ? ratioOf(m_source.format()->streams[m_videoIndex]->time_base) : Ratio{1, 90000};
+    source.timeBase = m_videoIndex >= 0 ? ratioOf(m_source.format()->streams[m_videoIndex]->time_base) : Ratio { 1, 90000 };
     source.sampleAspect = ratioOf(frame->sample_aspect_ratio);
     if (m_videoIndex >= 0)
         source.rotation = displayRotation(m_source.format()->streams[m_videoIndex]);
@@ -242,7 +242,7 @@ void PreviewSession::start(double position, bool pauseAfterFirst)
     m_soundOn = false;
     if (m_audioDecoder) {
         m_audioOut = AudioOut::create();
-        AudioOut::Format wanted{m_audioDecoder->sample_rate, m_audioDecoder->ch_layout.nb_channels};
+        AudioOut::Format wanted { m_audioDecoder->sample_rate, m_audioDecoder->ch_layout.nb_channels };
         AudioOut::Format chosen;
         if (m_audioOut && m_audioOut->open(wanted, &chosen) && chosen.sampleRate > 0 && chosen.channels > 0) {
             m_soundRate = chosen.sampleRate;

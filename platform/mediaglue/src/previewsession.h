@@ -133,7 +133,7 @@ private:
     void pushEnd(bool error);
     void reportSeekOnce();
     void applyReaderEdits();
-    bool interrupted();   // a stop or a seek is waiting (takes the lock)
+    bool interrupted(); // a stop or a seek is waiting (takes the lock)
     bool waitForQueueRoom();
     bool waitForRingRoom();
 
@@ -154,8 +154,8 @@ private:
     PreviewLog m_log;
 
     InputSource m_source;
-    std::unique_ptr<InputSource> m_soundSource;   // a separate sound file
-    AVFormatContext* m_soundFormat = nullptr;     // the format the sound comes from
+    std::unique_ptr<InputSource> m_soundSource; // a separate sound file
+    AVFormatContext* m_soundFormat = nullptr; // the format the sound comes from
     CodecContextPtr m_videoDecoder;
     CodecContextPtr m_audioDecoder;
     int m_videoIndex = -1;
@@ -166,9 +166,9 @@ private:
     bool m_opened = false;
 
     std::unique_ptr<AudioOut> m_audioOut;
-    bool m_soundOn = false;        // sound is decoded and played
-    std::atomic<bool> m_soundFailed{false};
-    int m_soundRate = 0;           // what the output takes
+    bool m_soundOn = false; // sound is decoded and played
+    std::atomic<bool> m_soundFailed { false };
+    int m_soundRate = 0; // what the output takes
     int m_soundChannels = 0;
     AudioRing m_ring;
     PlaybackClock m_clock;
@@ -178,7 +178,7 @@ private:
     std::condition_variable m_wake;
     // Pictures decoded ahead of the one on show: enough to ride out a slow
     // picture, few enough that seeks and edits answer at once.
-    FrameQueue m_queue{4};
+    FrameQueue m_queue { 4 };
     int m_serial = 0;
     bool m_seekPending = false;
     double m_seekTarget = 0.0;
@@ -201,8 +201,8 @@ private:
     QImage m_snapshot;
     double m_snapshotTime = 0.0;
 
-    std::atomic<double> m_position{0.0};
-    std::atomic<bool> m_cancel{false};
+    std::atomic<double> m_position { 0.0 };
+    std::atomic<bool> m_cancel { false };
 
     // Reader thread only.
     int m_readSerial = 0;
@@ -232,12 +232,12 @@ private:
     int m_originalWidth = 0;
     int m_originalHeight = 0;
     int m_originalFormat = -1;
-    FramePtr m_reference;             // the source of the picture on show
+    FramePtr m_reference; // the source of the picture on show
     int m_referenceVersion = -1;
     int m_reportedSecond = -1;
     int m_progressSerial = 0;
     bool m_ended = false;
-    FramePtr m_watermark;             // the loaded picture, reused while its settings stay
+    FramePtr m_watermark; // the loaded picture, reused while its settings stay
     QByteArray m_watermarkKey;
 
     std::thread m_reader;

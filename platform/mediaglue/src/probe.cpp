@@ -78,7 +78,7 @@ AVRational frameRate(const AVStream* st)
         return st->avg_frame_rate;
     if (st->r_frame_rate.num > 0 && st->r_frame_rate.den > 0)
         return st->r_frame_rate;
-    return AVRational{25, 1};
+    return AVRational { 25, 1 };
 }
 
 // -1 when the container does not say and the first picture must tell.
@@ -111,7 +111,7 @@ void describeVideo(AVFormatContext* format, AVStream* st, int64_t audioBitRate, 
 
     AVRational sar = av_guess_sample_aspect_ratio(format, st, nullptr);
     if (sar.num <= 0 || sar.den <= 0)
-        sar = AVRational{1, 1};
+        sar = AVRational { 1, 1 };
     if (quarter)
         std::swap(sar.num, sar.den);
     info->pixel_aspect_num = sar.num;
@@ -206,7 +206,7 @@ bool probe(const QString& address, AVFileMediaInfo* info, const QSize& pictureSi
 
     FrameGrabber grabber;
     if (!grabber.open(format, video))
-        return true;   // no decoder: the record stands, without a picture
+        return true; // no decoder: the record stands, without a picture
     const AVFrame* frame = nullptr;
     if (wantPicture) {
         const double t = std::min(info->duration * 0.1, MaxThumbnailTime);
@@ -224,7 +224,7 @@ bool probe(const QString& address, AVFileMediaInfo* info, const QSize& pictureSi
         // The decoded picture may carry an aspect the container did not.
         AVRational sar = av_guess_sample_aspect_ratio(format, st, const_cast<AVFrame*>(frame));
         if (sar.num <= 0 || sar.den <= 0)
-            sar = AVRational{1, 1};
+            sar = AVRational { 1, 1 };
         int num = 0, den = 0;
         av_reduce(&num, &den, int64_t(frame->width) * sar.num, int64_t(frame->height) * sar.den, INT_MAX);
         const bool taken = renderUprightThumbnail(frame, num, den, displayRotation(st), pictureSize, picture);

@@ -98,13 +98,15 @@ void QtAudioOut::start(AudioFeed* feed)
 void QtAudioOut::suspend()
 {
     if (m_worker)
-        QMetaObject::invokeMethod(m_worker, [this] { m_sink->suspend(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_worker, [this] { m_sink->suspend(); }, Qt::QueuedConnection);
 }
 
 void QtAudioOut::resume()
 {
     if (m_worker)
-        QMetaObject::invokeMethod(m_worker, [this] { m_sink->resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_worker, [this] { m_sink->resume(); }, Qt::QueuedConnection);
 }
 
 void QtAudioOut::stop()
@@ -130,7 +132,7 @@ void QtAudioOut::shutDown()
     m_thread->quit();
     m_thread->wait();
     m_thread.reset();
-    m_worker = nullptr;   // deleted by the finished connection
+    m_worker = nullptr; // deleted by the finished connection
 }
 
 } // namespace mg

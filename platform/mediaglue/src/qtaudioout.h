@@ -34,7 +34,7 @@ private:
     void shutDown();
 
     std::unique_ptr<QThread> m_thread;
-    QObject* m_worker = nullptr;          // lives on m_thread, parent of the sink and the device
+    QObject* m_worker = nullptr; // lives on m_thread, parent of the sink and the device
     QAudioSink* m_sink = nullptr;
     AudioPullDevice* m_device = nullptr;
     QAudioDevice m_output;

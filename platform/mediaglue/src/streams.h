@@ -38,13 +38,15 @@ int titleTrackAudioStream(AVFormatContext* format);
 // What a record's audio or subtitle choice names.
 struct TrackChoice
 {
-    enum From { None, Source, TitleTrack };
+    enum From { None,
+                Source,
+                TitleTrack };
     From from = None;
-    int index = -1;        // the probe's stream index, or the title track's number
-    int id = 0;            // the container id the probe saw
+    int index = -1; // the probe's stream index, or the title track's number
+    int id = 0; // the container id the probe saw
     bool idKnown = false;
-    QString file;          // the title track's address
-    QString missing;       // why nothing is taken although something was chosen
+    QString file; // the title track's address
+    QString missing; // why nothing is taken although something was chosen
 };
 TrackChoice chosenAudio(const CIInput& input);
 TrackChoice chosenSubtitle(const CIInput& input);

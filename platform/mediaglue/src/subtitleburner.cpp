@@ -71,7 +71,7 @@ void SubtitleBurner::decode(const AVPacket* packet)
 {
     if (!m_decoder || !packet)
         return;
-    AVSubtitle sub{};
+    AVSubtitle sub {};
     int got = 0;
     if (avcodec_decode_subtitle2(m_decoder, &sub, &got, const_cast<AVPacket*>(packet)) < 0 || !got)
         return;
@@ -200,13 +200,13 @@ bool SubtitleBurner::render(Event& e, const AVFrame* frame)
 
     const bool hd = frame->colorspace == AVCOL_SPC_BT709 || (frame->colorspace == AVCOL_SPC_UNSPECIFIED && frame->height > 576);
     const bool full = frame->color_range == AVCOL_RANGE_JPEG || frame->format == AV_PIX_FMT_YUVJ420P
-        || frame->format == AV_PIX_FMT_YUVJ422P || frame->format == AV_PIX_FMT_YUVJ444P;
+                      || frame->format == AV_PIX_FMT_YUVJ422P || frame->format == AV_PIX_FMT_YUVJ444P;
     const double kr = hd ? 0.2126 : 0.299, kb = hd ? 0.0722 : 0.114, kg = 1.0 - kr - kb;
     const double ys = full ? 255.0 : 219.0, cs = full ? 255.0 : 224.0, yo = full ? 0.0 : 16.0;
     for (int y = 0; y < e.height; ++y) {
         const int py = e.top + y - top;
         const QRgb* row = py >= 0 && py < picture.height() ? reinterpret_cast<const QRgb*>(picture.constScanLine(py))
-                                                          : nullptr;
+                                                           : nullptr;
         for (int x = 0; x < e.width; ++x) {
             const int px = e.left + x - left;
             const QRgb c = row && px >= 0 && px < picture.width() ? row[px] : 0;

@@ -35,10 +35,10 @@ private:
     {
         double start = 0.0;
         double end = 0.0;
-        QImage bitmap;        // bitmap subtitles, at the subtitle canvas' scale
+        QImage bitmap; // bitmap subtitles, at the subtitle canvas' scale
         int x = 0;
         int y = 0;
-        QString text;         // text subtitles
+        QString text; // text subtitles
         // The event painted for one picture size, as planes of the picture's format.
         int forWidth = 0;
         int forHeight = 0;

@@ -94,8 +94,8 @@ bool renderThumbnail(const AVFrame* frame, int aspectNum, int aspectDen, const Q
     if (!buffer)
         return false;
     QImage image(buffer, size.width(), size.height(), stride, QImage::Format_RGB32, freeBuffer, buffer);
-    uint8_t* target[4] = {buffer + area.y() * stride + area.x() * 4, nullptr, nullptr, nullptr};
-    const int targetStride[4] = {int(stride), 0, 0, 0};
+    uint8_t* target[4] = { buffer + area.y() * stride + area.x() * 4, nullptr, nullptr, nullptr };
+    const int targetStride[4] = { int(stride), 0, 0, 0 };
     const int rows = sws_scale(sws.get(), frame->data, frame->linesize, 0, frame->height, target, targetStride);
     if (rows <= 0)
         return false;

@@ -35,7 +35,8 @@ QByteArray ratio(Ratio r)
 class ChainWriter
 {
 public:
-    explicit ChainWriter(const QByteArray& input) : m_current(input) {}
+    explicit ChainWriter(const QByteArray& input)
+        : m_current(input) {}
 
     void add(const QByteArray& filter) { m_pending << filter; }
 
@@ -43,7 +44,7 @@ public:
     QByteArray cut()
     {
         const QByteArray label = "v" + num(m_labels++);
-        emitChain(m_current, m_pending.isEmpty() ? QByteArrayList{"null"} : m_pending, label);
+        emitChain(m_current, m_pending.isEmpty() ? QByteArrayList { "null" } : m_pending, label);
         m_pending.clear();
         m_current = label;
         return label;
@@ -72,7 +73,7 @@ public:
 
     QByteArray finish(const QByteArray& output)
     {
-        emitChain(m_current, m_pending.isEmpty() ? QByteArrayList{"null"} : m_pending, output);
+        emitChain(m_current, m_pending.isEmpty() ? QByteArrayList { "null" } : m_pending, output);
         return m_parts.join(';');
     }
 
@@ -99,10 +100,10 @@ void chromaSteps(const QByteArray& pixelFormat, int* stepX, int* stepY)
 
 QByteArray videoBufferArgs(const VideoSource& s)
 {
-    const Ratio sar = s.sampleAspect.isValid() ? s.sampleAspect : Ratio{1, 1};
-    const Ratio tb = s.timeBase.isValid() ? s.timeBase : Ratio{1, 1000000};
+    const Ratio sar = s.sampleAspect.isValid() ? s.sampleAspect : Ratio { 1, 1 };
+    const Ratio tb = s.timeBase.isValid() ? s.timeBase : Ratio { 1, 1000000 };
     QByteArray args = "video_size=" + num(s.width) + 'x' + num(s.height) + ":pix_fmt=" + s.pixelFormat
-        + ":time_base=" + ratio(tb) + ":pixel_aspect=" + ratio(sar);
+                      + ":time_base=" + ratio(tb) + ":pixel_aspect=" + ratio(sar);
     if (s.frameRate.isValid())
         args += ":frame_rate=" + ratio(s.frameRate);
     return args;
@@ -115,7 +116,7 @@ VideoSource displayedSource(const VideoSource& source)
     if (source.rotation == 90 || source.rotation == 270) {
         std::swap(shown.width, shown.height);
         if (source.sampleAspect.isValid())
-            shown.sampleAspect = Ratio{source.sampleAspect.den, source.sampleAspect.num};
+            shown.sampleAspect = Ratio { source.sampleAspect.den, source.sampleAspect.num };
     }
     return shown;
 }
@@ -164,7 +165,7 @@ VideoChain buildVideoChain(const VideoSource& coded, const VideoEdits& edits, co
                               aspect, std::max(sx, tx), std::max(sy, ty));
     const ZoomPlan& z = chain.zoom;
     // One crop for both the user's rectangle and the zoom's cut.
-    Rect keep{c.x + z.keep.x, c.y + z.keep.y, z.keep.width, z.keep.height};
+    Rect keep { c.x + z.keep.x, c.y + z.keep.y, z.keep.width, z.keep.height };
     if (cropped || z.cropsRegion(c.width, c.height))
         w.add("crop=" + num(keep.width) + ':' + num(keep.height) + ':' + num(keep.x) + ':' + num(keep.y)
               + ":exact=1");
@@ -185,9 +186,9 @@ VideoChain buildVideoChain(const VideoSource& coded, const VideoEdits& edits, co
     if (edits.watermark) {
         const QByteArray main = w.cut();
         const QByteArray mark = w.newLabel();
-        w.side("wm", {"format=rgba"}, mark);
-        w.join({main, mark}, "overlay=x=" + num(edits.watermarkRect.x) + ":y=" + num(edits.watermarkRect.y)
-                                 + ":eof_action=repeat:format=auto");
+        w.side("wm", { "format=rgba" }, mark);
+        w.join({ main, mark }, "overlay=x=" + num(edits.watermarkRect.x) + ":y=" + num(edits.watermarkRect.y)
+                                   + ":eof_action=repeat:format=auto");
     }
 
     if (st.compose != StereoLayout::None) {
@@ -197,10 +198,10 @@ VideoChain buildVideoChain(const VideoSource& coded, const VideoEdits& edits, co
         const QByteArray left = w.newLabel(), right = w.newLabel(), shifted = w.newLabel();
         w.raw('[' + eye + "]split[" + left + "][" + right + ']');
         const QByteArray d = num(stereoDisparity(st.eyeWidth, edits.stereoDepth));
-        w.side(right, {"crop=iw-" + d + ":ih:" + d + ":0", "pad=iw+" + d + ":ih:0:0:black"}, shifted);
+        w.side(right, { "crop=iw-" + d + ":ih:" + d + ":0", "pad=iw+" + d + ":ih:0:0:black" }, shifted);
         const QByteArray first = edits.stereoSwitch ? shifted : left;
         const QByteArray second = edits.stereoSwitch ? left : shifted;
-        w.join({first, second}, st.compose == StereoLayout::TopBottom ? "vstack" : "hstack");
+        w.join({ first, second }, st.compose == StereoLayout::TopBottom ? "vstack" : "hstack");
         if (st.compose == StereoLayout::Anaglyph)
             w.add(QByteArray("stereo3d=in=sbsl:out=") + st.anaglyph);
     }
@@ -249,7 +250,7 @@ AVFrame* loadWatermarkFrame(const QString& path, const QSize& size, int transpar
             for (int x = 0; x < picture.width(); ++x)
                 out[4 * x + 3] = uint8_t(out[4 * x + 3] * opacity + 0.5);
     }
-    frame->sample_aspect_ratio = AVRational{1, 1};
+    frame->sample_aspect_ratio = AVRational { 1, 1 };
     return frame.release();
 }
 

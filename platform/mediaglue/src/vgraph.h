@@ -20,11 +20,11 @@ struct VideoSource
 {
     int width = 0;
     int height = 0;
-    QByteArray pixelFormat;   // FFmpeg name, e.g. "yuv420p"
+    QByteArray pixelFormat; // FFmpeg name, e.g. "yuv420p"
     Ratio timeBase;
-    Ratio sampleAspect;       // invalid: square pixels
-    Ratio frameRate;          // invalid: unknown
-    int rotation = 0;         // clockwise turn for display: 0, 90, 180 or 270
+    Ratio sampleAspect; // invalid: square pixels
+    Ratio frameRate; // invalid: unknown
+    int rotation = 0; // clockwise turn for display: 0, 90, 180 or 270
 };
 
 // The source as it is displayed: a quarter turn swaps its sides and pixel shape.
@@ -33,24 +33,24 @@ VideoSource displayedSource(const VideoSource& source);
 struct VideoEdits
 {
     bool deinterlace = false;
-    Rect crop;                     // displayed source pixels; no width or height: the whole frame
+    Rect crop; // displayed source pixels; no width or height: the whole frame
     int zoomMode = ZoomLetterbox;
     bool effects = false;
     EqValues eq;
-    bool watermark = false;        // a picture comes in on the "wm" source
-    Rect watermarkRect;            // where, in eye pixels
-    int stereoType = 0;            // the 3D output code, 0 for 2D
+    bool watermark = false; // a picture comes in on the "wm" source
+    Rect watermarkRect; // where, in eye pixels
+    int stereoType = 0; // the 3D output code, 0 for 2D
     int stereoDepth = 0;
     bool stereoSwitch = false;
 };
 
 struct VideoTarget
 {
-    int width = 0;                 // the output size before the 3D layout
+    int width = 0; // the output size before the 3D layout
     int height = 0;
-    Ratio displayAspect;           // of the eye; invalid: its pixel proportions
-    QByteArray pixelFormat;        // the encoder's (or the picture's) format
-    Ratio frameRate;               // invalid: frames keep their times
+    Ratio displayAspect; // of the eye; invalid: its pixel proportions
+    QByteArray pixelFormat; // the encoder's (or the picture's) format
+    Ratio frameRate; // invalid: frames keep their times
 };
 
 // The part of the source to pass, in seconds on the frames' clock; frames come
@@ -63,11 +63,11 @@ struct Section
 
 struct VideoChain
 {
-    QByteArray description;        // "[in]...[out]", plus "[wm]" when there is a watermark
+    QByteArray description; // "[in]...[out]", plus "[wm]" when there is a watermark
     Rect crop;
     ZoomPlan zoom;
     StereoLayout stereo;
-    int frameWidth = 0;            // what the sink gives
+    int frameWidth = 0; // what the sink gives
     int frameHeight = 0;
     Ratio sampleAspect;
 };
