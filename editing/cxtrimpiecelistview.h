@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cxvideoeditor_global.h"
+
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
@@ -12,7 +14,7 @@ class QVBoxLayout;
 // The segment editor's list of rows, packed at the top of a vertical scroll
 // area. It keeps the rows' order, their names "Segment <n>", the current row
 // and the scrolling; it knows nothing of the engine or the list model.
-class CxTrimPieceListView : public QScrollArea
+class CXVIDEOEDITOR_EXPORT CxTrimPieceListView : public QScrollArea
 {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cxvideoeditor_global.h"
+
 #include <QFrame>
 #include <QImage>
 
@@ -13,7 +15,7 @@ class QTime;
 // a bar that marks the segment inside the whole media. The current row shows
 // duration editors in place of the three time texts; they keep the segment at
 // least the minimum length long. All times are whole seconds.
-class CxTrimPieceWidget : public QFrame
+class CXVIDEOEDITOR_EXPORT CxTrimPieceWidget : public QFrame
 {
     Q_OBJECT
 public:

@@ -249,6 +249,9 @@ CxVideoEditorEx::CxVideoEditorEx(QWidget* parent)
 CxVideoEditorEx::~CxVideoEditorEx()
 {
     if (m_pPreview) {
+        // The last log lines and the stop report must not reach a dialog
+        // that is already being destroyed around this panel.
+        disconnect(m_pPreview, nullptr, this, nullptr);
         m_pPreview->Stop();
         deletePreview();
     }

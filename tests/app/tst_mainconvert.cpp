@@ -339,8 +339,7 @@ void TstMainConvert::convertsWithThe3DEditOfTheEditDialog()
                  OmModalScript::pushDialogAction(runUntilClosed());
                  OmModalScript::pushButton(QMessageBox::Ok);
                  frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
-                 while (model->rowCount() > 0)
-                     model->rootItem()->removeItemNotify(model->itemByModelIndex(model->index(0, 0)));
+                 removeEntries(model);
              }),
              0);
     QCOMPARE(page, int(CxVideoEditDialog::Page3D));
