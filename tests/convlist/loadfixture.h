@@ -108,7 +108,10 @@ public:
     ProductParams(const QString& folder, const QByteArray& params)
         : m_previous(qgetenv("TRANSCODER_PRODUCT_FILE"))
     {
-        const QString path = folder + QStringLiteral("/product.ini");
+        // A new name each time: the settings reader caches a file by its time
+        // and size, so a rewrite of the same size within a second goes unseen.
+        static int serial = 0;
+        const QString path = folder + QStringLiteral("/product-%1.ini").arg(++serial);
         writeText(path, QByteArray("[Params]\n") + params + '\n');
         qputenv("TRANSCODER_PRODUCT_FILE", QFile::encodeName(path));
         OmProductInfo::instance()->reload();
