@@ -63,7 +63,9 @@ void TestCxVideoEditDlg::initTestCase()
 
 void TestCxVideoEditDlg::setProduct(const QStringList& params)
 {
-    const QString path = m_dir->filePath(QStringLiteral("product.ini"));
+    // A new name each time: a rewrite of equal size within a second is read stale.
+    static int serial = 0;
+    const QString path = m_dir->filePath(QStringLiteral("product-%1.ini").arg(++serial));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("[Params]\n" + params.join(QLatin1Char('\n')).toUtf8() + "\n");

@@ -56,7 +56,9 @@ private:
 
 void writeProduct(const QByteArray& prefix, const QByteArray& fallback)
 {
-    const QString path = g_home->path(QStringLiteral("product.ini"));
+    // A new name each time: a rewrite of equal size within a second is read stale.
+    static int serial = 0;
+    const QString path = g_home->path(QStringLiteral("product-%1.ini").arg(++serial));
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write("[Product]\nName=Transcoder\nID=transcoder linux&1\n[Params]\nQueryUrlPrefix=\"" + prefix

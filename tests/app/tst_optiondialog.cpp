@@ -36,7 +36,9 @@ const QByteArray kAllShown = "enableDVDInput=1\nshowConversionDoneControls=1\nsh
 
 void writeProduct(const QByteArray& params, bool autoUpdate = true)
 {
-    const QString path = g_home->path(QStringLiteral("product.ini"));
+    // A new name each time: a rewrite of equal size within a second is read stale.
+    static int serial = 0;
+    const QString path = g_home->path(QStringLiteral("product-%1.ini").arg(++serial));
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write("[Product]\nName=Transcoder\nVersion=0.1.0\nSupportAutoUpdate=" + QByteArray(autoUpdate ? "1" : "0")
