@@ -76,7 +76,7 @@ void CxVideoEditDlg::retranslateUi()
 bool CxVideoEditDlg::init(const QModelIndex& index, int tab)
 {
     const bool loaded = m_pEditor->Init(index, tab);
-    if (OmProductInfo::instance()->extendParam(QStringLiteral("isOnlyAudioOutput")).toInt() == 1)
+    if (OmProductInfo::productSwitch("isOnlyAudioOutput"))
         m_pEditor->setAudioMode();
     QTimer::singleShot(1, m_pEditor, &CxVideoEditor::on_play);
     return loaded;

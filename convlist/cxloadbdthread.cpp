@@ -21,11 +21,6 @@ namespace {
 
 const QSize ThumbnailSize(160, 120);
 
-bool thumbnailsOn()
-{
-    return OmProductInfo::instance()->extendParam(QStringLiteral("isShowBDThumbnail")).toInt() == 1;
-}
-
 // The number before the first ".", 0 when it is none.
 int leadingNumber(const QString& name)
 {
@@ -134,7 +129,7 @@ void CxLoadBDThread::run()
 
 void CxLoadBDThread::loadPlaylists()
 {
-    const bool thumbnails = thumbnailsOn();
+    const bool thumbnails = OmProductInfo::productSwitch("isShowBDThumbnail");
     if (!m_pReader->openBDDisc(m_strPath)) {
         fail(tr("Failed to load Blu-ray."));
         return;
@@ -193,7 +188,7 @@ void CxLoadBDThread::loadPlaylists()
 
 void CxLoadBDThread::loadStreamFiles()
 {
-    const bool thumbnails = thumbnailsOn();
+    const bool thumbnails = OmProductInfo::productSwitch("isShowBDThumbnail");
     const QDir folder(streamFolder());
     if (!folder.exists()) {
         fail(tr("Invalid folder."));

@@ -31,11 +31,6 @@ namespace {
 
 const QSize ThumbnailSize(160, 120);
 
-bool switchOn(const char* key)
-{
-    return OmProductInfo::instance()->extendParam(QLatin1String(key)).toInt() == 1;
-}
-
 // "VTS_<n>_..." in any case, as copies of discs often are; 0 for other names.
 int titleSetOfIfo(const QString& fileName)
 {
@@ -159,8 +154,8 @@ void CxLoadDVDThread::run()
     }
     m_nTitleCount = 0;
     m_logLines.clear();
-    const bool titleThumbnails = switchOn("isShowTitleThumbnail");
-    const bool chapterThumbnails = switchOn("isShowChapterThumbnail");
+    const bool titleThumbnails = OmProductInfo::productSwitch("isShowTitleThumbnail");
+    const bool chapterThumbnails = OmProductInfo::productSwitch("isShowChapterThumbnail");
     m_bSucceeded.store(true);
     m_strResult.clear();
     if (!m_pReader) {

@@ -22,11 +22,6 @@
 
 namespace {
 
-bool autoPreviewOn()
-{
-    return OmProductInfo::instance()->extendParam(QStringLiteral("isEditDialogAutoPreview"), QString()).toInt() == 1;
-}
-
 QFrame* plainFrame(QWidget* parent, const char* name)
 {
     auto* f = new QFrame(parent);
@@ -198,7 +193,7 @@ void CxVideoEditDialog::updateRestoreAll()
 
 void CxVideoEditDialog::startAutoPreview()
 {
-    if (autoPreviewOn())
+    if (OmProductInfo::productSwitch("isEditDialogAutoPreview"))
         m_pAutoPreviewTimer->start(1000);
 }
 

@@ -232,7 +232,7 @@ CxVideoEditorEx::CxVideoEditorEx(QWidget* parent)
     cmbChildItem->hide();
 
     const OmProductInfo* product = OmProductInfo::instance();
-    const bool profileLocked = product->extendParam(QStringLiteral("ProfileChangeDisabled"), QString()).toInt() == 1
+    const bool profileLocked = OmProductInfo::productSwitch("ProfileChangeDisabled")
                                && product->extendParam(QStringLiteral("profile_item_id"), QString()).toInt() == 473;
     if (profileLocked) {
         showPageWidget(pageCrop);

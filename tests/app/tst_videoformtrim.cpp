@@ -21,32 +21,6 @@
 #include <QToolButton>
 #include <QtTest>
 
-namespace {
-
-bool spinUntil(const std::function<bool()>& done, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(5);
-    return done();
-}
-
-// Lets the add's progress run until the list closes it.
-OmModalScript::DialogAction runUntilClosed()
-{
-    return [](QDialog* dialog) {
-        QPointer<QDialog> guard(dialog);
-        if (!guard->isVisible())
-            return;
-        QEventLoop loop;
-        QObject::connect(guard, &QDialog::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
-}
-
-} // namespace
 
 class TstVideoFormTrim : public QObject
 {
@@ -87,19 +61,19 @@ void TstVideoFormTrim::clipMakesAndEditsATrimEntry()
                      dialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"four.mp4\"");
                      dialog->accept();
                  });
-                 OmModalScript::pushDialogAction(runUntilClosed());
+                 OmModalScript::pushDialogAction(ProgramHarness::runUntilClosed());
                  QMetaObject::invokeMethod(form, "onActAddVideo", Qt::DirectConnection);
-                 if (!spinUntil([&] { return view->model()->rowCount() == 1 && view->currentItem().isValid(); }))
+                 if (!ProgramHarness::spinUntil([&] { return view->model()->rowCount() == 1 && view->currentItem().isValid(); }))
                      return;
 
                  // Split the entry at 2 s into two segments, then OK.
                  OmModalScript::pushDialogAction([](QDialog* dialog) {
                      QVERIFY(qobject_cast<CxTrimEditDialog*>(dialog));
-                     QVERIFY(spinUntil([&] { return dialog->findChild<QFFPreviewWrapper*>() != nullptr; }, 10000));
+                     QVERIFY(ProgramHarness::spinUntil([&] { return dialog->findChild<QFFPreviewWrapper*>() != nullptr; }, 10000));
                      auto* bar = dialog->findChild<QSlider*>("trimSeekingBar");
                      auto* split = dialog->findChild<QToolButton*>("btnPieceSplit");
                      QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, 6));
-                     QVERIFY(spinUntil([&] { return split->isEnabled(); }, 10000));
+                     QVERIFY(ProgramHarness::spinUntil([&] { return split->isEnabled(); }, 10000));
                      split->click();
                      dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
                  });
@@ -113,7 +87,7 @@ void TstVideoFormTrim::clipMakesAndEditsATrimEntry()
                  // Again on the trim entry, merged into one: the entry is replaced in its row.
                  view->setCurrentItem(trim);
                  OmModalScript::pushDialogAction([](QDialog* dialog) {
-                     QVERIFY(spinUntil([&] { return dialog->findChild<QFFPreviewWrapper*>() != nullptr; }, 10000));
+                     QVERIFY(ProgramHarness::spinUntil([&] { return dialog->findChild<QFFPreviewWrapper*>() != nullptr; }, 10000));
                      dialog->findChild<QCheckBox*>("chkMerge")->setChecked(true);
                      dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
                  });
