@@ -143,6 +143,7 @@ public:
         if (!running)
             return false;
         session->stop();
+        keepLastPicture();
         flushLog();
         running = false;
         session.reset();
@@ -159,6 +160,41 @@ public:
         }
         emit q->previewStopped(error);
         return true;
+    }
+
+    // The source of the last picture shown outlives its run, so that a new
+    // Init of the same source (a new size, other edits) shows it again at once.
+    void keepLastPicture()
+    {
+        double t = 0.0;
+        mg::FramePtr frame(session->lastPicture(&t));
+        if (!frame)
+            return;
+        lastSource = std::move(frame);
+        lastAddress = setup.address;
+        lastTime = t;
+    }
+
+    void showLastPicture()
+    {
+        if (!lastSource || lastAddress != setup.address) {
+            lastSource.reset();
+            return;
+        }
+        if (!session->renderStill(lastSource.get(), &render, &original))
+            return;
+        const double t = lastTime;
+        post([this, t] {
+            QPointer<QFFPreviewWrapper> alive(q);
+            const int run = generation.load();
+            if (setup.sourcePictures && !original.isNull()) {
+                emit q->gotOutputOriginal(t);
+                if (!alive || run != generation.load())
+                    return;
+            }
+            if (!render.isNull())
+                emit q->gotOutputRender(t);
+        });
     }
 
     void reportFailedStart()
@@ -241,6 +277,9 @@ public:
     QImage original;
     QImage snapshot;
     int watermarkRevision = 0;
+    mg::FramePtr lastSource;
+    QString lastAddress;
+    double lastTime = 0.0;
 };
 
 QFFPreviewWrapper::QFFPreviewWrapper(QObject* parent)
@@ -313,6 +352,7 @@ bool QFFPreviewWrapper::Init(bool sourcePictures, const QSize& sourceHint, const
         return false;
     }
     d->initialised = true;
+    d->showLastPicture();
     return true;
 }
 

@@ -1,7 +1,8 @@
-// The conversion benchmark: makes a 10-second 720p input once, then converts
-// it in turns with our converter and with the ffmpeg command line, with the
-// same settings (x264 veryfast at 2000 kbit/s, AAC at 128 kbit/s, 8 threads),
-// checks that both outputs have the same frames and duration, and prints the
+// The conversion benchmark: makes a 10-second 720p yuv420p input once, then
+// converts it in turns with our converter and with the ffmpeg command line,
+// with the same settings (x264 veryfast at 2000 kbit/s, AAC at 128 kbit/s,
+// 8 threads), checks that both outputs have the same pixel format, profile,
+// frames and duration, so that the two did the same work, and prints the
 // medians. The last line is "ratio N.NN", our wall time over ffmpeg's.
 //
 //   mg_bench convert [--runs N] [--threads N] [--dir FOLDER]
@@ -62,7 +63,8 @@ bool makeInput(const QString& path)
                        QStringLiteral("-i"), QStringLiteral("testsrc=size=1280x720:rate=30"), QStringLiteral("-f"),
                        QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("sine=sample_rate=48000"),
                        QStringLiteral("-t"), QStringLiteral("10"), QStringLiteral("-c:v"), QStringLiteral("libx264"),
-                       QStringLiteral("-preset"), QStringLiteral("veryfast"), QStringLiteral("-c:a"),
+                       QStringLiteral("-preset"), QStringLiteral("veryfast"), QStringLiteral("-pix_fmt"),
+                       QStringLiteral("yuv420p"), QStringLiteral("-c:a"),
                        QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("128k"), path },
                      nullptr);
 }
@@ -123,23 +125,47 @@ bool runCommandLine(const QString& input, const QString& target, int threads, Ti
     return ok;
 }
 
-// Video frames and duration of an output.
-bool describe(const QString& file, int* frames, double* duration)
+// What must be equal for two outputs to be the same work.
+struct Output
+{
+    QString pixelFormat;
+    QString profile;
+    int frames = 0;
+    double duration = 0.0;
+
+    bool sameWorkAs(const Output& o) const
+    {
+        return pixelFormat == o.pixelFormat && profile == o.profile && frames == o.frames
+               && std::abs(duration - o.duration) < 0.05;
+    }
+};
+
+bool describe(const QString& file, Output* out)
 {
     AVFileMediaInfo info;
     mgClear(info);
     if (!QFFPreviewWrapper::GetFileInfo(file, &info))
         return false;
-    *duration = info.duration;
+    out->duration = info.duration;
     QProcess p;
-    p.start(QStringLiteral("ffprobe"), { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                                         QStringLiteral("v:0"), QStringLiteral("-count_packets"),
-                                         QStringLiteral("-show_entries"), QStringLiteral("stream=nb_read_packets"),
-                                         QStringLiteral("-of"), QStringLiteral("csv=p=0"), file });
+    p.start(QStringLiteral("ffprobe"),
+            { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QStringLiteral("v:0"),
+              QStringLiteral("-count_packets"), QStringLiteral("-show_entries"),
+              QStringLiteral("stream=pix_fmt,profile,nb_read_packets"), QStringLiteral("-of"),
+              QStringLiteral("default=noprint_wrappers=1"), file });
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return false;
     bool ok = false;
-    *frames = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toInt(&ok);
+    for (const QString& line : QString::fromLatin1(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString key = line.section(QLatin1Char('='), 0, 0).trimmed();
+        const QString value = line.section(QLatin1Char('='), 1).trimmed();
+        if (key == QLatin1String("pix_fmt"))
+            out->pixelFormat = value;
+        else if (key == QLatin1String("profile"))
+            out->profile = value;
+        else if (key == QLatin1String("nb_read_packets"))
+            out->frames = value.toInt(&ok);
+    }
     return ok;
 }
 
@@ -174,7 +200,7 @@ int convertBenchmark(const QStringList& arguments)
         return 2;
     }
 
-    const QString input = dir.filePath(QStringLiteral("bench720.mp4"));
+    const QString input = dir.filePath(QStringLiteral("bench720-420.mp4"));
     if (!makeInput(input)) {
         std::fprintf(stderr, "mg_bench: cannot make %s (is ffmpeg installed?)\n", qPrintable(input));
         return 2;
@@ -214,15 +240,16 @@ int convertBenchmark(const QStringList& arguments)
         ffmpegCpu.push_back(f.cpu);
     }
 
-    int ourFrames = 0, theirFrames = 0;
-    double ourDuration = 0, theirDuration = 0;
-    if (!describe(ours, &ourFrames, &ourDuration) || !describe(theirs, &theirFrames, &theirDuration)) {
+    Output our, their;
+    if (!describe(ours, &our) || !describe(theirs, &their)) {
         std::fprintf(stderr, "mg_bench: cannot read the outputs\n");
         return 1;
     }
-    std::printf("frames: engine %d, ffmpeg %d | duration: engine %.3f s, ffmpeg %.3f s\n", ourFrames, theirFrames,
-                ourDuration, theirDuration);
-    const bool same = ourFrames == theirFrames && std::abs(ourDuration - theirDuration) < 0.05;
+    std::printf("pixel format: engine %s, ffmpeg %s | profile: engine %s, ffmpeg %s\n", qPrintable(our.pixelFormat),
+                qPrintable(their.pixelFormat), qPrintable(our.profile), qPrintable(their.profile));
+    std::printf("frames: engine %d, ffmpeg %d | duration: engine %.3f s, ffmpeg %.3f s\n", our.frames, their.frames,
+                our.duration, their.duration);
+    const bool same = our.sameWorkAs(their);
     if (!same)
         std::printf("the outputs differ: the timings do not compare like with like\n");
     const double e = median(engineWall), f = median(ffmpegWall);

@@ -113,6 +113,15 @@ int FilterGraph::close(int source, long long pts)
     return av_buffersrc_close(m_sources[std::size_t(source)], pts, 0);
 }
 
+bool FilterGraph::command(const char* target, const char* setting, const QByteArray& value)
+{
+    if (!m_graph)
+        return false;
+    char answer[64] = {};
+    return avfilter_graph_send_command(m_graph.get(), target, setting, value.constData(), answer, sizeof answer, 0)
+           >= 0;
+}
+
 int FilterGraph::pull(AVFrame* frame)
 {
     if (!m_graph)

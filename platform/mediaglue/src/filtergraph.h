@@ -45,6 +45,10 @@ public:
     // 0 with a frame, AVERROR(EAGAIN) when more input is needed, AVERROR_EOF at the end.
     int pull(AVFrame* frame);
 
+    // Gives the running filters named so (instance or filter name) a new
+    // value of a setting; false when none of them takes it.
+    bool command(const char* target, const char* setting, const QByteArray& value);
+
     AVFilterContext* sink() const { return m_sink; }
 
 private:

@@ -21,7 +21,7 @@ extern "C" {
 namespace mg::preview {
 
 constexpr double RingSeconds = 0.5;
-constexpr auto IdleSlice = std::chrono::milliseconds(20);
+// How soon a source that had nothing yet (EAGAIN) is asked again.
 constexpr auto WaitSlice = std::chrono::milliseconds(10);
 constexpr auto OpenTimeout = std::chrono::seconds(30);
 // A picture this many frame times behind the clock is skipped when the next

@@ -1,370 +1,358 @@
-#include "previewsession.h"
+#include "previewpresenter.h"
 
 #include "previewcommon.h"
+#include "previewsession.h"
 
-#include "address.h"
-#include "agraph.h"
-#include "audioout.h"
 #include "avlog.h"
-#include "frameimage.h"
 #include "previewlistener.h"
-#include "streams.h"
-#include "vgraph.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-
-#include <pthread.h>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavfilter/buffersink.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
 #include <libavutil/frame.h>
-#include <libavutil/pixdesc.h>
-#include <libavutil/samplefmt.h>
 }
 
 namespace mg {
 
 using namespace preview;
 
+PreviewPresenter::PreviewPresenter(PreviewSession& session)
+    : m_session(session)
+    , m_renderer(session.m_videoTimeBase, session.m_videoRotation)
+    , m_snapshotRenderer(session.m_videoTimeBase, session.m_videoRotation)
+    , m_originalRenderer(session.m_videoTimeBase, session.m_videoRotation)
+{
+}
+
+// --- messages (owner's thread) -------------------------------------------------
+
+void PreviewPresenter::post(const Message& message)
+{
+    m_inbox.post(message);
+    // It may sleep in the queue rather than in its inbox.
+    m_session.m_queue.interruptReader();
+}
+
+void PreviewPresenter::start(int serial, double target, bool paused, const PreviewEdits& edits)
+{
+    if (m_thread.joinable())
+        return;
+    m_serial = m_progressSerial = serial;
+    m_target = target;
+    m_reportedSecond = int(std::floor(target + 1e-6));
+    m_paused = m_pauseAfterFirst = paused;
+    m_edits = edits;
+    m_thread = std::thread(&PreviewPresenter::run, this);
+}
+
+void PreviewPresenter::seek(int serial, double target)
+{
+    Message m;
+    m.kind = Message::Seek;
+    m.serial = serial;
+    m.target = target;
+    post(m);
+}
+
+void PreviewPresenter::pause()
+{
+    Message m;
+    m.kind = Message::Pause;
+    post(m);
+}
+
+void PreviewPresenter::resume()
+{
+    Message m;
+    m.kind = Message::Resume;
+    post(m);
+}
+
+void PreviewPresenter::step()
+{
+    Message m;
+    m.kind = Message::Step;
+    post(m);
+}
+
+void PreviewPresenter::setEdits(const PreviewEdits& edits)
+{
+    Message m;
+    m.kind = Message::Edits;
+    m.edits = edits;
+    post(m);
+}
+
+void PreviewPresenter::requestSnapshot()
+{
+    Message m;
+    m.kind = Message::Snapshot;
+    post(m);
+}
+
+void PreviewPresenter::stop()
+{
+    post(Message {});
+    if (m_thread.joinable())
+        m_thread.join();
+    m_cur = Prepared();
+}
+
+PreviewPresenter::Stats PreviewPresenter::stats() const
+{
+    return Stats { m_shown.load(), m_dropped.load(), m_renders.load(), m_builds.load() };
+}
+
+bool PreviewPresenter::takePicture(int serial, QImage* render, QImage* original, double* t)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    if (m_noticeSerial == serial)
+        m_noticeSerial = -1;
+    if (m_pictureSerial != serial || m_render.isNull())
+        return false;
+    *render = m_render;
+    *original = m_original;
+    *t = m_pictureTime;
+    return true;
+}
+
+bool PreviewPresenter::takeSnapshot(QImage* picture, double* t)
+{
+    std::lock_guard<std::mutex> lock(m_pictureMutex);
+    if (m_snapshot.isNull())
+        return false;
+    *picture = m_snapshot;
+    *t = m_snapshotTime;
+    return true;
+}
+
 // --- presenter thread ----------------------------------------------------------
 
-void PreviewSession::presenterMain()
+bool PreviewPresenter::takeMessages()
+{
+    for (const Message& m : m_inbox.take()) {
+        switch (m.kind) {
+        case Message::Stop:
+            m_stopping = true;
+            return false;
+        case Message::Seek:
+            m_serial = m_progressSerial = m.serial;
+            m_target = m.target;
+            m_first = true;
+            m_cur = Prepared();
+            m_ended = false;
+            m_steps = 0;
+            m_reportedSecond = int(std::floor(m.target + 1e-6));
+            break;
+        case Message::Pause:
+            m_paused = true;
+            break;
+        case Message::Resume:
+            m_paused = false;
+            m_pauseAfterFirst = false;
+            m_steps = 0;
+            break;
+        case Message::Step:
+            if (m_paused)
+                ++m_steps;
+            break;
+        case Message::Edits:
+            m_edits = m.edits;
+            ++m_editsVersion;
+            break;
+        case Message::Snapshot:
+            m_snapRequested = true;
+            break;
+        }
+    }
+    return !m_stopping;
+}
+
+void PreviewPresenter::waitUntil(double clockTime)
+{
+    const double ahead = std::max(0.0, clockTime - m_session.m_clock.now());
+    m_inbox.wait(PreviewInbox<Message>::Clock::now()
+                 + std::chrono::duration_cast<PreviewInbox<Message>::Clock::duration>(std::chrono::duration<double>(ahead)));
+}
+
+void PreviewPresenter::showAudioPosition(double end)
+{
+    const double t = std::min(m_session.m_clock.now(), end);
+    m_session.m_position = t;
+    reportProgress(t);
+}
+
+bool PreviewPresenter::lateWithNext(double now, const Prepared& cur) const
+{
+    if (now <= cur.item.t + LateFrames * m_session.m_frameDuration)
+        return false;
+    FrameQueue::Item next;
+    return m_session.m_queue.peek(&next) && !next.end && next.serial == m_serial;
+}
+
+void PreviewPresenter::run()
 {
     nameThread("mg-preview-present");
-    LogSink::Scope scope(&m_log);
-    Prepared cur;
-    int serial = -1;
-    bool first = true;
+    PreviewSession& s = m_session;
+    LogSink::Scope scope(&s.m_log);
+    const bool video = s.m_videoIndex >= 0;
     auto drop = [](Prepared& p) { p = Prepared(); };
 
-    std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_stopping) {
-        if (m_serial != serial) {
-            serial = m_serial;
-            first = true;
-            drop(cur);
-            m_ended = false;
-            m_reportedSecond = int(std::floor(m_seekTarget + 1e-6));
-            m_progressSerial = serial;
-        }
+    while (takeMessages()) {
         if (m_ended) {
-            m_wake.wait_for(lock, IdleSlice);
+            m_inbox.wait();
             continue;
         }
         if (m_snapRequested && m_reference) {
             m_snapRequested = false;
-            lock.unlock();
             makeSnapshot();
-            lock.lock();
             continue;
         }
-        if (m_videoIndex < 0 && m_pauseAfterFirst) {
+        if (!video && m_pauseAfterFirst) {
             m_pauseAfterFirst = false;
-            lock.unlock();
-            m_listener->previewPausedItself();
-            lock.lock();
+            s.m_listener->previewPausedItself();
             continue;
+        }
+        // Paused on a picture: only an edit or a step has anything to do.
+        if (m_paused && !m_first && m_steps == 0) {
+            if (m_reference && m_referenceVersion != m_editsVersion) {
+                // An edit: the picture on show is made again, and nothing else.
+                Prepared again;
+                again.item.frame.reset(av_frame_clone(m_reference.get()));
+                again.item.t = m_lastTime;
+                again.item.serial = m_serial;
+                const int version = m_editsVersion;
+                if (again.item.frame && renderPicture(again, false))
+                    publish(again);
+                m_referenceVersion = version;
+                continue;
+            }
+            if (m_cur.valid) {
+                m_inbox.wait();
+                continue;
+            }
         }
 
-        if (!cur.valid) {
-            if (m_queue.empty()) {
-                if (m_videoIndex < 0 && !m_paused) {
-                    const double t = m_clock.now();
-                    lock.unlock();
-                    m_position = t;
-                    reportProgress(t);
-                    lock.lock();
+        if (!m_cur.valid) {
+            FrameQueue::Item front;
+            if (!s.m_queue.peek(&front)) {
+                auto deadline = FrameQueue::Clock::time_point::max();
+                if (!video && !m_paused) {
+                    // Sound alone: the position moves on by the clock, each second told.
+                    const double t = s.m_clock.now();
+                    showAudioPosition(t);
+                    const double ahead = std::floor(std::max(0.0, t)) + 1.0 - t;
+                    deadline = FrameQueue::Clock::now()
+                               + std::chrono::duration_cast<FrameQueue::Clock::duration>(std::chrono::duration<double>(ahead));
                 }
-                m_wake.wait_for(lock, IdleSlice);
+                s.m_queue.waitForItem(deadline);
                 continue;
             }
-            if (m_queue.dropOtherSerials(serial) > 0) {
-                m_wake.notify_all();
+            if (front.serial > m_serial)
+                continue; // its seek is in the inbox
+            if (front.serial < m_serial) {
+                s.m_queue.pop();
                 continue;
             }
-            FrameQueue::Item& front = m_queue.front();
             if (front.end) {
                 if (front.error) {
                     m_ended = true;
-                    lock.unlock();
                     endPlayback(true);
-                    lock.lock();
                     continue;
                 }
                 if (m_paused) {
-                    m_wake.wait_for(lock, IdleSlice);
+                    m_inbox.wait();
                     continue;
                 }
-                const double now = m_clock.now();
-                const double end = front.t;
-                if (m_videoIndex < 0) {
-                    lock.unlock();
-                    m_position = std::min(now, end);
-                    reportProgress(std::min(now, end));
-                    lock.lock();
-                }
-                if (now + 0.001 < end) {
-                    m_wake.wait_for(lock, std::min<std::chrono::duration<double>>(
-                                              IdleSlice, std::chrono::duration<double>(end - now)));
+                const double now = s.m_clock.now();
+                if (!video)
+                    showAudioPosition(front.t);
+                if (now + 0.001 < front.t) {
+                    waitUntil(video ? front.t : std::min(front.t, std::floor(std::max(0.0, now)) + 1.0));
                     continue;
                 }
                 m_ended = true;
-                lock.unlock();
                 endPlayback(false);
-                lock.lock();
                 continue;
             }
-            cur.item = m_queue.pop();
-            cur.valid = true;
-            cur.version = -1;
-            m_wake.notify_all();
+            FrameQueue::Item item = s.m_queue.pop();
+            if (m_taken)
+                m_taken();
+            if (!item.frame || item.serial != m_serial)
+                continue; // a seek emptied the queue meanwhile
+            m_cur.item = std::move(item);
+            m_cur.valid = true;
+            m_cur.version = -1;
             continue;
         }
 
-        auto lateWithNext = [&](double now) {
-            if (now <= cur.item.t + LateFrames * m_frameDuration || m_queue.empty())
-                return false;
-            const FrameQueue::Item& next = m_queue.front();
-            return !next.end && next.serial == serial;
-        };
-
-        if (cur.version != m_editsVersion) {
-            if (!m_paused && !first && lateWithNext(m_clock.now())) {
-                drop(cur);
-                ++m_stats.dropped;
+        if (m_cur.version != m_editsVersion) {
+            if (!m_paused && !m_first && lateWithNext(s.m_clock.now(), m_cur)) {
+                drop(m_cur);
+                ++m_dropped;
                 continue;
             }
-            const PreviewEdits edits = m_edits;
-            const int version = m_editsVersion;
-            lock.unlock();
-            const bool ok = renderPicture(cur, edits, version);
-            lock.lock();
-            if (!ok) {
-                drop(cur);
+            if (!renderPicture(m_cur, true)) {
+                drop(m_cur);
                 m_ended = true;
-                lock.unlock();
                 endPlayback(true);
-                lock.lock();
             }
             continue;
         }
 
         if (m_paused) {
-            if (m_steps > 0) {
+            // The first picture, or a step.
+            if (m_steps > 0)
                 --m_steps;
-            } else if (!first) {
-                if (m_reference && m_referenceVersion != m_editsVersion) {
-                    // An edit while paused: the picture on show is made again.
-                    Prepared again;
-                    again.item.frame.reset(av_frame_clone(m_reference.get()));
-                    again.item.t = m_position.load();
-                    again.item.serial = serial;
-                    again.valid = again.item.frame != nullptr;
-                    const PreviewEdits edits = m_edits;
-                    const int version = m_editsVersion;
-                    lock.unlock();
-                    if (again.valid && renderPicture(again, edits, version))
-                        publish(again);
-                    drop(again);
-                    lock.lock();
-                    if (m_referenceVersion != version)
-                        m_referenceVersion = version;
-                    continue;
-                }
-                m_wake.wait_for(lock, IdleSlice);
-                continue;
-            }
-            m_clock.reset(cur.item.t);
-        } else if (first) {
-            m_clock.reset(cur.item.t);
+            s.m_clock.reset(m_cur.item.t);
+        } else if (m_first) {
+            s.m_clock.reset(m_cur.item.t);
         } else {
-            const double now = m_clock.now();
-            if (cur.item.t > now + 0.002) {
-                m_wake.wait_for(lock, std::min<std::chrono::duration<double>>(
-                                          WaitSlice, std::chrono::duration<double>(cur.item.t - now)));
+            const double now = s.m_clock.now();
+            if (m_cur.item.t > now + 0.002) {
+                waitUntil(m_cur.item.t);
                 continue;
             }
-            if (lateWithNext(now)) {
-                drop(cur);
-                ++m_stats.dropped;
+            if (lateWithNext(now, m_cur)) {
+                drop(m_cur);
+                ++m_dropped;
                 continue;
             }
         }
-        first = false;
-        ++m_stats.shown;
+        m_first = false;
+        ++m_shown;
         const bool pauseNow = m_pauseAfterFirst;
         m_pauseAfterFirst = false;
-        lock.unlock();
-        publish(cur);
+        publish(m_cur);
         if (pauseNow)
-            m_listener->previewPausedItself();
-        lock.lock();
+            s.m_listener->previewPausedItself();
     }
-    lock.unlock();
-    drop(cur);
+    drop(m_cur);
 }
 
-bool PreviewSession::renderPicture(Prepared& p, const PreviewEdits& edits, int version)
+bool PreviewPresenter::renderPicture(Prepared& p, bool withOriginal)
 {
-    p.render = renderWith(m_renderGraph, p.item.frame.get(), edits, version, m_setup.renderHint, m_setup.renderHint);
+    const PreviewSetup& setup = m_session.m_setup;
+    p.render = m_renderer.render(p.item.frame.get(), m_edits, setup.renderHint, setup.renderHint);
+    m_renders = m_renderer.renders();
+    m_builds = m_renderer.builds();
     if (p.render.isNull())
         return false;
-    if (m_setup.sourcePictures)
-        p.original = renderOriginal(p.item.frame.get());
-    p.version = version;
+    if (setup.sourcePictures) {
+        if (withOriginal) {
+            p.original = m_originalRenderer.renderPlain(p.item.frame.get(), setup.sourceHint);
+        } else {
+            // The edits leave the source's picture as it is.
+            std::lock_guard<std::mutex> lock(m_pictureMutex);
+            p.original = m_original;
+        }
+    }
+    p.version = m_editsVersion;
     return true;
 }
 
-AVFrame* PreviewSession::watermarkFrame(const PreviewEdits& edits, const QSize& size)
-{
-    const QByteArray key = edits.watermarkPath + '|' + QByteArray::number(size.width()) + 'x'
-                           + QByteArray::number(size.height()) + '|' + QByteArray::number(edits.watermark.transparency) + '|'
-                           + QByteArray::number(edits.watermarkRevision);
-    if (key == m_watermarkKey)
-        return m_watermark.get();
-    m_watermarkKey = key;
-    QString error;
-    m_watermark.reset(
-        loadWatermarkFrame(QString::fromUtf8(edits.watermarkPath), size, edits.watermark.transparency, &error));
-    if (!m_watermark)
-        logLine(AV_LOG_WARNING, "preview: %s; no watermark", error.toUtf8().constData());
-    return m_watermark.get();
-}
-
-QImage PreviewSession::renderWith(RenderGraph& g, const AVFrame* source, const PreviewEdits& edits, int version,
-                                  const QSize& frame, const QSize& reference)
-{
-    if (!source || frame.isEmpty())
-        return QImage();
-    const bool rebuild = !g.graph.isValid() || g.version != version || g.width != source->width
-                         || g.height != source->height || g.format != source->format || (g.fed && source->pts <= g.lastPts);
-    if (rebuild) {
-        const VideoSource vs = pictureSource(source);
-
-        VideoEdits ve;
-        if (edits.cropOn()) {
-            ve.crop = Rect { edits.crop.x, edits.crop.y, edits.crop.width, edits.crop.height };
-            ve.zoomMode = edits.zoomMode;
-        }
-        if (edits.effectOn()) {
-            ve.effects = true;
-            ve.eq = effectValues(edits.effect.brightness, edits.effect.contrast, edits.effect.hue,
-                                 edits.effect.saturation);
-        }
-        // The caller measured the rectangle in pictures of the reference size.
-        const double sx = reference.width() > 0 ? double(frame.width()) / reference.width() : 1.0;
-        const double sy = reference.height() > 0 ? double(frame.height()) / reference.height() : 1.0;
-        const QSize markSize(int(edits.watermark.width * sx), int(edits.watermark.height * sy));
-        AVFrame* mark = nullptr;
-        if (edits.watermarkOn() && !markSize.isEmpty()) {
-            mark = watermarkFrame(edits, markSize);
-            if (mark) {
-                ve.watermark = true;
-                ve.watermarkRect = Rect { int(edits.watermark.x * sx), int(edits.watermark.y * sy), markSize.width(),
-                                          markSize.height() };
-            }
-        }
-        if (edits.stereoOn()) {
-            ve.stereoType = edits.video3D.outputType;
-            ve.stereoDepth = edits.video3D.depth;
-            ve.stereoSwitch = edits.video3D.switchLeftRight != 0;
-        }
-        VideoTarget vt;
-        vt.width = frame.width();
-        vt.height = frame.height();
-        vt.pixelFormat = "bgr0";
-        const VideoChain chain = buildVideoChain(vs, ve, vt, Section {});
-
-        std::vector<FilterGraph::Source> sources { { "in", videoBufferArgs(vs) } };
-        if (ve.watermark) {
-            VideoSource ms;
-            ms.width = mark->width;
-            ms.height = mark->height;
-            ms.pixelFormat = "rgba";
-            ms.timeBase = vs.timeBase;
-            sources.push_back({ "wm", videoBufferArgs(ms) });
-        }
-        QString error;
-        g.version = version;
-        g.width = source->width;
-        g.height = source->height;
-        g.format = source->format;
-        g.fed = false;
-        // Threads for the scaler's slices; one is plenty for small pictures.
-        const int threads = source->width * source->height > 1280 * 720 ? 2 : 1;
-        if (!g.graph.build(false, chain.description, sources, threads, 0, &error)) {
-            if (!g.failed)
-                logLine(AV_LOG_ERROR, "preview: %s", error.toUtf8().constData());
-            g.failed = true;
-            return QImage();
-        }
-        g.failed = false;
-        if (ve.watermark) {
-            const FramePtr copy(av_frame_clone(mark));
-            if (!copy)
-                return QImage();
-            copy->pts = source->pts != AV_NOPTS_VALUE ? source->pts : 0;
-            g.graph.push(1, copy.get());
-            g.graph.push(1, nullptr);
-        }
-    }
-    const FramePtr in(av_frame_clone(source));
-    if (!in)
-        return QImage();
-    if (in->pts == AV_NOPTS_VALUE)
-        in->pts = g.fed ? g.lastPts + 1 : 0;
-    g.lastPts = in->pts;
-    g.fed = true;
-    if (g.graph.push(0, in.get()) < 0)
-        return QImage();
-    FramePtr out = makeFrame();
-    if (!out || g.graph.pull(out.get()) < 0) {
-        // The graph keeps what it could not finish: start afresh with the next picture.
-        g.graph.reset();
-        return QImage();
-    }
-    return imageFromFrame(out.release());
-}
-
-QImage PreviewSession::renderOriginal(const AVFrame* source)
-{
-    if (m_setup.sourceHint.isEmpty())
-        return QImage();
-    if (!m_originalGraph.isValid() || m_originalWidth != source->width || m_originalHeight != source->height
-        || m_originalFormat != source->format) {
-        const VideoSource vs = pictureSource(source);
-        VideoEdits plain;
-        plain.zoomMode = ZoomFull; // the hint has the display aspect already
-        VideoTarget vt;
-        vt.width = m_setup.sourceHint.width();
-        vt.height = m_setup.sourceHint.height();
-        vt.pixelFormat = "bgr0";
-        QString error;
-        if (!m_originalGraph.build(false, buildVideoChain(vs, plain, vt, Section {}).description,
-                                   { { "in", videoBufferArgs(vs) } }, 1, 0, &error)) {
-            logLine(AV_LOG_WARNING, "preview: no source pictures: %s", error.toUtf8().constData());
-            return QImage();
-        }
-        m_originalWidth = source->width;
-        m_originalHeight = source->height;
-        m_originalFormat = source->format;
-    }
-    const FramePtr in(av_frame_clone(source));
-    if (!in || m_originalGraph.push(0, in.get()) < 0)
-        return QImage();
-    FramePtr out = makeFrame();
-    if (!out || m_originalGraph.pull(out.get()) < 0)
-        return QImage();
-    return imageFromFrame(out.release());
-}
-
-void PreviewSession::publish(Prepared& p)
+void PreviewPresenter::publish(Prepared& p)
 {
     bool notice = false;
     {
@@ -378,33 +366,28 @@ void PreviewSession::publish(Prepared& p)
             m_noticeSerial = p.item.serial;
     }
     if (notice)
-        m_listener->previewPicture(p.item.serial);
+        m_session.m_listener->previewPicture(p.item.serial);
     m_reference = std::move(p.item.frame);
     m_referenceVersion = p.version;
+    m_lastTime = p.item.t;
     p.valid = false;
-    m_position = p.item.t;
+    m_session.m_position = p.item.t;
     reportProgress(p.item.t);
 }
 
-void PreviewSession::makeSnapshot()
+void PreviewPresenter::makeSnapshot()
 {
-    PreviewEdits edits;
-    int version;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        edits = m_edits;
-        version = m_editsVersion;
-    }
     // The snapshot keeps the source's own resolution, at the shape of the
     // rendered picture.
-    QSize size = m_setup.videoSize;
-    const QSize& render = m_setup.renderHint;
+    const PreviewSetup& setup = m_session.m_setup;
+    QSize size = setup.videoSize;
+    const QSize& render = setup.renderHint;
     if (size.height() >= 16 && !render.isEmpty())
         size = QSize(int(std::lround(double(size.height()) * render.width() / render.height())) & ~1,
                      size.height() & ~1);
     if (size.width() < 16 || size.height() < 16)
         size = m_reference ? QSize(m_reference->width & ~1, m_reference->height & ~1) : render;
-    const QImage picture = renderWith(m_snapshotGraph, m_reference.get(), edits, version, size, render);
+    const QImage picture = m_snapshotRenderer.render(m_reference.get(), m_edits, size, render);
     if (picture.isNull()) {
         logLine(AV_LOG_WARNING, "preview: the snapshot could not be made");
         return;
@@ -414,21 +397,21 @@ void PreviewSession::makeSnapshot()
         m_snapshot = picture;
         m_snapshotTime = m_pictureTime;
     }
-    m_listener->previewSnapshot();
+    m_session.m_listener->previewSnapshot();
 }
 
-void PreviewSession::reportProgress(double t)
+void PreviewPresenter::reportProgress(double t)
 {
     const int second = int(std::floor(std::max(0.0, t) + 1e-6));
     if (second == m_reportedSecond)
         return;
     m_reportedSecond = second;
-    m_listener->previewProgress(m_progressSerial, second);
+    m_session.m_listener->previewProgress(m_progressSerial, second);
 }
 
-void PreviewSession::endPlayback(bool error)
+void PreviewPresenter::endPlayback(bool error)
 {
-    m_listener->previewEnded(error);
+    m_session.m_listener->previewEnded(error);
 }
 
 } // namespace mg

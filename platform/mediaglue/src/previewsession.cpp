@@ -8,6 +8,9 @@
 #include "avlog.h"
 #include "frameimage.h"
 #include "previewlistener.h"
+#include "previewpresenter.h"
+#include "previewreader.h"
+#include "previewrenderer.h"
 #include "streams.h"
 #include "vgraph.h"
 
@@ -43,9 +46,8 @@ PreviewSession::PreviewSession(const PreviewSetup& setup, PreviewListener* liste
 PreviewSession::~PreviewSession()
 {
     stop();
+    m_presenter.reset();
     m_queue.clear();
-    m_reference.reset();
-    m_watermark.reset();
     m_videoDecoder.reset();
     m_audioDecoder.reset();
     unrouteLogs(&m_log);
@@ -104,6 +106,8 @@ bool PreviewSession::open(QString* error)
             AVStream* st = fmt->streams[m_videoIndex];
             if (!openDecoder(st, &m_videoDecoder, decoderThreads(), error))
                 return fail(*error);
+            m_videoTimeBase = ratioOf(st->time_base);
+            m_videoRotation = displayRotation(st);
             const AVRational rate = av_guess_frame_rate(fmt, st, nullptr);
             if (rate.num > 0 && rate.den > 0)
                 m_frameDuration = std::clamp(av_q2d(av_inv_q(rate)), 0.001, 1.0);
@@ -174,28 +178,15 @@ bool PreviewSession::open(QString* error)
             probe->sample_aspect_ratio = par->sample_aspect_ratio;
             probe->pts = 0;
             const bool ok = av_frame_get_buffer(probe.get(), 0) >= 0;
-            RenderGraph check;
-            const bool made = ok
-                              && !renderWith(check, probe.get(), m_setup.edits, 0, m_setup.renderHint, m_setup.renderHint).isNull();
+            PreviewRenderer check(m_videoTimeBase, m_videoRotation);
+            const bool made =
+                ok && !check.render(probe.get(), m_setup.edits, m_setup.renderHint, m_setup.renderHint).isNull();
             if (!made)
                 return fail(QStringLiteral("the pictures of %1 cannot be made for the screen").arg(m_setup.address));
         }
     }
     m_opened = true;
     return true;
-}
-
-VideoSource PreviewSession::pictureSource(const AVFrame* frame) const
-{
-    VideoSource source;
-    source.width = frame->width;
-    source.height = frame->height;
-    source.pixelFormat = pixelFormatName(frame->format);
-    source.timeBase = m_videoIndex >= 0 ? ratioOf(m_source.format()->streams[m_videoIndex]->time_base) : Ratio { 1, 90000 };
-    source.sampleAspect = ratioOf(frame->sample_aspect_ratio);
-    if (m_videoIndex >= 0)
-        source.rotation = displayRotation(m_source.format()->streams[m_videoIndex]);
-    return source;
 }
 
 double PreviewSession::frameTime(const AVFrame* frame, AVRational timeBase) const
@@ -236,7 +227,7 @@ void PreviewSession::logHeader()
 
 void PreviewSession::start(double position, bool pauseAfterFirst)
 {
-    if (!m_opened || m_reader.joinable())
+    if (!m_opened || m_reader)
         return;
     m_position = position;
     m_soundOn = false;
@@ -260,16 +251,17 @@ void PreviewSession::start(double position, bool pauseAfterFirst)
 
     m_clock.setAudioMaster(m_soundOn);
     m_clock.reset(position);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_serial = 0;
-        m_seekTarget = position;
-        m_seekPending = true;
-        m_paused = pauseAfterFirst;
-        m_pauseAfterFirst = pauseAfterFirst;
-    }
+    m_serial = 0;
+    m_paused = pauseAfterFirst;
+    m_queue.restart(m_serial);
     if (!pauseAfterFirst)
         m_clock.resume();
+    // Both exist before the output starts: it wakes them.
+    m_reader = std::make_unique<PreviewReader>(*this);
+    m_presenter = std::make_unique<PreviewPresenter>(*this);
+    // A picture taken may be what a paused reader waits for (see its sound wait).
+    m_presenter->setTakenHook([this] { m_reader->wake(); });
+    m_reader->setPaused(pauseAfterFirst);
     if (m_soundOn) {
         m_ring.reset(position);
         m_audioOut->start(this);
@@ -277,34 +269,29 @@ void PreviewSession::start(double position, bool pauseAfterFirst)
             m_audioOut->suspend();
     }
     m_startedAt = std::chrono::steady_clock::now();
-    m_reader = std::thread(&PreviewSession::readerMain, this);
-    m_presenter = std::thread(&PreviewSession::presenterMain, this);
+    m_presenter->start(m_serial, position, pauseAfterFirst, m_edits);
+    m_reader->start(m_serial, position);
 }
 
 void PreviewSession::pause()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_paused)
-            return;
-        m_paused = true;
-        m_clock.pause();
-    }
-    m_wake.notify_all();
+    if (!m_presenter || m_paused)
+        return;
+    m_paused = true;
+    m_clock.pause();
+    m_presenter->pause();
+    m_reader->setPaused(true);
     if (m_audioOut)
         m_audioOut->suspend();
 }
 
 void PreviewSession::resume()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_paused)
-            return;
-        m_paused = false;
-        m_pauseAfterFirst = false;
-        m_steps = 0;
-    }
+    if (!m_presenter || !m_paused)
+        return;
+    m_paused = false;
+    m_presenter->resume();
+    m_reader->setPaused(false);
     if (m_soundOn) {
         // Steps while paused moved the pictures past the sound that waits.
         m_ring.discardBefore(m_clock.now());
@@ -312,7 +299,6 @@ void PreviewSession::resume()
     m_clock.resume();
     if (m_audioOut)
         m_audioOut->resume();
-    m_wake.notify_all();
 }
 
 int PreviewSession::seek(double position)
@@ -321,112 +307,111 @@ int PreviewSession::seek(double position)
     position = std::max(position, m_setup.rangeStart);
     if (position >= end)
         position = std::max(m_setup.rangeStart, end - m_frameDuration);
-    int serial;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        serial = ++m_serial;
-        m_seekPending = true;
-        m_seekTarget = position;
-        m_steps = 0;
-        m_queue.clear();
-    }
+    const int serial = ++m_serial;
+    if (!m_presenter)
+        return serial;
+    // The presenter hears first: whatever of the new serial it then finds in
+    // the queue, it knows to wait for.
+    m_presenter->seek(serial, position);
+    m_queue.restart(serial);
     m_clock.reset(position);
     m_position = position;
     if (m_soundOn)
         m_ring.reset(position);
-    m_wake.notify_all();
+    m_reader->seek(serial, position);
     return serial;
 }
 
 void PreviewSession::step()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_paused)
-            return;
-        ++m_steps;
-    }
-    m_wake.notify_all();
+    if (m_presenter && m_paused)
+        m_presenter->step();
 }
 
 void PreviewSession::setEdits(const PreviewEdits& edits)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_edits = edits;
-        ++m_editsVersion;
-    }
-    m_wake.notify_all();
+    m_edits = edits;
+    if (!m_presenter)
+        return;
+    m_presenter->setEdits(edits);
+    m_reader->setEdits(edits.volume(), edits.deinterlace());
 }
 
 bool PreviewSession::requestSnapshot()
 {
     if (m_videoIndex < 0)
         return false;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_snapRequested = true;
-    }
-    m_wake.notify_all();
+    if (m_presenter)
+        m_presenter->requestSnapshot();
     return true;
 }
 
 void PreviewSession::stop()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
     m_cancel = true;
-    m_wake.notify_all();
+    m_queue.close();
     // The output first: it reads the ring and the clock until it has stopped.
     if (m_audioOut)
         m_audioOut->stop();
-    const bool ran = m_reader.joinable();
-    if (m_reader.joinable())
-        m_reader.join();
-    if (m_presenter.joinable())
-        m_presenter.join();
+    const bool ran = m_reader != nullptr;
+    if (m_reader)
+        m_reader->stop();
+    if (m_presenter)
+        m_presenter->stop();
     m_audioOut.reset();
     if (ran) {
         const Stats s = stats();
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - m_startedAt).count();
-        m_log.note(QStringLiteral("preview: %1 pictures shown, %2 skipped as late, stopped at %3 s after %4 s")
+        m_log.note(QStringLiteral("preview: %1 pictures shown, %2 skipped as late, stopped at %3 s after %4 s; "
+                                  "%5 pictures made, %6 filter graphs built")
                        .arg(s.shown)
                        .arg(s.dropped)
                        .arg(position(), 0, 'f', 2)
-                       .arg(wall, 0, 'f', 2));
+                       .arg(wall, 0, 'f', 2)
+                       .arg(s.renders)
+                       .arg(s.builds));
     }
+    m_reader.reset();
 }
 
 PreviewSession::Stats PreviewSession::stats() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_stats;
+    if (!m_presenter)
+        return Stats {};
+    const PreviewPresenter::Stats p = m_presenter->stats();
+    return Stats { p.shown, p.dropped, p.renders, p.builds };
 }
 
 bool PreviewSession::takePicture(int serial, QImage* render, QImage* original, double* t)
 {
-    std::lock_guard<std::mutex> lock(m_pictureMutex);
-    if (m_noticeSerial == serial)
-        m_noticeSerial = -1;
-    if (m_pictureSerial != serial || m_render.isNull())
-        return false;
-    *render = m_render;
-    *original = m_original;
-    *t = m_pictureTime;
-    return true;
+    return m_presenter && m_presenter->takePicture(serial, render, original, t);
 }
 
 bool PreviewSession::takeSnapshot(QImage* picture, double* t)
 {
-    std::lock_guard<std::mutex> lock(m_pictureMutex);
-    if (m_snapshot.isNull())
+    return m_presenter && m_presenter->takeSnapshot(picture, t);
+}
+
+AVFrame* PreviewSession::lastPicture(double* t) const
+{
+    if (!m_presenter || m_reader || !m_presenter->lastSource())
+        return nullptr;
+    *t = m_presenter->lastTime();
+    return av_frame_clone(m_presenter->lastSource());
+}
+
+bool PreviewSession::renderStill(const AVFrame* source, QImage* render, QImage* original)
+{
+    if (!m_opened || m_videoIndex < 0 || !source)
         return false;
-    *picture = m_snapshot;
-    *t = m_snapshotTime;
-    return true;
+    PreviewRenderer renderer(m_videoTimeBase, m_videoRotation);
+    *render = renderer.render(source, m_edits, m_setup.renderHint, m_setup.renderHint);
+    if (m_setup.sourcePictures) {
+        PreviewRenderer plain(m_videoTimeBase, m_videoRotation);
+        *original = plain.renderPlain(source, m_setup.sourceHint);
+    }
+    return !render->isNull();
 }
 
 // --- sound (the output's thread) ---------------------------------------------
@@ -437,7 +422,8 @@ qint64 PreviewSession::readAudio(char* data, qint64 max, qint64 latencyBytes)
     const qint64 n = m_ring.read(data, max, &t);
     if (n > 0) {
         m_clock.audioHeard(t - double(latencyBytes) / m_ring.bytesPerSecond());
-        m_wake.notify_all();
+        // Room in the ring for the reader; the clock moved for the presenter.
+        wakeThreads();
         return n;
     }
     if (m_ring.isDrained()) {
@@ -447,11 +433,17 @@ qint64 PreviewSession::readAudio(char* data, qint64 max, qint64 latencyBytes)
     return 0;
 }
 
+void PreviewSession::wakeThreads()
+{
+    m_reader->wake();
+    m_presenter->wake();
+}
+
 void PreviewSession::audioFailed()
 {
     m_clock.setAudioMaster(false);
     m_soundFailed = true;
-    m_wake.notify_all();
+    wakeThreads();
 }
 
 } // namespace mg

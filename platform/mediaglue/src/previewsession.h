@@ -14,11 +14,8 @@
 #include <QStringList>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
+#include <chrono>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 extern "C" {
 #include <libavutil/rational.h>
@@ -33,13 +30,15 @@ namespace mg {
 
 class AudioOut;
 class PreviewListener;
+class PreviewPresenter;
+class PreviewReader;
 
-// One run of a preview: the source and its decoders, a reader thread that
-// demuxes and decodes ("mg-preview-read"), a presenter thread that filters
-// each picture for the screen and shows it on time ("mg-preview-present"),
-// and the sound through an AudioOut, whose clock paces the pictures when
-// there is one. The owner calls it from one thread; the listener hears from
-// the session's threads.
+// One run of a preview: the source and its decoders, a reader that demuxes
+// and decodes, a presenter that makes each picture for the screen and shows
+// it on time, the frame queue between them, and the sound through an
+// AudioOut, whose clock paces the pictures when there is one. The owner calls
+// it from one thread and its calls reach the reader and the presenter as
+// messages; the listener hears from their threads.
 class PreviewSession : public AudioFeed
 {
 public:
@@ -47,6 +46,8 @@ public:
     {
         int shown = 0;
         int dropped = 0;
+        int renders = 0;
+        int builds = 0;
     };
 
     PreviewSession(const PreviewSetup& setup, PreviewListener* listener);
@@ -85,69 +86,26 @@ public:
     QStringList takeLog() { return m_log.take(); }
     PreviewLog& log() { return m_log; }
 
+    // After the stop: a copy of the source of the last picture shown (null
+    // when none was), and its time.
+    AVFrame* lastPicture(double* t) const;
+    // Makes that picture for the screen with this session's setup (its hint
+    // and edits), as a run would show it; on the owner's thread, not running.
+    bool renderStill(const AVFrame* source, QImage* render, QImage* original);
+
     // AudioFeed, on the audio output's thread.
     qint64 readAudio(char* data, qint64 max, qint64 latencyBytes) override;
     void audioFailed() override;
 
 private:
-    struct Prepared
-    {
-        FrameQueue::Item item;
-        QImage render;
-        QImage original;
-        int version = -1;
-        bool valid = false;
-    };
-    struct RenderGraph
-    {
-        FilterGraph graph;
-        int version = -1;
-        int width = 0;
-        int height = 0;
-        int format = -1;
-        long long lastPts = 0;
-        bool fed = false;
-        bool failed = false;
-    };
+    friend class PreviewReader;
+    friend class PreviewPresenter;
 
     bool openDecoder(AVStream* stream, CodecContextPtr* decoder, int threads, QString* error);
     double frameTime(const AVFrame* frame, AVRational timeBase) const;
-    // What the filters are told of pictures like this one.
-    VideoSource pictureSource(const AVFrame* frame) const;
     double rangeEndOrInfinity() const;
     void logHeader();
-
-    // Reader thread.
-    void readerMain();
-    void beginSerial(int serial, double target);
-    bool readPacket(AVPacket* packet);
-    void decodeVideo(const AVPacket* packet);
-    void decodePicture(FramePtr frame);
-    void pullDeinterlaced();
-    void queuePicture(FramePtr frame);
-    void decodeSound(const AVPacket* packet);
-    void filterSound(AVFrame* frame);
-    void writeSound(const AVFrame* frame);
-    void drainDecoders(bool video, bool sound);
-    void finishStream(bool video);
-    void pushEnd(bool error);
-    void reportSeekOnce();
-    void applyReaderEdits();
-    bool interrupted(); // a stop or a seek is waiting (takes the lock)
-    bool waitForQueueRoom();
-    bool waitForRingRoom();
-
-    // Presenter thread.
-    void presenterMain();
-    bool renderPicture(Prepared& p, const PreviewEdits& edits, int version);
-    QImage renderWith(RenderGraph& graph, const AVFrame* source, const PreviewEdits& edits, int version,
-                      const QSize& frame, const QSize& reference);
-    QImage renderOriginal(const AVFrame* source);
-    void publish(Prepared& p);
-    void makeSnapshot();
-    void reportProgress(double t);
-    void endPlayback(bool error);
-    AVFrame* watermarkFrame(const PreviewEdits& edits, const QSize& size);
+    void wakeThreads();
 
     const PreviewSetup m_setup;
     PreviewListener* const m_listener;
@@ -160,6 +118,8 @@ private:
     CodecContextPtr m_audioDecoder;
     int m_videoIndex = -1;
     int m_audioIndex = -1;
+    Ratio m_videoTimeBase { 1, 90000 };
+    int m_videoRotation = 0;
     double m_fileStart = 0.0;
     double m_soundFileStart = 0.0;
     double m_frameDuration = 0.04;
@@ -172,77 +132,21 @@ private:
     int m_soundChannels = 0;
     AudioRing m_ring;
     PlaybackClock m_clock;
-
-    // Shared between the threads, under m_mutex.
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
     // Pictures decoded ahead of the one on show: enough to ride out a slow
     // picture, few enough that seeks and edits answer at once.
     FrameQueue m_queue { 4 };
-    int m_serial = 0;
-    bool m_seekPending = false;
-    double m_seekTarget = 0.0;
-    bool m_stopping = false;
-    bool m_paused = false;
-    int m_steps = 0;
-    bool m_pauseAfterFirst = false;
-    PreviewEdits m_edits;
-    int m_editsVersion = 0;
-    bool m_snapRequested = false;
-    Stats m_stats;
 
-    // Pictures for the owner, under m_pictureMutex.
-    mutable std::mutex m_pictureMutex;
-    QImage m_render;
-    QImage m_original;
-    double m_pictureTime = 0.0;
-    int m_pictureSerial = -1;
-    int m_noticeSerial = -1;
-    QImage m_snapshot;
-    double m_snapshotTime = 0.0;
+    // The owner's.
+    int m_serial = 0;
+    bool m_paused = false;
+    PreviewEdits m_edits;
+    std::chrono::steady_clock::time_point m_startedAt;
 
     std::atomic<double> m_position { 0.0 };
     std::atomic<bool> m_cancel { false };
 
-    // Reader thread only.
-    int m_readSerial = 0;
-    double m_dropBefore = 0.0;
-    bool m_seekReported = false;
-    bool m_videoDone = false;
-    bool m_audioDone = false;
-    bool m_readerDone = false;
-    double m_lastVideoEnd = 0.0;
-    double m_lastAudioEnd = 0.0;
-    double m_lastVideoTime = -1.0;
-    double m_lastMainTime = 0.0;
-    double m_lastSoundTime = 0.0;
-    FilterGraph m_deinterlacer;
-    bool m_deinterlace = false;
-    FilterGraph m_soundFilter;
-    int m_soundVolume = 256;
-    int m_soundRateIn = 0;
-    int m_soundChannelsIn = 0;
-    int m_soundFormatId = -1;
-    int m_readerEditsVersion = -1;
-
-    // Presenter thread only.
-    RenderGraph m_renderGraph;
-    RenderGraph m_snapshotGraph;
-    FilterGraph m_originalGraph;
-    int m_originalWidth = 0;
-    int m_originalHeight = 0;
-    int m_originalFormat = -1;
-    FramePtr m_reference; // the source of the picture on show
-    int m_referenceVersion = -1;
-    int m_reportedSecond = -1;
-    int m_progressSerial = 0;
-    bool m_ended = false;
-    FramePtr m_watermark; // the loaded picture, reused while its settings stay
-    QByteArray m_watermarkKey;
-
-    std::thread m_reader;
-    std::thread m_presenter;
-    std::chrono::steady_clock::time_point m_startedAt;
+    std::unique_ptr<PreviewReader> m_reader;
+    std::unique_ptr<PreviewPresenter> m_presenter;
 };
 
 } // namespace mg

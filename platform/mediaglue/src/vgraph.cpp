@@ -91,6 +91,12 @@ private:
 
 } // namespace
 
+bool isRgbFormat(const QByteArray& pixelFormat)
+{
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(av_get_pix_fmt(pixelFormat.constData()));
+    return d && (d->flags & AV_PIX_FMT_FLAG_RGB);
+}
+
 void chromaSteps(const QByteArray& pixelFormat, int* stepX, int* stepY)
 {
     const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(av_get_pix_fmt(pixelFormat.constData()));
@@ -169,10 +175,15 @@ VideoChain buildVideoChain(const VideoSource& coded, const VideoEdits& edits, co
     if (cropped || z.cropsRegion(c.width, c.height))
         w.add("crop=" + num(keep.width) + ':' + num(keep.height) + ':' + num(keep.x) + ':' + num(keep.y)
               + ":exact=1");
+    // eq and hue work on YUV only: for an RGB target they run before the
+    // conversion to it, not between two conversions around them.
+    const bool colourEffects = edits.effects && !(edits.eq.eqNeutral() && edits.eq.hueNeutral());
+    const bool effectsFirst = colourEffects && isRgbFormat(target.pixelFormat);
     // The only scaling pass converts to the target format at the same time.
     if (z.scales())
         w.add("scale=" + num(z.scaledWidth) + ':' + num(z.scaledHeight) + ":flags=bicubic");
-    w.add("format=" + target.pixelFormat);
+    if (!effectsFirst)
+        w.add("format=" + target.pixelFormat);
     if (z.pads())
         w.add("pad=" + num(z.frameWidth) + ':' + num(z.frameHeight) + ':' + num(z.padX) + ':' + num(z.padY)
               + ":black");
@@ -182,6 +193,8 @@ VideoChain buildVideoChain(const VideoSource& coded, const VideoEdits& edits, co
               + ":saturation=" + seconds(edits.eq.saturation));
     if (edits.effects && !edits.eq.hueNeutral())
         w.add("hue=h=" + seconds(edits.eq.hueDegrees));
+    if (effectsFirst)
+        w.add("format=" + target.pixelFormat);
 
     if (edits.watermark) {
         const QByteArray main = w.cut();

@@ -76,6 +76,8 @@ QByteArray videoBufferArgs(const VideoSource& source);
 VideoChain buildVideoChain(const VideoSource& source, const VideoEdits& edits, const VideoTarget& target,
                            const Section& section);
 
+bool isRgbFormat(const QByteArray& pixelFormat);
+
 // Chroma subsampling steps of a pixel format (2 x 2 for 4:2:0, 1 x 1 when unknown).
 void chromaSteps(const QByteArray& pixelFormat, int* stepX, int* stepY);
 
