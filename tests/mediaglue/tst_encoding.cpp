@@ -243,7 +243,7 @@ void TestEncoding::videoChains_data()
 {
     QTest::addColumn<QSize>("source");
     QTest::addColumn<QByteArray>("sourceFormat");
-    QTest::addColumn<int>("flags"); // 1 crop, 2 effects, 4 watermark, 8 3D, 16 trim, 32 deinterlace
+    QTest::addColumn<int>("flags"); // 1 crop, 2 effects, 4 watermark, 8 3D, 16 trim, 32 deinterlace, 64 bgr0 target
     QTest::addColumn<QSize>("target");
     QTest::addColumn<QByteArrayList>("present");
     QTest::addColumn<QByteArrayList>("absent");
@@ -261,6 +261,14 @@ void TestEncoding::videoChains_data()
                                         << QByteArrayList {};
     QTest::newRow("effects") << QSize(640, 360) << QByteArray("yuv420p") << 2 << QSize(640, 360)
                              << QByteArrayList { "eq=brightness=0.250000", "hue=h=18.000000" } << QByteArrayList { "rgb" };
+    // The colour effects work on YUV: for the screen's RGB they come before the conversion.
+    QTest::newRow("effects for the screen")
+        << QSize(640, 480) << QByteArray("yuv420p") << (2 | 64) << QSize(640, 360)
+        << QByteArrayList { "pad=640:360", "eq=brightness=0.250000", "hue=h=18.000000,format=bgr0" }
+        << QByteArrayList { "format=bgr0,pad", "format=bgr0,eq", "format=bgr0,hue" };
+    QTest::newRow("screen without effects") << QSize(1280, 720) << QByteArray("yuv420p") << 64 << QSize(640, 360)
+                                            << QByteArrayList { "scale=640:360:flags=bicubic,format=bgr0" }
+                                            << QByteArrayList { "eq", "hue" };
     QTest::newRow("watermark") << QSize(640, 360) << QByteArray("yuv420p") << 4 << QSize(640, 360)
                                << QByteArrayList { "[wm]format=rgba", "overlay=x=10:y=20" } << QByteArrayList {};
     QTest::newRow("side by side") << QSize(640, 360) << QByteArray("yuv420p") << 8 << QSize(640, 360)
@@ -305,7 +313,7 @@ void TestEncoding::videoChains()
     VideoTarget t;
     t.width = target.width();
     t.height = target.height();
-    t.pixelFormat = "yuv420p";
+    t.pixelFormat = flags & 64 ? "bgr0" : "yuv420p";
     Section section;
     if (flags & 16)
         section = Section { 1.5, 3.5 };

@@ -52,6 +52,32 @@ double meanDifference(const QImage& a, const QImage& b)
     return sum / (double(a.width()) * a.height());
 }
 
+double meanColourDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255.0;
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// What a run's last log line counts: pictures made with the edits, and the
+// filter graphs built for them.
+bool renderCounts(const QString& log, int* renders, int* builds)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("(\\d+) pictures made, (\\d+) filter graphs built")).match(log);
+    if (!m.hasMatch())
+        return false;
+    *renders = m.captured(1).toInt();
+    *builds = m.captured(2).toInt();
+    return true;
+}
+
 // Everything one preview object reports, in order, with the pictures fetched
 // the way the player fetches them.
 struct Recorder
@@ -123,6 +149,15 @@ struct Recorder
     QString log;
 };
 
+// A short section of a video without sound, for runs that play to the end.
+std::unique_ptr<CIInput> shortSection()
+{
+    auto input = loadedInput(fixture("video_only.avi"));
+    input->trimStart = 1.0;
+    input->trimLength = 0.6;
+    return input;
+}
+
 const QSize RenderHint(160, 120);
 
 bool initPreview(QFFPreviewWrapper& preview, const CIInput& input, bool sourcePictures = false)
@@ -131,6 +166,12 @@ bool initPreview(QFFPreviewWrapper& preview, const CIInput& input, bool sourcePi
     const QSize render = video ? RenderHint : QSize(100, 100);
     const QSize size = video ? QSize(input.mediaInfo.width & ~7, input.mediaInfo.height & ~3) : QSize(100, 100);
     return preview.Init(sourcePictures, sourcePictures ? QSize(80, 60) : QSize(), render, size, false, 0, &input);
+}
+
+// Started paused after its first picture, as the editors open a preview.
+bool pausedOnTheFirstPicture(QFFPreviewWrapper& preview, Recorder& r, const CIInput& input)
+{
+    return initPreview(preview, input) && preview.PauseAfterPlay() && r.waitFor("paused") && r.waitForPictures(1);
 }
 
 } // namespace
@@ -150,6 +191,10 @@ private slots:
     void stopReportsAtOnceAndDeleteIsSafe();
     void changesWhilePausedRedraw_data();
     void changesWhilePausedRedraw();
+    void pausedChangesRenderOnce_data();
+    void pausedChangesRenderOnce();
+    void seeksAndStopReachABlockedReader();
+    void keepsTheLastPicture();
     void sourcePicturesFollowTheSource();
     void snapshotKeepsTheSourceResolution();
     void playsAgainAfterTheEnd();
@@ -429,10 +474,7 @@ void TestPreview::changesWhilePausedRedraw()
     auto input = loadedInput(fixture("h264_aac.mp4"));
     QFFPreviewWrapper preview;
     Recorder r(&preview);
-    QVERIFY(initPreview(preview, *input));
-    QVERIFY(preview.PauseAfterPlay());
-    QVERIFY(r.waitFor("paused"));
-    QVERIFY(r.waitForPictures(1));
+    QVERIFY(pausedOnTheFirstPicture(preview, r, *input));
     QTest::qWait(50);
     const int shown = r.pictures.size();
     const QImage before = r.pictures.last().image;
@@ -448,6 +490,154 @@ void TestPreview::changesWhilePausedRedraw()
     QVERIFY(preview.SeekNext());
     QVERIFY(r.waitForPictures(shown + 2));
     QVERIFY(check(before, r.pictures.last().image));
+}
+
+using Effect = std::function<CIEffect(int change)>;
+Q_DECLARE_METATYPE(Effect)
+
+void TestPreview::pausedChangesRenderOnce_data()
+{
+    QTest::addColumn<Effect>("effect");
+    QTest::addColumn<int>("builds"); // filter graphs for the first picture and all the changes
+    QTest::addColumn<Check>("check"); // of each picture against the one before
+
+    // The colour effects reach the running graph once it has them.
+    QTest::newRow("brightness") << Effect([](int i) { return CIEffect { 20.0 * (i + 1), 0, 0, 0, 256, 0 }; }) << 2
+                                << Check([](const QImage& before, const QImage& after) {
+                                       return meanLuma(after) > meanLuma(before) + 3;
+                                   });
+    QTest::newRow("hue") << Effect([](int i) { return CIEffect { 0, 0, 15.0 * (i + 1), 0, 256, 0 }; }) << 2
+                         << Check([](const QImage& before, const QImage& after) {
+                                return meanColourDifference(after, before) > 1 && qAbs(meanLuma(after) - meanLuma(before)) < 8;
+                            });
+    QTest::newRow("contrast and saturation")
+        << Effect([](int i) { return CIEffect { 0, -15.0 * (i + 1), 0, -15.0 * (i + 1), 256, 0 }; }) << 2
+        << Check([](const QImage& before, const QImage& after) { return meanColourDifference(after, before) > 1; });
+    // Back to neutral and out again: the filters stay in the graph.
+    QTest::newRow("to neutral and back")
+        << Effect([](int i) { return CIEffect { i % 2 ? 0.0 : 60.0, 0, 0, 0, 256, 0 }; }) << 2
+        << Check([](const QImage& before, const QImage& after) { return meanDifference(after, before) > 10; });
+    // A change of shape cannot be told to the running graph: one build each.
+    QTest::newRow("crop") << Effect(nullptr) << 6 << Check([](const QImage& before, const QImage& after) {
+        return meanDifference(after, before) > 1;
+    });
+}
+
+void TestPreview::pausedChangesRenderOnce()
+{
+    QFETCH(Effect, effect);
+    QFETCH(int, builds);
+    QFETCH(Check, check);
+    auto input = loadedInput(fixture("h264_aac.mp4"));
+    QFFPreviewWrapper preview;
+    Recorder r(&preview);
+    QVERIFY(pausedOnTheFirstPicture(preview, r, *input));
+    QTest::qWait(150); // the pictures after it are decoded and queued
+    const QImage first = r.pictures.last().image;
+
+    const int changes = 5;
+    for (int i = 0; i < changes; ++i) {
+        const int shown = r.pictures.size();
+        if (effect) {
+            const CIEffect e = effect(i);
+            preview.SetEffect(&e);
+        } else {
+            CICrop crop { { 8 * (i + 1) }, { 6 * (i + 1) }, 320 - 16 * (i + 1), 240 - 12 * (i + 1) };
+            preview.SetCropAndZoom(&crop, 0);
+        }
+        QVERIFY(r.waitForPictures(shown + 1));
+        QCOMPARE(r.pictures.last().t, r.pictures.first().t);
+        QVERIFY2(check(r.pictures[shown - 1].image, r.pictures.last().image), qPrintable(QString::number(i)));
+    }
+    QTest::qWait(100);
+    QCOMPARE(r.pictures.size(), 1 + changes);
+    QVERIFY(preview.Stop());
+    int renders = 0, built = 0;
+    QVERIFY2(renderCounts(r.log, &renders, &built), qPrintable(r.log));
+    // The picture on show only, once a change: never the next one waiting.
+    QCOMPARE(renders, 1 + changes);
+    QCOMPARE(built, builds);
+    if (QTest::currentDataTag() == QLatin1String("to neutral and back"))
+        QVERIFY(meanDifference(r.pictures[2].image, first) < 1);
+}
+
+void TestPreview::seeksAndStopReachABlockedReader()
+{
+    auto input = loadedInput(fixture("h264_aac.mp4"));
+    QFFPreviewWrapper preview;
+    Recorder r(&preview);
+    QVERIFY(pausedOnTheFirstPicture(preview, r, *input));
+    // Paused, the queue fills and the reader waits in it for room.
+    QTest::qWait(200);
+    QCOMPARE(r.pictures.size(), 1);
+
+    // Seeks in a row: each is answered, and the last one's picture is shown.
+    int a = 0, b = 0, c = 0;
+    QVERIFY(preview.SeekPosWithCookie(1, &a));
+    QVERIFY(preview.SeekPosWithCookie(0, &b));
+    QVERIFY(preview.SeekPosWithCookie(1, &c));
+    QTRY_COMPARE(r.cookies.size(), 3);
+    QTRY_VERIFY(r.pictures.size() > r.picturesAtSeek.last());
+    QTest::qWait(100);
+    const double t = r.pictures.last().t;
+    QVERIFY2(t >= 0.95 && t < 1.1, qPrintable(QString::number(t)));
+    QCOMPARE(preview.cxPreviewState(), QFFPreviewWrapper::PreviewPaused);
+
+    // A step after the seek goes on from its picture.
+    const int shown = r.pictures.size();
+    QVERIFY(preview.SeekNext());
+    QVERIFY(r.waitForPictures(shown + 1));
+    QCOMPARE(r.pictures.last().t, t + 0.04);
+
+    // The stop does not wait for the queue to drain.
+    QTest::qWait(200);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(preview.Stop());
+    QCOMPARE(r.events.last(), QStringLiteral("stopped"));
+    QVERIFY2(timer.elapsed() < 5000, "the stop waited for the reader");
+}
+
+void TestPreview::keepsTheLastPicture()
+{
+    QFFPreviewWrapper preview;
+    Recorder r(&preview);
+    auto input = shortSection();
+    QVERIFY(initPreview(preview, *input) && preview.Play());
+    QVERIFY(r.waitFor("stopped") && !r.pictures.isEmpty());
+    const Recorder::Picture last = r.pictures.last();
+    QVERIFY(meanLuma(last.image) > 20);
+    // Played to the end, the picture stays.
+    QImage kept;
+    QVERIFY(preview.retrieveOutputRender(kept));
+    QCOMPARE(kept, last.image);
+
+    // A new size (the viewer was resized): the same picture, made for it, at once.
+    const int before = r.pictures.size();
+    QVERIFY(preview.Init(false, QSize(), QSize(320, 240), QSize(320, 240), false, 0, input.get()));
+    QVERIFY(r.waitForPictures(before + 1));
+    const Recorder::Picture again = r.pictures.last();
+    QCOMPARE(again.t, last.t);
+    QCOMPARE(again.image.size(), QSize(320, 240));
+    QVERIFY(meanDifference(again.image.scaled(RenderHint, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), last.image)
+            < 8);
+    QVERIFY(preview.retrieveOutputRender(kept));
+    QCOMPARE(kept, again.image);
+    QCOMPARE(preview.cxPreviewState(), QFFPreviewWrapper::PreviewIdle);
+
+    // With the edits of the new Init.
+    input->editFlags |= EditEffect;
+    input->effect.brightness = 100.0;
+    QVERIFY(initPreview(preview, *input));
+    QVERIFY(r.waitForPictures(before + 2));
+    QVERIFY(meanLuma(r.pictures.last().image) > meanLuma(last.image) + 30);
+
+    // Another source has no picture to keep.
+    auto other = loadedInput(fixture("h264_aac.mp4"));
+    QVERIFY(initPreview(preview, *other));
+    QTest::qWait(100);
+    QCOMPARE(r.pictures.size(), before + 2);
+    QVERIFY(!preview.retrieveOutputRender(kept));
 }
 
 void TestPreview::sourcePicturesFollowTheSource()
@@ -497,9 +687,7 @@ void TestPreview::snapshotKeepsTheSourceResolution()
 
 void TestPreview::playsAgainAfterTheEnd()
 {
-    auto input = loadedInput(fixture("video_only.avi"));
-    input->trimStart = 1.0;
-    input->trimLength = 0.6;
+    auto input = shortSection();
     QFFPreviewWrapper preview;
     Recorder r(&preview);
     QVERIFY(initPreview(preview, *input));

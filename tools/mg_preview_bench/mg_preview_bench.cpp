@@ -3,10 +3,14 @@
 // of the run against that of decoding the same file alone with the same
 // decoder settings, so the difference is what the preview adds.
 //
-//   mg_preview_bench [--hint WxH] [--rounds N] [--folder DIR] [FILE]
+// With --edit it pauses on a picture instead and changes the brightness
+// again and again, printing the time from each change to its new picture
+// (the median of --changes changes).
 //
-// Without FILE a 10 s 1920x1080 30 fps H.264 + AAC file is made once in the
-// folder (ffmpeg must be installed).
+//   mg_preview_bench [--hint WxH] [--rounds N] [--source WxH] [--folder DIR] [--edit [--changes N]] [FILE]
+//
+// Without FILE a 10 s 30 fps H.264 + AAC file of the --source size (1920x1080
+// unless told) is made once in the folder (ffmpeg must be installed).
 
 #include "mediaglue.h"
 #include "mgaddress.h"
@@ -45,7 +49,7 @@ double cpuSeconds()
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-bool makeInput(const QString& path)
+bool makeInput(const QString& path, const QSize& size)
 {
     if (QFileInfo::exists(path))
         return true;
@@ -53,7 +57,7 @@ bool makeInput(const QString& path)
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
                  { "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-                   "testsrc2=size=1920x1080:rate=30", "-f", "lavfi", "-i", "sine=sample_rate=48000", "-t", "10",
+                   QStringLiteral("testsrc2=size=%1x%2:rate=30").arg(size.width()).arg(size.height()), "-f", "lavfi", "-i", "sine=sample_rate=48000", "-t", "10",
                    "-c:v", "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "128k",
                    path + ".part.mp4" });
     if (!ffmpeg.waitForFinished(600000) || ffmpeg.exitCode() != 0) {
@@ -122,16 +126,14 @@ struct PreviewFigures
     QString header; // the engine's line on what plays and on which clock
 };
 
-PreviewFigures preview(const QString& path, const QSize& hint)
+// The input record of a file as the list makes it, edits at their defaults.
+std::unique_ptr<CIInput> inputFor(const QString& path)
 {
-    PreviewFigures f;
     auto input = std::make_unique<CIInput>();
     mgClear(*input);
     mgSetPath(input->path, MgAddress::inputAddress(path));
-    if (!QFFPreviewWrapper::GetFileInfo(path, &input->mediaInfo)) {
-        f.error = true;
-        return f;
-    }
+    if (!QFFPreviewWrapper::GetFileInfo(path, &input->mediaInfo))
+        return nullptr;
     const AVFileMediaInfo& info = input->mediaInfo;
     input->editFlags = EditLoadedDefault;
     input->effect.volume = 256;
@@ -141,6 +143,18 @@ PreviewFigures preview(const QString& path, const QSize& hint)
     input->watermark.transparency = 50;
     input->videoStream = info.video_index;
     input->audioStream = info.audio_count > 0 ? info.audios[0].stream_index : -1;
+    return input;
+}
+
+PreviewFigures preview(const QString& path, const QSize& hint)
+{
+    PreviewFigures f;
+    const std::unique_ptr<CIInput> input = inputFor(path);
+    if (!input) {
+        f.error = true;
+        return f;
+    }
+    const AVFileMediaInfo& info = input->mediaInfo;
 
     QFFPreviewWrapper wrapper;
     QString log;
@@ -186,6 +200,63 @@ double median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// Milliseconds from each brightness change of a paused preview to its
+// picture; empty when the preview failed.
+std::vector<double> editLatencies(const QString& path, const QSize& hint, int changes)
+{
+    std::vector<double> latencies;
+    const std::unique_ptr<CIInput> input = inputFor(path);
+    if (!input)
+        return latencies;
+    const AVFileMediaInfo& info = input->mediaInfo;
+    QFFPreviewWrapper wrapper;
+    QEventLoop loop;
+    int pictures = 0;
+    bool failed = false;
+    QObject::connect(&wrapper, &QFFPreviewWrapper::gotOutputRender, [&] {
+        ++pictures;
+        loop.quit();
+    });
+    QObject::connect(&wrapper, &QFFPreviewWrapper::previewStopped, [&](bool) {
+        failed = true;
+        loop.quit();
+    });
+    if (!wrapper.Init(false, QSize(), hint, QSize(info.width & ~7, info.height & ~3), false, 0, input.get()))
+        return latencies;
+    auto waitForPicture = [&](int seen) {
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, &loop, [&] {
+            failed = true;
+            loop.quit();
+        });
+        timeout.start(20000);
+        while (pictures == seen && !failed)
+            loop.exec();
+        return !failed;
+    };
+    wrapper.SeekPos(int(info.duration / 2));
+    wrapper.PauseAfterPlay();
+    if (!waitForPicture(0))
+        return latencies;
+    // Let the reader fill its queue, as it has when the user gets to a slider.
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+    CIEffect effect = input->effect;
+    for (int i = 0; i < changes; ++i) {
+        effect.brightness = 10 + (i % 2) * 20 + i * 0.5;
+        const int seen = pictures;
+        QElapsedTimer timer;
+        timer.start();
+        wrapper.SetEffect(&effect);
+        if (!waitForPicture(seen))
+            return {};
+        latencies.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    wrapper.Stop();
+    return latencies;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -197,21 +268,29 @@ int main(int argc, char** argv)
     parser.addOption({ "rounds", "Runs of each kind.", "N", "3" });
     parser.addOption({ "folder", "Where the generated input is kept.", "DIR",
                        QDir::tempPath() + QStringLiteral("/mg_preview_bench") });
+    parser.addOption({ "source", "Size of the generated input.", "WxH", "1920x1080" });
+    parser.addOption({ "edit", "Time edits of a paused preview instead of playing." });
+    parser.addOption({ "changes", "Edits timed with --edit.", "N", "30" });
     parser.addPositionalArgument("file", "A video to play instead of the generated one.");
     parser.process(app);
 
     const QStringList size = parser.value("hint").split('x');
     const QSize hint(size.value(0).toInt(), size.value(1).toInt());
+    const QStringList sourceSize = parser.value("source").split('x');
+    const QSize source(sourceSize.value(0).toInt(), sourceSize.value(1).toInt());
     const int rounds = std::max(1, parser.value("rounds").toInt());
+    if (hint.isEmpty() || source.isEmpty()) {
+        std::fprintf(stderr, "mg_preview_bench: bad --hint or --source\n");
+        return 1;
+    }
     QString file = parser.positionalArguments().value(0);
     if (file.isEmpty()) {
-        file = parser.value("folder") + QStringLiteral("/bench1080.mp4");
-        if (!makeInput(file))
+        // The first size kept its old name, so that a made file is reused.
+        const QString name = source == QSize(1920, 1080) ? QStringLiteral("bench1080.mp4")
+                                                         : QStringLiteral("bench%1x%2.mp4").arg(source.width()).arg(source.height());
+        file = parser.value("folder") + QLatin1Char('/') + name;
+        if (!makeInput(file, source))
             return 1;
-    }
-    if (hint.isEmpty()) {
-        std::fprintf(stderr, "mg_preview_bench: bad --hint\n");
-        return 1;
     }
 
     AVFileMediaInfo info;
@@ -224,6 +303,19 @@ int main(int argc, char** argv)
     std::printf("input %s: %dx%d %s %.3f fps, %.2f s; pictures at %dx%d; %u cores\n", qPrintable(file), info.width,
                 info.height, info.video_codec, fps, info.duration, hint.width(), hint.height(),
                 std::thread::hardware_concurrency());
+
+    if (parser.isSet("edit")) {
+        const int changes = std::max(1, parser.value("changes").toInt());
+        std::vector<double> latencies = editLatencies(file, hint, changes);
+        if (latencies.empty()) {
+            std::fprintf(stderr, "mg_preview_bench: the paused preview did not answer the edits\n");
+            return 1;
+        }
+        std::sort(latencies.begin(), latencies.end());
+        std::printf("edit to picture, paused, %d changes: median %.1f ms, fastest %.1f ms, slowest %.1f ms\n",
+                    int(latencies.size()), median(latencies), latencies.front(), latencies.back());
+        return 0;
+    }
 
     std::vector<double> decodeCpu, previewCpu, previewWall;
     int worstSkipped = 0, fewestShown = -1, frames = 0;

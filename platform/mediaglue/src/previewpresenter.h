@@ -62,7 +62,13 @@ public:
 private:
     struct Message
     {
-        enum Kind { Seek, Pause, Resume, Step, Edits, Snapshot, Stop } kind = Stop;
+        enum Kind { Seek,
+                    Pause,
+                    Resume,
+                    Step,
+                    Edits,
+                    Snapshot,
+                    Stop } kind = Stop;
         int serial = 0;
         double target = 0.0;
         PreviewEdits edits;

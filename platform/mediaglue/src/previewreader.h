@@ -40,7 +40,9 @@ public:
 private:
     struct Message
     {
-        enum Kind { Seek, Edits, Stop } kind = Stop;
+        enum Kind { Seek,
+                    Edits,
+                    Stop } kind = Stop;
         int serial = 0;
         double target = 0.0;
         int volume = 256;

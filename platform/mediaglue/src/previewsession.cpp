@@ -354,10 +354,11 @@ void PreviewSession::stop()
     if (m_audioOut)
         m_audioOut->stop();
     const bool ran = m_reader != nullptr;
-    if (m_reader)
-        m_reader->stop();
+    // The presenter first: with the queue closed it has nothing to wait in.
     if (m_presenter)
         m_presenter->stop();
+    if (m_reader)
+        m_reader->stop();
     m_audioOut.reset();
     if (ran) {
         const Stats s = stats();
