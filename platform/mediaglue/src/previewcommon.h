@@ -32,6 +32,13 @@ constexpr double StreamSeekLead = 1.0;
 
 inline const double Infinity = std::numeric_limits<double>::infinity();
 
+// The steady clock's time that many seconds from now (now itself for none or fewer).
+inline std::chrono::steady_clock::time_point secondsFromNow(double seconds)
+{
+    using Steady = std::chrono::steady_clock;
+    return Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(std::max(0.0, seconds)));
+}
+
 inline void nameThread(const char* name)
 {
     pthread_setname_np(pthread_self(), name);

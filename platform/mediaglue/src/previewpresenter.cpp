@@ -171,9 +171,7 @@ bool PreviewPresenter::takeMessages()
 
 void PreviewPresenter::waitUntil(double clockTime)
 {
-    const double ahead = std::max(0.0, clockTime - m_session.m_clock.now());
-    m_inbox.wait(PreviewInbox<Message>::Clock::now()
-                 + std::chrono::duration_cast<PreviewInbox<Message>::Clock::duration>(std::chrono::duration<double>(ahead)));
+    m_inbox.wait(secondsFromNow(clockTime - m_session.m_clock.now()));
 }
 
 void PreviewPresenter::showAudioPosition(double end)
@@ -242,9 +240,7 @@ void PreviewPresenter::run()
                     // Sound alone: the position moves on by the clock, each second told.
                     const double t = s.m_clock.now();
                     showAudioPosition(t);
-                    const double ahead = std::floor(std::max(0.0, t)) + 1.0 - t;
-                    deadline = FrameQueue::Clock::now()
-                               + std::chrono::duration_cast<FrameQueue::Clock::duration>(std::chrono::duration<double>(ahead));
+                    deadline = secondsFromNow(std::floor(std::max(0.0, t)) + 1.0 - t);
                 }
                 s.m_queue.waitForItem(deadline);
                 continue;

@@ -209,7 +209,7 @@ bool PreviewReader::readPacket(AVPacket* packet)
         return false;
     if (ret == AVERROR(EAGAIN)) {
         // A source that has nothing yet (a network stream): ask again soon.
-        m_inbox.wait(PreviewInbox<Message>::Clock::now() + WaitSlice);
+        m_inbox.wait(std::chrono::steady_clock::now() + WaitSlice);
         return false;
     }
     const bool atEnd = ret == AVERROR_EOF || (fmt->pb && avio_feof(fmt->pb));
