@@ -1410,6 +1410,126 @@ Please check your DVD Drive and make sure your computer can identify it, then lo
         <source>Select Picture</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Original video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brightness Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrast Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saturation Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hue Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Volume Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Length</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crop Left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crop Top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crop Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crop Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermark Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermark Picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermark Left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermark Top</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermark Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermark Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Watermark Transparency</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CxVideoEditorEx</name>
@@ -2892,6 +3012,22 @@ Please check your DVD Drive and make sure your computer can identify it, then lo
     </message>
     <message>
         <source>&quot;%1&quot; is not writable, Please select another one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse for the output folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the output folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse for the snapshot folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the snapshot folder</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1035,9 +1035,11 @@ void TstVideoForm::rowProfilePopupFitsTheCatalogue()
     QFile::remove(kept);
     QVERIFY(QFile::rename(catalogue, kept));
     QVERIFY(QFile::copy(m_builtData + "/profile.db", catalogue));
+    QVERIFY(ProgramHarness::setProduct(ProgramHarness::paramsWith({ "profile_group_id=4", "profile_item_id=1" })));
     const auto restore = qScopeGuard([&] {
         QFile::remove(catalogue);
         QFile::rename(kept, catalogue);
+        ProgramHarness::setProduct(ProgramHarness::defaultParams());
     });
     QStringList cut;
     int profiles = 0;
