@@ -103,7 +103,8 @@ def open_item(app, path):
     # "Menu/Item": the menu of the bar is opened first, then its item pressed.
     *menus, name = path.split("/")
     for menu in menus:
-        found = find_all(app, "menu", menu, [])
+        # Qt shows the bar's menus as menu items.
+        found = find_all(app, "menu", menu, []) or find_all(app, "menu item", menu, [])
         if not found:
             return False
         press(found[0])
