@@ -42,6 +42,11 @@ AutoShutDownDlg::AutoShutDownDlg(QWidget* parent)
     m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
     buttons->addWidget(m_btnOK);
     buttons->addWidget(m_btnCancel);
+    // Return or Space must never power the computer off at once: Cancel is
+    // the default and opens with the focus.
+    m_btnOK->setAutoDefault(false);
+    m_btnCancel->setDefault(true);
+    setTabOrder(m_btnCancel, m_btnOK);
     retranslateUi();
     m_lblShutDownCount->setText(tr("System will be shut down in 20 second(s)."));
 
@@ -81,6 +86,7 @@ void AutoShutDownDlg::updateCountdown()
 void AutoShutDownDlg::showEvent(QShowEvent* event)
 {
     OmDialogBase::showEvent(event);
+    m_btnCancel->setFocus(Qt::OtherFocusReason);
     if (!m_nTimerId)
         m_nTimerId = startTimer(1000);
 }

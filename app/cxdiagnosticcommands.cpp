@@ -60,23 +60,22 @@ CxDiagnosticCommands::CxDiagnosticCommands(CxVideoForm* form)
     : QObject(form)
     , m_pForm(form)
 {
+    // The keys run the panel's slots, which come back here.
     const struct
     {
         QKeySequence keys;
-        void (CxDiagnosticCommands::*slot)();
+        void (CxVideoForm::*slot)();
     } commands[] = {
-        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_P), &CxDiagnosticCommands::onAccelLoadFilesWithProfiles },
-        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_H),
-          &CxDiagnosticCommands::onAccelLoadFilesWithH264Profiles },
-        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_M), &CxDiagnosticCommands::onCheckMissingFiles },
-        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_I),
-          &CxDiagnosticCommands::onAccelLoadFilesWithMediaInfoOut },
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_P), &CxVideoForm::onAccelLoadFilesWithProfiles },
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_H), &CxVideoForm::onAccelLoadFilesWithH264Profiles },
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_M), &CxVideoForm::onCheckMissingFiles },
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_I), &CxVideoForm::onAccelLoadFilesWithMediaInfoOut },
     };
     for (const auto& command : commands) {
         auto* action = new QAction(form);
         action->setShortcut(command.keys);
         action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, command.slot);
+        connect(action, &QAction::triggered, form, command.slot);
         form->addAction(action);
     }
 }
@@ -115,17 +114,7 @@ void CxDiagnosticCommands::loadFilesWithProfiles(bool h264Only)
     m_pForm->addVideoFiles(profiles, true, true);
 }
 
-void CxDiagnosticCommands::onAccelLoadFilesWithProfiles()
-{
-    loadFilesWithProfiles(false);
-}
-
-void CxDiagnosticCommands::onAccelLoadFilesWithH264Profiles()
-{
-    loadFilesWithProfiles(true);
-}
-
-void CxDiagnosticCommands::onCheckMissingFiles()
+void CxDiagnosticCommands::checkMissingFiles()
 {
     CxVideoModel* model = m_pForm->videoModel();
     if (!model)
@@ -223,7 +212,7 @@ QStringList CxDiagnosticCommands::mediaInfoReport(const AVFileMediaInfo& info, q
     return lines;
 }
 
-void CxDiagnosticCommands::onAccelLoadFilesWithMediaInfoOut()
+void CxDiagnosticCommands::writeMediaInfoReports()
 {
     const QString source = chooseFolder(QStringLiteral("Select Video Folder"));
     QStringList files;

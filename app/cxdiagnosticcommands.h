@@ -16,7 +16,8 @@ class TRANSCODER_EXPORT CxDiagnosticCommands : public QObject
 {
     Q_OBJECT
 public:
-    // Registers the four shortcuts on the panel; owned by it.
+    // Registers the four shortcuts on the panel, each running the panel's
+    // slot of its name; owned by the panel.
     explicit CxDiagnosticCommands(CxVideoForm* form);
 
     // The files below folder, depth first, files before folders, each by
@@ -27,14 +28,12 @@ public:
     // Where the report of file (below source) goes below target.
     static QString reportPath(const QString& source, const QString& target, const QString& file);
 
-public slots:
-    void onAccelLoadFilesWithProfiles();
-    void onAccelLoadFilesWithH264Profiles();
-    void onCheckMissingFiles();
-    void onAccelLoadFilesWithMediaInfoOut();
+    // What the panel's four slots of these keys run.
+    void loadFilesWithProfiles(bool h264Only);
+    void checkMissingFiles();
+    void writeMediaInfoReports();
 
 private:
-    void loadFilesWithProfiles(bool h264Only);
     QString chooseFolder(const QString& title);
 
     CxVideoForm* m_pForm = nullptr;

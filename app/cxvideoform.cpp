@@ -125,7 +125,7 @@ CxVideoForm::CxVideoForm(QWidget* parent)
     connect(m_pModel, &QAbstractItemModel::modelReset, this, &CxVideoForm::onModelReset);
     connect(m_pModel, &QAbstractItemModel::dataChanged, this, &CxVideoForm::onModeldataChanged);
     connect(m_pModel, &CxVideoModel::editDataChanged, this, &CxVideoForm::onModelEditDataChanged);
-    new CxDiagnosticCommands(this);
+    m_pDiagnostics = new CxDiagnosticCommands(this);
 
     updateButtons();
 }
@@ -979,10 +979,25 @@ void CxVideoForm::openEditDlg(int tab)
         m_pModel->applyEffect2All(m_pCurrentItem->input(), true);
 }
 
-void CxVideoForm::onAccelLoadFilesWithProfiles() {}
-void CxVideoForm::onAccelLoadFilesWithH264Profiles() {}
-void CxVideoForm::onCheckMissingFiles() {}
-void CxVideoForm::onAccelLoadFilesWithMediaInfoOut() {}
+void CxVideoForm::onAccelLoadFilesWithProfiles()
+{
+    m_pDiagnostics->loadFilesWithProfiles(false);
+}
+
+void CxVideoForm::onAccelLoadFilesWithH264Profiles()
+{
+    m_pDiagnostics->loadFilesWithProfiles(true);
+}
+
+void CxVideoForm::onCheckMissingFiles()
+{
+    m_pDiagnostics->checkMissingFiles();
+}
+
+void CxVideoForm::onAccelLoadFilesWithMediaInfoOut()
+{
+    m_pDiagnostics->writeMediaInfoReports();
+}
 
 // The segment editor of zenith products.
 void CxVideoForm::openTrimEditor()

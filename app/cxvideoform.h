@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class CxDiagnosticCommands;
 class CxFileInputFilter;
 class CxVideoModel;
 class CxVideoModelItem;
@@ -126,6 +127,8 @@ public slots:
     void onFilesAppended();
     void onCxVideoViewSelectedItemsChanged(const QModelIndexList& rows);
     void onBtnLoadDisc();
+    void onBtnLoadDVD();
+    void onBtnLoadBD();
     void onActLoadDVDFolder();
     void onActLoadDVDIfos();
     void onActLoadDVDDisc();
@@ -209,6 +212,7 @@ private:
     CxFileInputFilter* m_pFileInputFilter = nullptr;
     bool m_bZenith = false;
     MainWindow* m_pMainWindow = nullptr;
+    CxDiagnosticCommands* m_pDiagnostics = nullptr;
     bool m_bMoving = false;
     int m_nLastEditPage = 1;
     // The mount roots of the loaded discs' drives, empty when not on a drive.

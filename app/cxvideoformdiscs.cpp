@@ -189,6 +189,24 @@ void CxVideoForm::onActLoadDVDDisc()
     loadDVD(action ? action->data().toString() : QString());
 }
 
+void CxVideoForm::onBtnLoadDVD()
+{
+    QString root;
+    if (findDVDDrive(root))
+        loadDVD(root);
+    else
+        onActLoadDVDFolder();
+}
+
+void CxVideoForm::onBtnLoadBD()
+{
+    QString drive;
+    if (findBDDrive(drive))
+        loadBD(drive, 1);
+    else
+        onActLoadBDFolder();
+}
+
 void CxVideoForm::onBtnLoadDisc()
 {
     const bool bdInput = OmProductInfo::instance()->extendSwitch(QStringLiteral("enableBDInput"));

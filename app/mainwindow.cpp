@@ -1056,6 +1056,8 @@ void MainWindow::onPrepareConvertStart()
     connect(dlg.get(), &TranscoderDlg::aboutToShutDown, this, [this] {
         saveProfiles();
         savePreviewVolume();
+        if (m_pFrameWindow)
+            m_pFrameWindow->saveWindowPos();
     });
     dlg->setWindowTitle(product);
     dlg->setVideoModel(model);

@@ -17,6 +17,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -38,6 +39,20 @@ const char kDoneActionKey[] = "Conversion/DoneAction";
 const char kShowModeSelKey[] = "DVD/ShowModeSel";
 const char kDvdLoadingModeKey[] = "DVD/DVDLoadingMode";
 const char kNoAction[] = "No Action";
+
+// A missing folder can be made when the nearest folder above it that exists
+// takes new files.
+bool canBeCreated(const QString& path)
+{
+    QString existing = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing)
+            return false;
+        existing = parent;
+    }
+    return OmFileUtils::isFolderPathWritable(existing);
+}
 
 QString productParam(const char* key)
 {
@@ -203,6 +218,10 @@ void OptionDialog::setUpForm()
     formatRow->addWidget(m_cmbSnapshotType);
     formatRow->addStretch();
     output->addLayout(formatRow, 2, 1, 1, 3);
+    // Each field reads its own row's label.
+    m_rowLabels[0]->setBuddy(m_editOutputFolder);
+    m_rowLabels[1]->setBuddy(m_editSnapshotFolder);
+    m_rowLabels[2]->setBuddy(m_cmbSnapshotType);
     general->addWidget(m_groupBox);
 
     m_groupConversionDone = named<QGroupBox>(m_pageGeneral, "groupConversionDone");
@@ -305,6 +324,12 @@ void OptionDialog::retranslateUi()
     m_btnOutputFolderOpen->setText(tr("Open"));
     m_btnSnapshotFolderBrowse->setText(tr("Browse"));
     m_btnSnapshotFolderOpen->setText(tr("Open"));
+    // The two rows' buttons look alike; a screen reader tells them apart.
+    m_tabWidget->setAccessibleName(tr("Preferences"));
+    m_btnOutputFolderBrowse->setAccessibleName(tr("Browse for the output folder"));
+    m_btnOutputFolderOpen->setAccessibleName(tr("Open the output folder"));
+    m_btnSnapshotFolderBrowse->setAccessibleName(tr("Browse for the snapshot folder"));
+    m_btnSnapshotFolderOpen->setAccessibleName(tr("Open the snapshot folder"));
     m_groupConversionDone->setTitle(tr("Conversion Done"));
     m_rowLabels[3]->setText(tr("Action:"));
     m_groupBoxCPU->setTitle(tr("CPU"));
@@ -485,6 +510,8 @@ void OptionDialog::takeSnapshot()
 
 void OptionDialog::saveSettings()
 {
+    // Restore Defaults may have shown a folder that does not exist yet.
+    QDir().mkpath(QDir::fromNativeSeparators(m_editOutputFolder->text()));
     settings()->setOutputVideoDir(m_editOutputFolder->text());
     settings()->setSnapshotDir(m_editSnapshotFolder->text());
     settings()->setSnapshotFormat(m_cmbSnapshotType->currentText());
@@ -569,10 +596,8 @@ void OptionDialog::onButtonBoxClicked(QAbstractButton* button)
     if (m_buttonBox->standardButton(button) != QDialogButtonBox::RestoreDefaults)
         return;
     // The default folder may not exist yet on a fresh system; it is not
-    // unwritable for that.
-    const QString defaultOutput = settings()->defaultOutputRootDir() + QStringLiteral("/Video");
-    QDir().mkpath(defaultOutput);
-    setOutputFolder(defaultOutput);
+    // unwritable for that, and OK makes it (Cancel leaves nothing behind).
+    setOutputFolder(settings()->defaultOutputRootDir() + QStringLiteral("/Video"), true);
     showStart(m_editSnapshotFolder, OmFileUtils::makeOSLikePath(settings()->defaultSnapshotDir()));
     m_cmbSnapshotType->setCurrentIndex(m_cmbSnapshotType->findText(QStringLiteral("JPEG")));
     m_cmbConvertionDoneAction->setCurrentIndex(m_cmbConvertionDoneAction->findData(QLatin1String(kNoAction)));
@@ -588,12 +613,12 @@ void OptionDialog::onButtonBoxClicked(QAbstractButton* button)
         m_rBtnDeepMode->setChecked(true);
 }
 
-void OptionDialog::setOutputFolder(const QString& path)
+void OptionDialog::setOutputFolder(const QString& path, bool mayCreate)
 {
     const QString folder = OmFileUtils::makeOSLikePath(path);
     if (folder.isEmpty() || folder == m_editOutputFolder->text())
         return;
-    if (OmFileUtils::isFolderPathWritable(folder)) {
+    if (OmFileUtils::isFolderPathWritable(folder) || (mayCreate && canBeCreated(folder))) {
         showStart(m_editOutputFolder, folder);
         return;
     }

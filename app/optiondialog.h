@@ -27,8 +27,9 @@ class TRANSCODER_EXPORT OptionDialog : public OmDialogBase
     Q_PROPERTY(QColor linkFontColor READ linkFontColor WRITE setLinkFontColor)
 public:
     // What the output folder's Browse leads to: a folder that cannot be
-    // written is refused with a box, the same one is left alone.
-    void setOutputFolder(const QString& path);
+    // written is refused with a box, the same one is left alone. mayCreate
+    // also takes a missing folder that can be made; OK makes it.
+    void setOutputFolder(const QString& path, bool mayCreate = false);
     explicit OptionDialog(QWidget* parent = nullptr);
 
     void loadSettings();

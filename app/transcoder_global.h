@@ -2,8 +2,7 @@
 
 #include <QtCore/qglobal.h>
 
-#if defined(TRANSCODER_LIBRARY)
-#define TRANSCODER_EXPORT Q_DECL_EXPORT
-#else
-#define TRANSCODER_EXPORT Q_DECL_IMPORT
-#endif
+// The plug-in exports main_entry alone: its classes stay inside it, and the
+// tests link the plug-in's objects rather than reaching them through it.
+#define TRANSCODER_EXPORT
+#define TRANSCODER_ENTRY Q_DECL_EXPORT

@@ -107,9 +107,9 @@ TranscoderDlg::TranscoderDlg(QWidget* parent)
     connect(m_chkPreview, &QCheckBox::stateChanged, this, &TranscoderDlg::showPreview);
     connect(m_btnConvertPause, &QPushButton::clicked, this, &TranscoderDlg::cmdConvertPause);
     connect(m_btnConvertContinue, &QPushButton::clicked, this, &TranscoderDlg::cmdConvertContinue);
+    // Stop and the close button work from the start: an input that never
+    // reports progress must not trap the user in the dialog.
     connect(m_btnConvertStop, &QPushButton::clicked, this, &TranscoderDlg::onConvertCanceled);
-    m_btnConvertStop->setEnabled(false);
-    setExtendedWindowFlags(extendedWindowFlags() | CloseRefused);
 
     const QString testDir = OmResourceMgr::instance()->testOutputDir();
     if (!testDir.isEmpty() && QFileInfo(testDir).isDir()) {
@@ -295,15 +295,6 @@ int TranscoderDlg::setConvertList(const QList<QModelIndex>& list)
     return int(m_convertList.size());
 }
 
-void TranscoderDlg::updateStopState()
-{
-    if (m_bStopAllowed)
-        return;
-    m_bStopAllowed = true;
-    m_btnConvertStop->setEnabled(true);
-    setExtendedWindowFlags(extendedWindowFlags() & ~CloseRefused);
-}
-
 QString TranscoderDlg::currentOutputPath()
 {
     CxVideoModelItem* entry = m_pVideoModel ? m_pVideoModel->itemByModelIndex(m_curIndex) : nullptr;
@@ -324,6 +315,8 @@ void TranscoderDlg::startCurrentOutput()
     const bool audioOnly = output && output->audioFormat == 1;
     m_pTranscoder->showAudioPriview(audioOnly);
     m_chkPreview->setEnabled(!audioOnly);
+    // Set first: an output that cannot start reports its stop at once.
+    m_bOutputRunning = true;
     m_pTranscoder->onConvert();
     // Short outputs may end between two ticks; the order must show all the same.
     updateOrderLabel();
@@ -421,6 +414,7 @@ void TranscoderDlg::onItemConvertStopped(bool bError, bool bCanceled)
 {
     if (m_bRunOver)
         return;
+    m_bOutputRunning = false;
     // A paused output's paused time is no running time.
     if (m_clock.isValid() && !m_bEnginePaused) {
         const qint64 ms = m_clock.restart();
@@ -487,7 +481,6 @@ void TranscoderDlg::finishRun(bool bFailed, bool bCanceled)
 
 void TranscoderDlg::onProgressChanged(int nProgress)
 {
-    updateStopState();
     if (!m_pTranscoder->getm_pCxVMItem())
         return;
     const int start = m_pTranscoder->getm_nConvertStart();
@@ -646,7 +639,7 @@ void TranscoderDlg::openOutputFolder()
 
 bool TranscoderDlg::askStopConvert()
 {
-    if (!m_bStopAllowed || m_bRunOver)
+    if (m_bRunOver)
         return false;
     bool pausedHere = false;
     if (m_btnConvertPause->isVisible()) {
@@ -661,8 +654,9 @@ bool TranscoderDlg::askStopConvert()
     if (answer == QMessageBox::Yes) {
         m_bStop = true;
         m_convertList.clear();
-        if (m_bCompletionPending || m_bStartPending) {
-            // The last output had already stopped: nothing more will report, so end here.
+        if (m_bCompletionPending || m_bStartPending || !m_bOutputRunning) {
+            // No output runs (none started yet, or the last one had already
+            // stopped): nothing more will report, so end here.
             m_bCompletionPending = m_bStartPending = false;
             m_bRunOver = true;
             onConvertFinished(m_bAnyFailed, true);

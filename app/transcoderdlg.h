@@ -79,7 +79,6 @@ protected:
 private:
     void setUpForm();
     void retranslateUi();
-    void updateStopState();
     void startCurrentOutput();
     bool takeNextValidEntry();
     void runStart();
@@ -147,7 +146,8 @@ private:
 
     QFile m_outputLog;
     bool m_bAnyFailed = false;
-    bool m_bStopAllowed = false;
+    // From an output's start until its stop report.
+    bool m_bOutputRunning = false;
     bool m_bTimingLogOpen = false;
     QFile m_timingLog;
     QTextStream m_timingStream;

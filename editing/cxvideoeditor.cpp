@@ -679,6 +679,48 @@ void CxVideoEditor::retranslateUi()
     f.label_19->setText(tr("Height:"));
     f.label_16->setText(tr("Transparency:"));
     f.previewVolume->setToolTip(tr("%1%").arg(f.previewVolume->value()));
+
+    // What a screen reader says for controls without a label of their own,
+    // or whose label stands beside two of them (a slider and its number).
+    const struct
+    {
+        QWidget* control;
+        const char* name;
+    } names[] = {
+        { f.wdgOrgVideo, QT_TR_NOOP("Original video") },
+        { f.wdgOutVideo, QT_TR_NOOP("Output video") },
+        { f.trimSeekingBar, QT_TR_NOOP("Position") },
+        { f.previewVolume, QT_TR_NOOP("Preview Volume") },
+        { f.tabVideoEdit, QT_TR_NOOP("Edit") },
+        { f.sliderBrightness, QT_TR_NOOP("Brightness") },
+        { f.spxBrightness, QT_TR_NOOP("Brightness Value") },
+        { f.sliderContrast, QT_TR_NOOP("Contrast") },
+        { f.spxContrast, QT_TR_NOOP("Contrast Value") },
+        { f.sliderSaturation, QT_TR_NOOP("Saturation") },
+        { f.spxSaturation, QT_TR_NOOP("Saturation Value") },
+        { f.sliderHue, QT_TR_NOOP("Hue") },
+        { f.spxHue, QT_TR_NOOP("Hue Value") },
+        { f.outputVolume, QT_TR_NOOP("Volume") },
+        { f.spxOutputVolume, QT_TR_NOOP("Volume Value") },
+        { f.tmTrimStart, QT_TR_NOOP("Start Time") },
+        { f.tmTrimEnd, QT_TR_NOOP("End Time") },
+        { f.tmTrimLength, QT_TR_NOOP("Select Length") },
+        { f.cmbAspectRatioMode, QT_TR_NOOP("Aspect Ratio") },
+        { f.cmbZoomMode, QT_TR_NOOP("Zoom Mode") },
+        { f.spinCropLeft, QT_TR_NOOP("Crop Left") },
+        { f.spinCropTop, QT_TR_NOOP("Crop Top") },
+        { f.spinCropWidth, QT_TR_NOOP("Crop Width") },
+        { f.spinCropHeight, QT_TR_NOOP("Crop Height") },
+        { f.edtWatermarkText, QT_TR_NOOP("Watermark Text") },
+        { f.edtWatermarkPic, QT_TR_NOOP("Watermark Picture") },
+        { f.spinWatermarkLeft, QT_TR_NOOP("Watermark Left") },
+        { f.spinWatermarkTop, QT_TR_NOOP("Watermark Top") },
+        { f.spinWatermarkWidth, QT_TR_NOOP("Watermark Width") },
+        { f.spinWatermarkHeight, QT_TR_NOOP("Watermark Height") },
+        { f.spinWatermarkTransparent, QT_TR_NOOP("Watermark Transparency") },
+    };
+    for (const auto& entry : names)
+        entry.control->setAccessibleName(tr(entry.name));
 }
 
 void CxVideoEditor::connectForm()

@@ -786,7 +786,9 @@ void CxVideoView::setImageList(ImageListId id, const QString& text, int minimumP
     const QStringList parts = text.split(QLatin1Char('*'));
     if (parts.size() < minimumParts)
         return;
-    QList<QPixmap> pixmaps = list.pixmaps;
+    // Pictures beyond the new list go: a shorter list must not leave, say, a
+    // stale "selected while inactive" picture behind.
+    QList<QPixmap> pixmaps = list.pixmaps.mid(0, parts.size());
     while (pixmaps.size() < parts.size())
         pixmaps.append(QPixmap());
     for (int i = 0; i < parts.size(); ++i) {

@@ -106,6 +106,9 @@ void CxProfileBox::showPopup()
         // as a pick of that row and close the popup.
         if (QItemSelectionModel* pSelection = m_pView->selectionModel())
             pSelection->clearCurrentIndex();
+        // A narrow box (a list row's) must not cut the catalogue's names.
+        const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
+        m_pView->fitPopupToCatalogue(screenArea.isValid() ? screenArea.width() : QWIDGETSIZE_MAX);
         placeBrowser();
         return;
     }

@@ -51,6 +51,11 @@ constexpr int kNoticeHeight = 80;
 const char kLoopOn[] = " -loop 0";
 const char kLoopOff[] = " -loop 1";
 
+bool isGif(const CxProfileItem& profile)
+{
+    return profile.formatExt == QLatin1String(".gif");
+}
+
 template <typename Layout>
 Layout* newLayout(const char* name, QWidget* owner, bool tight)
 {
@@ -687,7 +692,7 @@ void CxProfileSettingDlg::updateUIControlsState(const QModelIndex& index)
         update3DControlsState();
         on3DSettingChanged();
     }
-    if (profile->formatExt != QLatin1String(".gif")) {
+    if (!isGif(*profile)) {
         if (!audioOnly)
             f->chk3DEnable->setEnabled(true);
         f->chkLoop->hide();
@@ -712,12 +717,12 @@ bool CxProfileSettingDlg::isProfileUsable()
     const CxProfileItem* profile = currentProfile();
     if (!profile)
         return false;
-    if (!m_pCheckCallBack)
-        return true;
+    // The dialog's own checks come first, callback or not: a value it refuses
+    // would otherwise be dropped silently by getUserSettings.
     CxProfileItem copy(profile);
     if (!retriveSettingValue(&copy, true))
         return false;
-    return m_pCheckCallBack(m_pCallBackUserData, &copy);
+    return !m_pCheckCallBack || m_pCheckCallBack(m_pCallBackUserData, &copy);
 }
 
 QDialogButtonBox::StandardButton CxProfileSettingDlg::querySavingModification()
@@ -782,7 +787,7 @@ bool CxProfileSettingDlg::isModified()
         || copy.videoBitRate != out.videoBitrate || copy.displayRatioWidth != out.displayRatioWidth
         || copy.displayRatioHeight != out.displayRatioHeight || copy.sampleRate != out.sampleRate
         || copy.audioBitRate != out.audioBitrate || copy.channel != out.channels
-        || m_bStartLoop != copy.extraParam.contains(QLatin1String("-loop 0")))
+        || (isGif(copy) && m_bStartLoop != copy.extraParam.contains(QLatin1String("-loop 0"))))
         return true;
     if (m_pStartInput->editFlags & Edit3D) {
         if (OmProductInfo::instance()->extendParam(QStringLiteral("enableShow3DSettings"), QString()).toInt() != 1)
@@ -1244,6 +1249,10 @@ bool CxProfileSettingDlg::retriveSettingValue(CxProfileItem* profile, bool showM
     profile->sampleRate = sampleRate;
     profile->audioBitRate = audioBitrate;
     profile->channel = channels;
+    // The loop option is the GIF muxer's alone; other profiles keep their
+    // extra parameters as stored.
+    if (!isGif(*profile))
+        return true;
     if (f->chkLoop->isChecked())
         replaceOrAppend(profile->extraParam, QLatin1String(kLoopOff), QLatin1String(kLoopOn));
     else

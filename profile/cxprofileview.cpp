@@ -2,6 +2,7 @@
 
 #include "cxprofilegroup.h"
 #include "cxprofileallgroup.h"
+#include "cxprofileitem.h"
 #include "cxprofileitemdelegate.h"
 #include "cxprofileitemmodel.h"
 #include "cxprofilemodel.h"
@@ -11,6 +12,8 @@
 #include "omscrollbutton.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QCursor>
 #include <QEvent>
 #include <QFrame>
@@ -18,9 +21,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QSpacerItem>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -414,6 +419,61 @@ void CxProfileView::preparePopup(const QModelIndex& index)
     m_pForm->lstItem->setFocus(Qt::OtherFocusReason);
     m_pForm->lstItem->setCurrentIndex(row);
     m_pForm->lstItem->scrollTo(row, QAbstractItemView::EnsureVisible);
+}
+
+void CxProfileView::fitPopupToCatalogue(int maximumWidth)
+{
+    QWidget* popup = window();
+    if (!m_pModel || !popup || popup == this)
+        return;
+    // The widths the rows paint their texts in (the rows' own layout: the
+    // picture, 10 pixels, then the text), measured in the lists' fonts.
+    QFont groupFont = m_pForm->lstGroup->font();
+    groupFont.setWeight(QFont::Bold);
+    const QFontMetrics groupMetrics(groupFont);
+    const QString tag = QLatin1Char(' ') + QCoreApplication::translate("CxProfileGroup", "New");
+    int groupText = 0;
+    if (CxProfileGroup* root = m_pModel->rootGroup()) {
+        for (int i = 0; i < root->groupCount(); ++i) {
+            const CxProfileGroup* group = root->groupByIndex(i);
+            if (!group)
+                continue;
+            int width = group->icon().width() + 10 + groupMetrics.horizontalAdvance(group->name());
+            if (group->getFlags() & 1)
+                width += groupMetrics.horizontalAdvance(tag);
+            groupText = qMax(groupText, width + m_pModel->moreIcon().width());
+        }
+    }
+    QFont nameFont = m_pForm->lstItem->font();
+    QFont descriptionFont = nameFont;
+    nameFont.setWeight(QFont::Bold);
+    const QFontMetrics nameMetrics(nameFont);
+    const QFontMetrics descriptionMetrics(descriptionFont);
+    const int badges = (m_pModel->cudaShow() ? m_pModel->cudaIcon().width() : 0)
+                       + (m_pModel->atiShow() ? m_pModel->atiIcon().width() : 0) + 4;
+    int itemText = 0;
+    if (CxProfileAllGroup* all = m_pModel->groupAll()) {
+        for (int i = 0; i < all->itemCount(); ++i) {
+            const CxProfileItem* profile = all->item(i);
+            if (!profile)
+                continue;
+            const int text = qMax(nameMetrics.horizontalAdvance(profile->name()) + badges,
+                                  descriptionMetrics.horizontalAdvance(profile->description()));
+            itemText = qMax(itemText, profile->iconLarge().width() + 10 + text);
+        }
+    }
+    // Everything around the two lists' rows stays as it is; a scroll bar
+    // may come and go with the rows.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int groupChrome = m_pForm->layoutWidget->width() - m_pForm->lstGroup->viewport()->width() + scrollBar;
+    const int itemChrome = m_pForm->frmLstItem->width() - m_pForm->lstItem->viewport()->width() + scrollBar;
+    const int around = popup->width() - m_pForm->layoutWidget->width() - m_pForm->frmLstItem->width();
+    const int groupPane = qMax(m_pForm->layoutWidget->width(), groupText + groupChrome + 4);
+    const int itemPane = qMax(m_pForm->frmLstItem->width(), itemText + itemChrome + 4);
+    const int wanted = qMin(maximumWidth, around + groupPane + itemPane);
+    if (wanted > popup->width())
+        popup->resize(wanted, popup->height());
+    m_pForm->splitter->setSizes({ groupPane, qMax(0, wanted - around - groupPane) });
 }
 
 void CxProfileView::showGroupItems(const QModelIndex& groupIndex, bool filtered,

@@ -36,6 +36,10 @@ public:
     // unfiltered, the profile current and focused. An invalid index changes
     // nothing.
     void preparePopup(const QModelIndex& index);
+    // The popup window widened, up to maximumWidth, until every group name
+    // and every profile's name and description of the catalogue fit their
+    // lists; the group list gets the width its names need.
+    void fitPopupToCatalogue(int maximumWidth);
 
     // Whether two catalogue indexes name the same group or profile, whatever
     // rows they were taken at.

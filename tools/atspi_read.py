@@ -11,7 +11,13 @@ before the program starts:
       tools/atspi_read.py --add clip.mp4 transcoder'
 With --add FILE it first adds FILE through the window's "Add File" button
 and the file dialog, so that the list shows; start from a fresh HOME, as a
-remembered folder has the dialog keep its own name.
+remembered folder has the dialog keep its own name. With --open MENU/ITEM
+(given once or more) it then opens that menu of the bar and presses its item,
+for example "Tools/Preferences", and the dialog it opens is read with the
+other windows.
+Every window shown is read: the GPU notice at start-up, the DVD loading-mode
+question and the disc progress while a disc loads, the Blu-ray failure box,
+the compact edit dialog of a product without the full editor.
 """
 import sys
 import time
@@ -93,10 +99,34 @@ def add_file(app, path):
     return False
 
 
+def open_item(app, path):
+    # "Menu/Item": the menu of the bar is opened first, then its item pressed.
+    *menus, name = path.split("/")
+    for menu in menus:
+        # Qt shows the bar's menus as menu items.
+        found = find_all(app, "menu", menu, []) or find_all(app, "menu item", menu, [])
+        if not found:
+            return False
+        press(found[0])
+        time.sleep(1)
+    items = find_all(app, "menu item", name, [])
+    if not items:
+        return False
+    # A menu item that runs a modal dialog answers once the dialog closes:
+    # the press times out and the dialog stays up to be read.
+    press(items[0])
+    time.sleep(2)
+    return True
+
+
 args = sys.argv[1:]
 to_add = None
-if len(args) >= 2 and args[0] == "--add":
-    to_add = args[1]
+to_open = []
+while len(args) >= 2 and args[0] in ("--add", "--open"):
+    if args[0] == "--add":
+        to_add = args[1]
+    else:
+        to_open.append(args[1])
     args = args[2:]
 pyatspi.setTimeout(3000, 3000)
 desktop = pyatspi.Registry.getDesktop(0)
@@ -106,6 +136,9 @@ for app in desktop:
         continue
     if to_add and not add_file(app, to_add):
         print("could not add", to_add)
+    for item in to_open:
+        if not open_item(app, item):
+            print("no menu item", item)
     found = True
     print(f"application {app.name!r}")
     for window in app:

@@ -1,11 +1,15 @@
 // Every window of the program read as assistive technology reads it: each
 // control a user can reach has a name of its own, the list's headers read
 // as they are shown, and the main window is walked with Tab.
+#include "atisupportnotifydlg.h"
 #include "autoshutdowndlg.h"
+#include "brellmessagebox.h"
 #include "converterrordlg.h"
+#include "cxadddvdprocessingdlg.h"
 #include "cxaddfileprocessingdlg.h"
 #include "cxaddfileresultdlg.h"
 #include "cxconvertfileoverwritedlg.h"
+#include "cxdvdparsermodedlg.h"
 #include "cxfilecannotconvertdlg.h"
 #include "cxmissingfilesdlg.h"
 #include "cxprofilebox.h"
@@ -13,13 +17,16 @@
 #include "cxprofileview.h"
 #include "cxtrimeditdialog.h"
 #include "cxvideoeditdialog.h"
+#include "cxvideoeditdlg.h"
 #include "cxvideoitempropertydlg.h"
 #include "cxvideomodel.h"
 #include "cxvideoplayer.h"
 #include "cxvideoview.h"
 #include "loadfixture.h"
+#include "ominputdialog.h"
 #include "ommodalscript.h"
 #include "omsettings.h"
+#include "optiondialog.h"
 #include "programharness.h"
 #include "testhome.h"
 #include "transcoderdlg.h"
@@ -38,6 +45,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QtTest>
 
 #include <functional>
@@ -60,6 +68,38 @@ WindowFactory dialogOf()
         if (QTest::qWaitForWindowExposed(dialog.get()))
             inspect(dialog.get());
     };
+}
+
+// The preferences, filled as the main window opens them.
+void openPreferences(const Inspect& inspect)
+{
+    OptionDialog dialog;
+    dialog.loadSettings();
+    dialog.show();
+    if (QTest::qWaitForWindowExposed(&dialog))
+        inspect(&dialog);
+}
+
+// The Blu-ray failure box, as the list shows it.
+void openBluRayFailure(const Inspect& inspect)
+{
+    brellMessageBox box(nullptr);
+    box.setWindowTitle(QStringLiteral("Transcoder"));
+    box.setIcon(box.style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    box.show();
+    if (QTest::qWaitForWindowExposed(&box))
+        inspect(&box);
+}
+
+// The name question of the profile settings' Save As.
+void openNameInput(const Inspect& inspect)
+{
+    OmInputDialog input;
+    input.setWindowTitle(QStringLiteral("Save As"));
+    input.setLabelText(QStringLiteral("Please input the new profile's name:"));
+    input.show();
+    if (QTest::qWaitForWindowExposed(&input))
+        inspect(&input);
 }
 
 // The program's own frame, as it starts.
@@ -130,6 +170,13 @@ const WindowRow windowRows[] = {
     { "segment editor", dialogOf<CxTrimEditDialog>() },
     { "edit dialog", dialogOf<CxVideoEditDialog>() },
     { "preview player", dialogOf<CxVideoPlayer>() },
+    { "preferences", openPreferences },
+    { "GPU notice", dialogOf<ATISupportNotifyDlg>() },
+    { "compact edit dialog", dialogOf<CxVideoEditDlg>() },
+    { "DVD loading mode", dialogOf<CxDVDParserModeDlg>() },
+    { "disc progress", dialogOf<CxAddDVDProcessingDlg>() },
+    { "Blu-ray failure", openBluRayFailure },
+    { "profile name input", openNameInput },
 };
 
 // Parts of a control that its own interface already speaks for: a box's
@@ -270,6 +317,9 @@ void TstAccessibility::everyControlHasItsOwnName()
     });
     QVERIFY(opened);
     problems.removeDuplicates();
+    // The failure message is cut short; the whole list goes to the log.
+    for (const QString& problem : problems)
+        qWarning("%s", qPrintable(problem));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
 }
 

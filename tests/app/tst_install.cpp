@@ -1,10 +1,51 @@
 // The installed tree: cmake --install into a fresh prefix gives a program
 // that starts from its own bin/, finds its libraries, catalogue, skin and
-// pictures there, stays up, and ends with 0 when the system asks it to.
+// pictures there, stays up, and ends with 0 when the system asks it to; its
+// plug-in exports its entry alone, and a desktop lists it in its menu.
 #include "testhome.h"
 
 #include <QProcess>
 #include <QtTest>
+
+namespace {
+
+const char kDesktopId[] = "org.transcoder.Transcoder";
+
+struct Run
+{
+    int code = -1;
+    QString output;
+};
+
+Run runTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    Run run;
+    if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit)
+        run.code = p.exitCode();
+    run.output = QString::fromLocal8Bit(p.readAll());
+    return run;
+}
+
+// Width and height from a PNG file's header.
+QSize pngSize(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = f.read(24);
+    if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return {};
+    auto be32 = [&](int at) {
+        return int((uchar(head[at]) << 24) | (uchar(head[at + 1]) << 16) | (uchar(head[at + 2]) << 8)
+                   | uchar(head[at + 3]));
+    };
+    return QSize(be32(16), be32(20));
+}
+
+} // namespace
 
 class TstInstall : public QObject
 {
@@ -17,6 +58,11 @@ private slots:
     void programsFindTheirLibrariesBesideThem_data();
     void programsFindTheirLibrariesBesideThem();
     void installedProgramRunsAndEnds();
+    void pluginExportsItsEntryAlone();
+    void desktopEntryIsValid();
+    void iconsAreInTheTheme_data();
+    void iconsAreInTheTheme();
+    void appStreamMetadataIsValid();
 
 private:
     QString m_prefix;
@@ -108,6 +154,63 @@ void TstInstall::installedProgramRunsAndEnds()
     // A missing catalogue, skin or picture would have been reported here.
     const QByteArray errors = program.readAllStandardError();
     QVERIFY2(errors.isEmpty(), errors.constData());
+}
+
+void TstInstall::pluginExportsItsEntryAlone()
+{
+    const Run nm = runTool("nm", { "-D", "--defined-only", m_prefix + "/lib/" PLUGIN_NAME });
+    QCOMPARE(nm.code, 0);
+    QStringList symbols;
+    for (const QString& line : nm.output.split('\n', Qt::SkipEmptyParts))
+        symbols << line.section(' ', 1, -1).trimmed();
+    QCOMPARE(symbols, QStringList { "T main_entry" });
+}
+
+void TstInstall::desktopEntryIsValid()
+{
+    const QString path = m_prefix + "/share/applications/" + kDesktopId + ".desktop";
+    const Run check = runTool("desktop-file-validate", { path });
+    QVERIFY2(check.code == 0 && check.output.trimmed().isEmpty(), qPrintable(check.output));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    // The program takes no files on its command line: the entry names none.
+    QVERIFY(lines.contains("Exec=transcoder"));
+    QVERIFY(QFileInfo(m_prefix + "/bin/transcoder").isExecutable());
+    QVERIFY(lines.contains(QStringLiteral("Icon=") + kDesktopId));
+    QStringList categories;
+    for (const QString& line : lines)
+        if (line.startsWith("Categories="))
+            categories = line.mid(11).split(';', Qt::SkipEmptyParts);
+    QVERIFY2(categories.contains("AudioVideo") && categories.contains("Video"), qPrintable(categories.join(';')));
+}
+
+void TstInstall::iconsAreInTheTheme_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 })
+        QTest::addRow("%d", size) << size;
+}
+
+void TstInstall::iconsAreInTheTheme()
+{
+    QFETCH(int, size);
+    const QString path =
+        m_prefix + QStringLiteral("/share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(QLatin1String(kDesktopId));
+    QCOMPARE(pngSize(path), QSize(size, size));
+    QVERIFY(QFileInfo(m_prefix + "/share/icons/hicolor/scalable/apps/" + kDesktopId + ".svg").size() > 0);
+}
+
+void TstInstall::appStreamMetadataIsValid()
+{
+    const QString path = m_prefix + "/share/metainfo/" + kDesktopId + ".metainfo.xml";
+    const Run check = runTool("appstreamcli", { "validate", "--no-net", path });
+    QVERIFY2(check.code == 0, qPrintable(check.output));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    QVERIFY(xml.contains(QByteArray("<launchable type=\"desktop-id\">") + kDesktopId + ".desktop</launchable>"));
+    QVERIFY(xml.contains("<binary>transcoder</binary>"));
 }
 
 QTEST_MAIN(TstInstall)

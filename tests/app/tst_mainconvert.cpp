@@ -277,6 +277,7 @@ void TstMainConvert::savesBeforeShuttingDown()
     }
     OmSettings::instance()->setApplicationParam(QStringLiteral("Conversion/DoneAction"), QStringLiteral("Shut Down"));
     QStringList seenAtPowerOff;
+    QByteArray geometry;
     CxDesktopServices::setPowerOffFunction([&] {
         if (QFileInfo::exists(res->userProfilePath()))
             seenAtPowerOff << QStringLiteral("user profiles");
@@ -286,10 +287,17 @@ void TstMainConvert::savesBeforeShuttingDown()
         QString c;
         if (OmSettings::instance()->registerProfile(g, p, c, i, i, i, i, i, i, c, i, i, i))
             seenAtPowerOff << QStringLiteral("remembered profile");
+        if (!geometry.isEmpty()
+            && OmSettings::instance()->applicationParam(QStringLiteral("MainWindow/Geometry")).toByteArray() == geometry)
+            seenAtPowerOff << QStringLiteral("window geometry");
         return true;
     });
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
                  QVERIFY(addClips(frame, { m_clips.first() }));
+                 // A size of its own, to be found stored at the shut-down.
+                 frame->resize(917, 633);
+                 QCoreApplication::processEvents();
+                 geometry = frame->saveGeometry();
                  frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(m_home.path("out/shutdown"));
                  OmModalScript::clear();
                  OmModalScript::pushDialogAction([](QDialog* d) {
@@ -307,7 +315,7 @@ void TstMainConvert::savesBeforeShuttingDown()
     CxDesktopServices::setPowerOffFunction({});
     OmSettings::instance()->setApplicationParam(QStringLiteral("Conversion/DoneAction"), QStringLiteral("No Action"));
     QCOMPARE(seenAtPowerOff, (QStringList { QStringLiteral("user profiles"), QStringLiteral("recent profiles"),
-                                            QStringLiteral("remembered profile") }));
+                                            QStringLiteral("remembered profile"), QStringLiteral("window geometry") }));
 }
 
 void TstMainConvert::convertsWithThe3DEditOfTheEditDialog()

@@ -41,6 +41,7 @@ private slots:
     void init();
     void cleanup();
     void driveSubmenuLoadsTheDisc();
+    void loadButtonsTakeTheDriveOrAskForAFolder();
     void removalWhileIdleAndUnderADialog();
     void removalDuringAConversion();
     void bluRayDriveAndRemoval();
@@ -148,6 +149,37 @@ void TstMainDiscs::driveSubmenuLoadsTheDisc()
     QCOMPARE(listed, QStringLiteral("MOVIE"));
     QVERIFY(!emptyTextLoaded);
     QCOMPARE(emptyTextBox, QStringLiteral("The disc is invalid, please choose another one."));
+}
+
+void TstMainDiscs::loadButtonsTakeTheDriveOrAskForAFolder()
+{
+    m_drives.list.append({ m_bluRay, QStringLiteral("/dev/sr2"), QStringLiteral("FEATURE"), true, true });
+    QStringList rows;
+    QStringList asked;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+                 auto* form = frame->findChild<QObject*>(QStringLiteral("cxVideoForm"));
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 QVERIFY(form);
+                 // A drive holds each disc: the buttons load it.
+                 OmModalScript::pushDialogAction(OmModalScript::accept());
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 QVERIFY(QMetaObject::invokeMethod(form, "onBtnLoadDVD"));
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 QVERIFY(QMetaObject::invokeMethod(form, "onBtnLoadBD"));
+                 for (int row = 0; row < model->rowCount(); ++row)
+                     rows << model->data(model->index(row, 0)).toString();
+                 // No disc in any drive: each asks for a folder.
+                 m_drives.list = { m_drives.list.at(1), m_drives.list.at(2) };
+                 frame->findChild<OmDriveWatcher*>()->check();
+                 OmModalScript::clear();
+                 QVERIFY(QMetaObject::invokeMethod(form, "onBtnLoadDVD"));
+                 QVERIFY(QMetaObject::invokeMethod(form, "onBtnLoadBD"));
+                 for (const OmModalScript::Entry& e : OmModalScript::log())
+                     asked << e.kind + ": " + e.title;
+             }),
+             0);
+    QCOMPARE(rows, (QStringList { "MOVIE", "FEATURE" }));
+    QCOMPARE(asked, (QStringList { "dialog: Select DVD Folder", "dialog: Select Blu-ray Folder" }));
 }
 
 void TstMainDiscs::removalWhileIdleAndUnderADialog()

@@ -273,7 +273,7 @@ void TstMainExtras::missingOutputsAreListed()
                      qobject_cast<QFileDialog*>(save)->selectFile(exported);
                      save->accept();
                  });
-                 shortcut(frame, QKeySequence("Ctrl+Shift+Alt+M"))->trigger();
+                 QVERIFY(QMetaObject::invokeMethod(frame->findChild<QObject*>("cxVideoForm"), "onCheckMissingFiles"));
                  closeWithEntries(frame);
              }),
              0);
@@ -302,7 +302,9 @@ void TstMainExtras::addWithEveryProfile()
                  rows = model->rowCount();
                  OmModalScript::pushDialogAction(chooseFiles(m_media + "/src", "silent.mp4"));
                  OmModalScript::pushDialogAction(runUntilClosed());
-                 shortcut(frame, QKeySequence("Ctrl+Shift+Alt+H"))->trigger();
+                 // The panel's slot runs what its key runs.
+                 QVERIFY(QMetaObject::invokeMethod(frame->findChild<QObject*>("cxVideoForm"),
+                                                   "onAccelLoadFilesWithH264Profiles"));
                  QTRY_VERIFY_WITH_TIMEOUT(model->rowCount() > rows, 60000);
                  for (int i = 0; i < all->itemCount(); ++i)
                      codecs << all->item(i)->videoCodecName;

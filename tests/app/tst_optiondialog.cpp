@@ -218,6 +218,9 @@ void TestOptionDialog::okStoresEveryKey()
 void TestOptionDialog::restoreDefaultsThenCancelAsks()
 {
     OmSettings::instance()->setSnapshotFormat("BMP");
+    // The default output folder is made when OK stores it, not before.
+    const QString defaultOutput = OmSettings::instance()->defaultOutputRootDir() + "/Video";
+    QDir(defaultOutput).removeRecursively();
     OptionDialog dialog;
     dialog.loadSettings();
     const QString before = QString::fromUtf8([] {
@@ -227,11 +230,12 @@ void TestOptionDialog::restoreDefaultsThenCancelAsks()
     }());
     OmModalScript::pushButton(QMessageBox::No);
     OmModalScript::pushDialogScript({ [](QDialog* d) { stdButton(d, QDialogButtonBox::RestoreDefaults)->click(); },
-                                      [](QDialog* d) {
+                                      [defaultOutput](QDialog* d) {
                                           QCOMPARE(child<QComboBox>(d, "cmbSnapshotType")->currentText(),
                                                    QString("JPEG"));
                                           QVERIFY(child<QCheckBox>(d, "chkAutoUpdate")->isChecked());
                                           QCOMPARE(child<QComboBox>(d, "cmbUpdateInterval")->currentData().toInt(), 7);
+                                          QCOMPARE(child<QLineEdit>(d, "editOutputFolder")->text(), defaultOutput);
                                           stdButton(d, QDialogButtonBox::Cancel)->click();
                                       } });
     QCOMPARE(dialog.exec(), int(QDialog::Rejected));
@@ -245,6 +249,7 @@ void TestOptionDialog::restoreDefaultsThenCancelAsks()
     QFile f(OmSettings::instance()->filePath());
     f.open(QIODevice::ReadOnly);
     QCOMPARE(QString::fromUtf8(f.readAll()), before);
+    QVERIFY(!QFileInfo::exists(defaultOutput));
 
     // Cancel keeps the dialog open; Yes stores and closes.
     OptionDialog again;
@@ -261,6 +266,8 @@ void TestOptionDialog::restoreDefaultsThenCancelAsks()
     QCOMPARE(again.exec(), int(QDialog::Rejected));
     QCOMPARE(OmModalScript::log().size(), 3);
     QCOMPARE(OmSettings::instance()->snapshotFormat(), QString("JPEG"));
+    QCOMPARE(OmSettings::instance()->outputVideoDir(), defaultOutput);
+    QVERIFY(QFileInfo(defaultOutput).isDir());
 }
 
 void TestOptionDialog::dvdModeTable_data()
@@ -408,6 +415,13 @@ void TestOptionDialog::linkLabelsEscapeAndCheckAddresses()
     QVERIFY2(ati.startsWith("<a href=\"https://example.org/a?b=1&amp;c=2\" style="), qPrintable(ati));
     QVERIFY2(child<QLabel>(&dialog, "lblATILogo")->text().contains("/about_ati.png\" /></a>"),
              qPrintable(child<QLabel>(&dialog, "lblATILogo")->text()));
+    // Both logos are pictures the data folder holds.
+    for (const char* logo : { "lblCUDALogo", "lblATILogo" }) {
+        const QString html = child<QLabel>(&dialog, logo)->text();
+        const QRegularExpressionMatch src = QRegularExpression("<img src=\"([^\"]+)\"").match(html);
+        QVERIFY2(src.hasMatch(), qPrintable(html));
+        QVERIFY2(!QImage(src.captured(1)).isNull(), qPrintable(src.captured(1)));
+    }
     QCOMPARE(ATISupportNotifyDlg::linkHtml("http://h/<b>", "<b>x</b>"),
              QString("<a href=\"\">&lt;b&gt;x&lt;/b&gt;</a>"));
 }

@@ -84,10 +84,12 @@ private slots:
     void outputThatCannotStartEndsInTheErrorList();
     void stopsOnlyWhenTheUserAgrees_data();
     void stopsOnlyWhenTheUserAgrees();
-    void ignoresStopBeforeTheFirstReport();
+    void stopsBeforeTheFirstReport_data();
+    void stopsBeforeTheFirstReport();
     void shutsDownOnlyWhenTheCountdownEndsAccepted_data();
     void shutsDownOnlyWhenTheCountdownEndsAccepted();
     void countsDown();
+    void countdownOpensOnCancel();
     void exportsTheLists();
     void sizesTheRowHeader_data();
     void sizesTheRowHeader();
@@ -377,15 +379,54 @@ void TestTranscoderDlg::stopsOnlyWhenTheUserAgrees()
     }
 }
 
-void TestTranscoderDlg::ignoresStopBeforeTheFirstReport()
+void TestTranscoderDlg::stopsBeforeTheFirstReport_data()
 {
+    QTest::addColumn<bool>("byClosing");
+    QTest::newRow("Stop") << false;
+    QTest::newRow("closing") << true;
+}
+
+void TestTranscoderDlg::stopsBeforeTheFirstReport()
+{
+    QFETCH(bool, byClosing);
+    {
+        // Before any output has started: Yes ends the dialog at once.
+        TranscoderDlg idle;
+        idle.show();
+        QVERIFY(idle.findChild<QPushButton*>(QStringLiteral("btnConvertStop"))->isEnabled());
+        OmModalScript::pushButton(QMessageBox::Yes);
+        if (byClosing)
+            idle.close();
+        else
+            QTest::keyClick(&idle, Qt::Key_Escape);
+        QVERIFY(!idle.isVisible());
+        QCOMPARE(messageTexts(), QStringList { QStringLiteral("Are you sure to stop conversion?") });
+    }
+    OmModalScript::clear();
+    RecordEntry* entry = addEntry(QStringLiteral("early"), QStringLiteral("00:00:40"));
+    entry->inputs.push_back(inputFor(m_longClip));
+    COOutput out = output(QStringLiteral("early-out.mp4"));
+    mgSetText(out.extraParams, QByteArray("-preset veryslow"));
+    entry->outputs.push_back(out);
     TranscoderDlg dlg;
-    dlg.show();
-    QVERIFY(!dlg.findChild<QPushButton*>(QStringLiteral("btnConvertStop"))->isEnabled());
-    QTest::keyClick(&dlg, Qt::Key_Escape);
-    dlg.close();
-    QVERIFY(dlg.isVisible());
-    QVERIFY(OmModalScript::log().isEmpty());
+    int reports = 0;
+    int reportsAtStop = -1;
+    connect(dlg.transcoder(), &CxTranscoder::progressChanged, this, [&reports] { ++reports; });
+    QCOMPARE(run(dlg, { indexOf(entry) }, 40,
+                 [&](QDialog* d) {
+                     auto* stop = d->findChild<QPushButton*>(QStringLiteral("btnConvertStop"));
+                     QVERIFY(stop->isEnabled());
+                     reportsAtStop = reports;
+                     OmModalScript::pushButton(QMessageBox::Yes);
+                     if (byClosing)
+                         d->close();
+                     else
+                         stop->click();
+                 }),
+             0);
+    QCOMPARE(reportsAtStop, 0);
+    QCOMPARE(messageTexts(), QStringList { QStringLiteral("Are you sure to stop conversion?") });
+    QVERIFY(!QFileInfo::exists(m_out->filePath(QStringLiteral("early-out.mp4"))));
 }
 
 void TestTranscoderDlg::shutsDownOnlyWhenTheCountdownEndsAccepted_data()
@@ -450,6 +491,26 @@ void TestTranscoderDlg::countsDown()
     QCOMPARE(dlg.exec(), int(QDialog::Accepted));
     QCOMPARE(seen.value(1), QStringLiteral("System will be shut down in 1 second(s)."));
     QCOMPARE(bar->value(), bar->maximum());
+}
+
+void TestTranscoderDlg::countdownOpensOnCancel()
+{
+    // Return and Space right after the countdown appears cancel it.
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space }) {
+        AutoShutDownDlg dlg;
+        dlg.setCountdown(20);
+        bool cancelFocused = false;
+        bool cancelDefault = false;
+        OmModalScript::pushDialogAction([&](QDialog* d) {
+            auto* cancel = d->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+            cancelFocused = d->focusWidget() == cancel;
+            cancelDefault = cancel->isDefault() && !d->findChild<QPushButton*>(QStringLiteral("btnOK"))->isDefault();
+            QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, key);
+        });
+        QCOMPARE(dlg.exec(), int(QDialog::Rejected));
+        QVERIFY(cancelFocused);
+        QVERIFY(cancelDefault);
+    }
 }
 
 void TestTranscoderDlg::exportsTheLists()

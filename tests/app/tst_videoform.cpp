@@ -2,6 +2,14 @@
 // page and its rows, the view mode, adding files, folders and drops, the
 // list commands, the edit routes and how the preview follows the entry.
 #include "cxdvditem.h"
+#include "cxprofileallgroup.h"
+#include "cxprofilebox.h"
+#include "cxprofileitem.h"
+#include "cxprofilegroup.h"
+#include "cxprofilemodel.h"
+#include "cxprofileview.h"
+#include "cxvideoitemoperationdelegate.h"
+#include "cxvideoitemprofiledelegate.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
 #include "cxvideoplayer.h"
@@ -35,6 +43,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <cmath>
 
 // The editors this build holds; controls leading to a missing one stay off.
 #if __has_include("cxvideoeditdialog.h")
@@ -191,6 +201,8 @@ private slots:
     void listCommands();
     void twoSelectedRowsDeleteOnce();
     void viewRowButtons();
+    void rowButtonsStandOutOnTheSelectedRow();
+    void rowProfilePopupFitsTheCatalogue();
     void editRoutes_data();
     void editRoutes();
     void editControlsFollowTheRoutes_data();
@@ -204,6 +216,7 @@ private:
 
     TestHome m_home;
     QString m_media;
+    QString m_builtData;
 };
 
 bool TstVideoForm::makeClip(const QString& path, int seconds)
@@ -219,6 +232,7 @@ void TstVideoForm::initTestCase()
 {
     qRegisterMetaType<CxVideoModelItem*>();
     QVERIFY(m_home.isValid());
+    m_builtData = qEnvironmentVariable("TRANSCODER_DATA_DIR");
     QVERIFY(ProgramHarness::prepare(m_home.path("data")));
     m_media = m_home.path("media");
     QVERIFY(makeClip(m_media + "/one.mp4"));
@@ -927,6 +941,154 @@ void TstVideoForm::viewRowButtons()
                                   CxVideoPlayer::PlayerStopped }));
     QCOMPARE(order, QStringList({ "one", "two", "long", "2" }));
     QCOMPARE(rowsAfterDelete, 2);
+}
+
+namespace {
+
+// WCAG's contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+int columnOf(QAbstractItemView* view, const char* delegateClass)
+{
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+        QAbstractItemDelegate* delegate = view->itemDelegateForColumn(column);
+        if (delegate && delegate->inherits(delegateClass))
+            return column;
+    }
+    return -1;
+}
+
+} // namespace
+
+void TstVideoForm::rowButtonsStandOutOnTheSelectedRow()
+{
+    // Each button of the selected row has pixels that stand out from the
+    // row's background as non-text controls must (3:1), in the list of the
+    // active window (the selected blue) and while another window is active.
+    QStringList faint;
+    int checked = 0;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+                 Panel panel(frame);
+                 if (!addMedia(panel, { "one.mp4", "two.mp4", "three.mp4" }))
+                     return;
+                 panel.invoke("onViewListMode");
+                 QAbstractItemModel* model = panel.view->model();
+                 panel.view->setCurrentItem(model->index(1, 0));
+                 const int column = columnOf(panel.view, "CxVideoItemOperationDelegate");
+                 QVERIFY(column >= 0);
+                 auto* delegate =
+                     static_cast<CxVideoItemOperationDelegate*>(panel.view->itemDelegateForColumn(column));
+                 const QModelIndex index = model->index(1, column);
+                 QWidget other;
+                 for (const bool active : { true, false }) {
+                     QWidget* focus = active ? frame : &other;
+                     focus->show();
+                     focus->activateWindow();
+                     QVERIFY(QTest::qWaitForWindowActive(focus));
+                     // The rows show the active picture while the list has the focus.
+                     if (active)
+                         panel.view->setFocus(Qt::OtherFocusReason);
+                     QCursor::setPos(frame->mapToGlobal(QPoint(-50, -50)));
+                     QTest::qWait(50);
+                     screenShot(active ? "list-selected-row" : "list-selected-row-inactive");
+                     const QRect cell = panel.view->visualRect(index);
+                     QRect rects[CxVideoItemOperationDelegate::ButtonCount];
+                     QVERIFY(delegate->buttonRects(index, cell, rects));
+                     const QImage shot = panel.view->viewport()->grab().toImage();
+                     const qreal ratio = shot.devicePixelRatio();
+                     // The row's own background, right of the buttons.
+                     const QColor background =
+                         shot.pixelColor(QPoint(cell.right() - 3, cell.center().y()) * ratio);
+                     for (int b = 0; b < CxVideoItemOperationDelegate::ButtonCount; ++b) {
+                         if (!rects[b].isValid())
+                             continue;
+                         double best = 1;
+                         for (int y = rects[b].top(); y <= rects[b].bottom(); ++y)
+                             for (int x = rects[b].left(); x <= rects[b].right(); ++x)
+                                 best = qMax(best, contrast(shot.pixelColor(QPoint(x, y) * ratio), background));
+                         ++checked;
+                         if (best < 3.0)
+                             faint << QStringLiteral("button %1 %2: %3").arg(b).arg(active ? "active" : "inactive").arg(best);
+                     }
+                 }
+                 closeWithEntries(frame);
+             }),
+             0);
+    QCOMPARE(checked, 8);
+    QVERIFY2(faint.isEmpty(), qPrintable(faint.join('\n')));
+}
+
+void TstVideoForm::rowProfilePopupFitsTheCatalogue()
+{
+    // The shipped catalogue, with its real names and descriptions.
+    const QString catalogue = ProgramHarness::dataDir() + "/profile.db";
+    const QString kept = m_home.path("fixture-profile.db");
+    QFile::remove(kept);
+    QVERIFY(QFile::rename(catalogue, kept));
+    QVERIFY(QFile::copy(m_builtData + "/profile.db", catalogue));
+    QVERIFY(ProgramHarness::setProduct(ProgramHarness::paramsWith({ "profile_group_id=4", "profile_item_id=1" })));
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(catalogue);
+        QFile::rename(kept, catalogue);
+        ProgramHarness::setProduct(ProgramHarness::defaultParams());
+    });
+    QStringList cut;
+    int profiles = 0;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+                 Panel panel(frame);
+                 if (!addMedia(panel, { "one.mp4" }))
+                     return;
+                 panel.invoke("onViewListMode");
+                 QAbstractItemModel* model = panel.view->model();
+                 const int column = columnOf(panel.view, "CxVideoItemProfileDelegate");
+                 QVERIFY(column >= 0);
+                 const QModelIndex index = model->index(0, column);
+                 panel.view->setCurrentItem(model->index(0, 0));
+                 emit panel.view->clicked(index);
+                 CxProfileBox* box = nullptr;
+                 for (CxProfileBox* candidate : panel.view->viewport()->findChildren<CxProfileBox*>())
+                     if (candidate->isVisible())
+                         box = candidate;
+                 QVERIFY(box);
+                 CxProfileView* browser = box->profileView();
+                 QVERIFY(browser && QTest::qWaitForWindowExposed(browser->window()));
+                 screenShot("row-profile-popup");
+                 auto* groups = browser->findChild<QAbstractItemView*>("lstGroup");
+                 auto* items = browser->findChild<QAbstractItemView*>("lstItem");
+                 CxProfileModel* catalogue = browser->profileModel();
+                 QFont bold = groups->font();
+                 bold.setWeight(QFont::Bold);
+                 const int arrow = catalogue->moreIcon().width();
+                 for (int i = 0; i < catalogue->rootGroup()->groupCount(); ++i) {
+                     const CxProfileGroup* group = catalogue->rootGroup()->groupByIndex(i);
+                     const int needed = group->icon().width() + 10 + QFontMetrics(bold).horizontalAdvance(group->name()) + arrow;
+                     if (needed > groups->viewport()->width())
+                         cut << group->name();
+                 }
+                 CxProfileAllGroup* all = catalogue->groupAll();
+                 profiles = all->itemCount();
+                 for (int i = 0; i < profiles; ++i) {
+                     const CxProfileItem* profile = all->item(i);
+                     const int needed = profile->iconLarge().width() + 10
+                                        + QFontMetrics(items->font()).horizontalAdvance(profile->description());
+                     if (needed > items->viewport()->width())
+                         cut << profile->description();
+                 }
+                 box->hidePopup();
+                 closeWithEntries(frame);
+             }),
+             0);
+    QVERIFY(profiles > 10);
+    QVERIFY2(cut.isEmpty(), qPrintable("cut: " + cut.join('\n')));
 }
 
 void TstVideoForm::editRoutes_data()

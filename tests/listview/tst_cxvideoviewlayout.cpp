@@ -270,6 +270,14 @@ void TestCxVideoViewLayout::selectedRowUsesTheThirdPicture()
     // A fourth picture is for an inactive window only.
     f.view->setItemBgImage(a + "*" + b + "*" + c + "*" + d);
     QCOMPARE(colourAt(1), QColor(Qt::blue));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(colourAt(1), QColor(Qt::yellow));
+    // A list of three again drops the fourth: the selected row is blue.
+    f.view->setItemBgImage(a + "*" + b + "*" + c);
+    QCOMPARE(colourAt(1), QColor(Qt::blue));
 }
 
 void TestCxVideoViewLayout::nineSliceCorners()

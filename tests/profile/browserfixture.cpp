@@ -54,7 +54,7 @@ QString drawMoreArrow(const QString& folder)
     return path;
 }
 
-struct ProfileSpec
+struct ProfileRow
 {
     int id;
     int group;
@@ -75,7 +75,7 @@ BrowserFixture::BrowserFixture()
     model.setCUDAShow(false);
     model.setATIShow(false);
 
-    struct GroupSpec
+    struct GroupRow
     {
         int id;
         const char* name;
@@ -83,7 +83,7 @@ BrowserFixture::BrowserFixture()
         const char* label;
         int flags;
     };
-    const GroupSpec groups[] = {
+    const GroupRow groups[] = {
         { All, "All Profiles", QColor(90, 100, 120), "*", 0 },
         { Recent, "Recent Used", QColor(200, 140, 40), "R", 0 },
         { General, "General Video", QColor(40, 110, 200), "V", 0 },
@@ -93,28 +93,28 @@ BrowserFixture::BrowserFixture()
         { Audio, "Audio", QColor(230, 120, 30), "A", 0 },
         { User, "User Defined", QColor(110, 110, 110), "U", 0 },
     };
-    for (const GroupSpec& spec : groups) {
+    for (const GroupRow& row : groups) {
         CxProfileGroup* pGroup = nullptr;
-        const QString name = QString::fromLatin1(spec.name);
-        if (spec.id == All)
-            pGroup = new CxProfileAllGroup(spec.id, name, &model);
-        else if (spec.id == Recent)
-            pGroup = new CxProfileRecentGroup(spec.id, name, &model);
-        else if (spec.id == User)
-            pGroup = new CxProfileUserGroup(spec.id, name, &model);
+        const QString name = QString::fromLatin1(row.name);
+        if (row.id == All)
+            pGroup = new CxProfileAllGroup(row.id, name, &model);
+        else if (row.id == Recent)
+            pGroup = new CxProfileRecentGroup(row.id, name, &model);
+        else if (row.id == User)
+            pGroup = new CxProfileUserGroup(row.id, name, &model);
         else
-            pGroup = new CxProfileGroup(spec.id, name, &model);
+            pGroup = new CxProfileGroup(row.id, name, &model);
         pGroup->setModel(&model);
-        pGroup->setFlags(spec.flags);
-        pGroup->setIcon(drawPicture(dir, QStringLiteral("group%1.png").arg(spec.id), 20,
-                                    spec.colour, QString::fromLatin1(spec.label)));
+        pGroup->setFlags(row.flags);
+        pGroup->setIcon(drawPicture(dir, QStringLiteral("group%1.png").arg(row.id), 20,
+                                    row.colour, QString::fromLatin1(row.label)));
         model.appendCachedGroup(pGroup);
         model.rootGroup()->appendGroup(pGroup, 0);
     }
 
     const QColor video(40, 110, 200), hd(20, 150, 120), web(120, 80, 190), stereo(200, 60, 60),
         audio(230, 120, 30), user(110, 110, 110);
-    const ProfileSpec profiles[] = {
+    const ProfileRow profiles[] = {
         { 1, General, "MP4 Video (H.264)", "H.264 video and AAC audio in MP4", "MP4", video },
         { 2, General, "MKV Video (H.265)", "H.265 video and AAC audio in Matroska", "MKV", video },
         { 3, General, "AVI Video (Xvid)", "Xvid video and MP3 audio in AVI", "AVI", video },
@@ -142,26 +142,26 @@ BrowserFixture::BrowserFixture()
         { 10001, User, "Phone (small screen)", "Copied from MP4 Video (H.264)", "MY", user },
     };
     int sequence = 0;
-    for (const ProfileSpec& spec : profiles) {
+    for (const ProfileRow& row : profiles) {
         auto* pProfile = new CxProfileItem(&model);
         pProfile->setModel(&model);
-        pProfile->setProfileID(spec.id);
-        pProfile->setNativeName(QString::fromLatin1(spec.name));
-        pProfile->setNativeDescription(QString::fromLatin1(spec.description));
-        pProfile->formatExt = spec.group == Audio ? QStringLiteral(".mp3") : QStringLiteral(".mp4");
-        pProfile->videoCodecName = spec.group == Audio ? QString() : QStringLiteral("libx264");
-        const QString label = QString::fromLatin1(spec.label);
-        pProfile->setIcon(drawPicture(dir, QStringLiteral("s%1.png").arg(spec.id), 16, spec.colour,
+        pProfile->setProfileID(row.id);
+        pProfile->setNativeName(QString::fromLatin1(row.name));
+        pProfile->setNativeDescription(QString::fromLatin1(row.description));
+        pProfile->formatExt = row.group == Audio ? QStringLiteral(".mp3") : QStringLiteral(".mp4");
+        pProfile->videoCodecName = row.group == Audio ? QString() : QStringLiteral("libx264");
+        const QString label = QString::fromLatin1(row.label);
+        pProfile->setIcon(drawPicture(dir, QStringLiteral("s%1.png").arg(row.id), 16, row.colour,
                                       QString()));
-        pProfile->setIconLarge(drawPicture(dir, QStringLiteral("l%1.png").arg(spec.id), 48,
-                                           spec.colour, label));
-        if (spec.group == ThreeD)
+        pProfile->setIconLarge(drawPicture(dir, QStringLiteral("l%1.png").arg(row.id), 48,
+                                           row.colour, label));
+        if (row.group == ThreeD)
             pProfile->setFlags(1);
         model.appendCachedItem(pProfile);
-        CxProfileGroup* pGroup = group(spec.group);
+        CxProfileGroup* pGroup = group(row.group);
         pGroup->appendItem(pProfile, sequence++);
         if (auto* pUser = qobject_cast<CxProfileUserGroup*>(pGroup))
-            pUser->reserveProfileID(spec.id);
+            pUser->reserveProfileID(row.id);
     }
     for (int row = 0; row < model.rootGroup()->groupCount(); ++row)
         model.rootGroup()->groupByIndex(row)->buildDescendantItemList();

@@ -10,25 +10,25 @@
 SettingsFixture::SettingsFixture(int userProfiles, bool userGroup)
 {
     m_pModel = new CxProfileModel;
-    struct Spec
+    struct GroupRow
     {
         int id;
         const char* name;
     };
-    QList<Spec> groups = { { All, "All Profiles" }, { Recent, "Recent Used" }, { Video, "Video" }, { Audio, "Audio" }, { Animated, "Animated" } };
+    QList<GroupRow> groups = { { All, "All Profiles" }, { Recent, "Recent Used" }, { Video, "Video" }, { Audio, "Audio" }, { Animated, "Animated" } };
     if (userGroup)
         groups.append({ User, "User Defined" });
-    for (const Spec& spec : groups) {
-        const QString name = QString::fromLatin1(spec.name);
+    for (const GroupRow& row : groups) {
+        const QString name = QString::fromLatin1(row.name);
         CxProfileGroup* group = nullptr;
-        if (spec.id == All)
-            group = new CxProfileAllGroup(spec.id, name, m_pModel);
-        else if (spec.id == Recent)
-            group = new CxProfileRecentGroup(spec.id, name, m_pModel);
-        else if (spec.id == User)
-            group = new CxProfileUserGroup(spec.id, name, m_pModel);
+        if (row.id == All)
+            group = new CxProfileAllGroup(row.id, name, m_pModel);
+        else if (row.id == Recent)
+            group = new CxProfileRecentGroup(row.id, name, m_pModel);
+        else if (row.id == User)
+            group = new CxProfileUserGroup(row.id, name, m_pModel);
         else
-            group = new CxProfileGroup(spec.id, name, m_pModel);
+            group = new CxProfileGroup(row.id, name, m_pModel);
         group->setModel(m_pModel);
         m_pModel->appendCachedGroup(group);
         m_pModel->rootGroup()->appendGroup(group, 0);

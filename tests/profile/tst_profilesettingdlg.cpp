@@ -609,15 +609,20 @@ void TstProfileSettingDlg::okRunsChecksAndCallback()
     ProductParams product(params());
     SettingsFixture f;
     {
-        // Without a callback Ok takes the values unchecked; reading them
-        // afterwards still refuses.
+        // Without a callback Ok still runs the dialog's own checks: the
+        // refused value keeps the dialog open with its message.
         Dlg d(f);
         d.combo("cmbResolutions")->setEditText(QStringLiteral("63*64"));
         d.button(QDialogButtonBox::Ok)->click();
-        QCOMPARE(d.dialog->result(), int(QDialog::Accepted));
-        QVERIFY(messages().isEmpty());
+        QVERIFY(d.dialog->isVisible());
+        QVERIFY(messages().value(0).startsWith(QStringLiteral("Please input valid resolution.")));
         CxProfileItem p;
         QVERIFY(!d.dialog->getUserSettings(&p));
+        OmModalScript::clear();
+        d.combo("cmbResolutions")->setEditText(QStringLiteral("640*480"));
+        d.button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(d.dialog->result(), int(QDialog::Accepted));
+        QVERIFY(messages().isEmpty());
     }
     {
         Dlg d(f);
@@ -659,10 +664,16 @@ void TstProfileSettingDlg::loopOptionInExtraParameters()
     gif.check("chkLoop")->setChecked(true);
     QCOMPARE(gif.settings()->extraParam, QStringLiteral(" -loop 0"));
 
-    // Written for other profiles too, where the box is hidden.
+    // Other profiles get no loop option; what they store is read as it is,
+    // even a loop option of their own, and Cancel asks nothing.
     Dlg mp4(f);
     QVERIFY(!mp4.check("chkLoop")->isVisible());
-    QCOMPARE(mp4.settings()->extraParam, QStringLiteral(" -loop 1"));
+    QCOMPARE(mp4.settings()->extraParam, QString());
+    f.profile(F::Mp4)->extraParam = QStringLiteral(" -x 1 -loop 0");
+    QCOMPARE(mp4.settings()->extraParam, QStringLiteral(" -x 1 -loop 0"));
+    const Records records;
+    Dlg looping(f, F::Video, F::Mp4, &records, true);
+    QVERIFY(!looping.dialog->isModified());
 }
 
 void TstProfileSettingDlg::threeDShowsAndReadsBack()
