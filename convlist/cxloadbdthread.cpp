@@ -94,6 +94,9 @@ void CxLoadBDThread::run()
 {
     if (m_bCanceled.load())
         return;
+    // Built without the list: naming and change notices reach into it, and it
+    // lives on another thread. The list gives every part its model when it
+    // takes the entry in.
     m_pBDItem = new CxBDItem(nullptr, nullptr);
     m_pBDItem->setName(m_strName);
     m_pBDItem->path = QDir::toNativeSeparators(m_strPath);
@@ -265,7 +268,9 @@ int CxLoadBDThread::addEntry(const QString& address, void* handle, const QString
     QList<CxDiscTrack> keptAudio, keptSubtitles;
     CxDiscTracks::keepMatchedTracks(info, audio, subtitles, &keptAudio, &keptSubtitles);
 
-    auto* entry = new CxBDMediaItem(nullptr, nullptr);
+    // A QObject child of the disc entry, so that it moves to the list's thread
+    // with it and the list's adoption finds it.
+    auto* entry = new CxBDMediaItem(nullptr, m_pBDItem);
     if (!entry->initFromMediaInfo(m_strName, address, m_profileIndex, &info, picture, taken, m_pProfile.get())) {
         delete entry;
         if (streamFile)
