@@ -4,6 +4,7 @@
 #include "cxbdmediaitem.h"
 #include "cxdisctracks.h"
 #include "cxloadfilesthread.h"
+#include "cxmediainputitem.h"
 #include "cxprofileitem.h"
 #include "cxprofilemodel.h"
 #include "cxvideomodel.h"
@@ -278,6 +279,10 @@ int CxLoadBDThread::addEntry(const QString& address, void* handle, const QString
         return 0;
     }
     CxDiscTracks::fillTrackMaps(entry, keptAudio, keptSubtitles);
+    // A disc of thousands of stream files: each entry's records stay packed
+    // until something works on them.
+    for (CxMediaInputItem* input : entry->findChildren<CxMediaInputItem*>())
+        input->packRecord();
     m_pBDItem->appendItem(entry);
     if (streamFile)
         r->closeBDFile();

@@ -4,6 +4,7 @@
 #include "cxconvertchecks.h"
 #include "cxfilecannotconvertdlg.h"
 #include "cxmediainputitem.h"
+#include "cxmediaitem.h"
 #include "cxmergeditem.h"
 #include "cxmediaoutputitem.h"
 #include "cxprofileitem.h"
@@ -1560,12 +1561,16 @@ bool CxVideoModel::checkSubItemPlugIns(const QModelIndex& index)
 
 namespace {
 
+// The sort keys of a media entry come from its input without unpacking its
+// record: a disc lists thousands of them.
 int addressNumber(CxVideoModelItem* entry)
 {
-    const CIInput* record = entry ? entry->input() : nullptr;
-    if (!record)
+    auto* media = qobject_cast<CxMediaItem*>(entry);
+    const CIInput* record = media ? nullptr : entry ? entry->input()
+                                                    : nullptr;
+    if (!media && !record)
         return 0;
-    const QString address = QString::fromLatin1(mgText(record->path));
+    const QString address = media ? media->inputItem()->path() : QString::fromLatin1(mgText(record->path));
     bool ok = false;
     const int number = address.section(QLatin1Char('/'), -1).toInt(&ok);
     return ok ? number : 0;
@@ -1573,6 +1578,8 @@ int addressNumber(CxVideoModelItem* entry)
 
 double sourceDuration(CxVideoModelItem* entry)
 {
+    if (auto* media = qobject_cast<CxMediaItem*>(entry))
+        return media->inputItem()->duration();
     const CIInput* record = entry ? entry->input() : nullptr;
     return record ? record->mediaInfo.duration : 0.0;
 }

@@ -152,12 +152,13 @@ QString run(const QString& program, const QStringList& arguments)
 
 // A Blu-ray folder whose one clip is linked under streams numbers, each with
 // its clip information: the shape of a disc's stream folder, without its size.
+// The clip's playlist is long enough to be listed in playlist mode.
 bool makeBluRay(const QString& root, int streams)
 {
     const QString clip = root + QStringLiteral(".clip.m2ts");
     if (run(QStringLiteral("ffmpeg"),
             { "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
-              "testsrc2=size=320x240:rate=25", "-f", "lavfi", "-i", "sine=sample_rate=48000", "-t", "2", "-c:v",
+              "testsrc2=size=160x120:rate=25", "-f", "lavfi", "-i", "sine=sample_rate=48000", "-t", "12", "-c:v",
               "mpeg2video", "-c:a", "ac3", "-ac", "2", "-streamid", "0:0x1011", "-streamid", "1:0x1100",
               "-mpegts_m2ts_mode", "1", "-f", "mpegts", clip })
             .isEmpty())
@@ -188,13 +189,17 @@ bool makeBluRay(const QString& root, int streams)
 // cancelled that long after it shows, and cancelMs tells how long it then
 // took until the load returned.
 int loadStreams(CxProfileModel& catalogue, QWidget* parent, const QString& root, int cancelAfterMs,
-                double* seconds, double* cancelMs)
+                double* seconds, double* cancelMs, double* listedMb = nullptr)
 {
     CxVideoModel model;
     static const char* const columns[] = { CxVideoModelItem::cxvideo_column_name,
                                            CxVideoModelItem::cxvideo_column_output, nullptr };
     model.setShownColumns(columns);
     model.setProfileModel(&catalogue);
+    QTreeView view(parent);
+    view.setModel(&model);
+    view.resize(800, 600);
+    view.show();
     QElapsedTimer clock, cancelClock;
     OmModalScript::pushDialogAction([&](QDialog* dialog) {
         QEventLoop loop;
@@ -212,6 +217,8 @@ int loadStreams(CxProfileModel& catalogue, QWidget* parent, const QString& root,
     clock.start();
     model.appendBD(root, false, catalogue.defaultIndex(), parent, 0, true);
     *seconds = clock.nsecsElapsed() / 1e9;
+    if (listedMb)
+        *listedMb = statusMb("VmRSS:");
     // Until the list shows what was loaded before the cancel.
     if (cancelClock.isValid())
         *cancelMs = cancelClock.nsecsElapsed() / 1e6;
@@ -233,8 +240,8 @@ int benchBluRay(CxProfileModel& catalogue, const QString& folder, int streams, Q
     QWidget parent;
     OmModalScript::setEnabled(true);
     const double before = statusMb("VmRSS:");
-    double seconds = 0, cancelMs = -1, cancelledSeconds = 0;
-    const int rows = loadStreams(catalogue, &parent, root, -1, &seconds, &cancelMs);
+    double seconds = 0, cancelMs = -1, cancelledSeconds = 0, listed = 0;
+    const int rows = loadStreams(catalogue, &parent, root, -1, &seconds, &cancelMs, &listed);
     const double peak = peakRssMb();
     const double afterList = statusMb("VmRSS:");
     const int cancelledRows = loadStreams(catalogue, &parent, root, 2000, &cancelledSeconds, &cancelMs);
@@ -243,8 +250,8 @@ int benchBluRay(CxProfileModel& catalogue, const QString& folder, int streams, Q
     out << "rows           " << rows << "\n";
     out << "load_s         " << QString::number(seconds, 'f', 2) << "   (goal 60)\n";
     out << "peak_rss_mb    " << QString::number(peak, 'f', 1) << "   (goal 600; "
-        << QString::number(before, 'f', 1) << " before, " << QString::number(afterList, 'f', 1)
-        << " after the list went)\n";
+        << QString::number(before, 'f', 1) << " before, " << QString::number(listed, 'f', 1) << " listed, "
+        << QString::number(afterList, 'f', 1) << " after the list went)\n";
     out << "per_entry_kb   " << QString::number((peak - before) * 1024.0 / std::max(1, rows), 'f', 1) << "\n";
     out << "cancel_ms      " << QString::number(cancelMs, 'f', 1) << "   (goal 1000; " << cancelledRows
         << " entries listed after " << QString::number(cancelledSeconds, 'f', 1) << " s)\n";
