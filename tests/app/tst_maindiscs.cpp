@@ -2,6 +2,7 @@
 // own: the DVD drive submenu, loading a DVD from it, and the disc's entries
 // leaving the list when the disc leaves its drive: at once while idle, after
 // the dialog while a modal dialog is open, and after the run while converting.
+// The Blu-ray drive submenu with a BDAV-only disc and an empty drive.
 // Blu-ray folders from the File menu: converting a playlist and a stream
 // file, profiles chosen for their entries, and the list emptied and then
 // loaded again, switched, left by its disc or closed.
@@ -22,6 +23,8 @@
 #include "cxvideoview.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -255,6 +258,11 @@ void TstMainDiscs::removalDuringAConversion()
 void TstMainDiscs::bluRayDriveAndRemoval()
 {
     m_drives.list.append({ m_bluRay, QStringLiteral("/dev/sr2"), QStringLiteral("FEATURE"), true, true });
+    // A recorded disc with only BDAV, and a drive without a disc, mounted nowhere.
+    const QString recorded = m_home.path("media/RECORDED");
+    QVERIFY(QDir().mkpath(recorded + "/BDAV/STREAM"));
+    m_drives.list.append({ recorded, QStringLiteral("/dev/sr3"), QString(), true, true });
+    m_drives.list.append({ QStringLiteral("/dev/sr4"), QStringLiteral("/dev/sr4"), QString(), true, false });
     QStringList texts;
     QList<bool> enabled;
     QStringList rows, rowsAfterDvdEject;
@@ -270,7 +278,7 @@ void TstMainDiscs::bluRayDriveAndRemoval()
                  }
                  QVERIFY(loadFromMenu(frame));
                  OmModalScript::pushDialogAction(runUntilClosed());
-                 menu->actions().last()->trigger();
+                 menu->actions().at(2)->trigger();
                  for (int row = 0; row < model->rowCount(); ++row)
                      rows << model->data(model->index(row, 0)).toString();
                  // Both discs leave at once: both go.
@@ -280,8 +288,9 @@ void TstMainDiscs::bluRayDriveAndRemoval()
                  rowsAfterEject = model->rowCount();
              }),
              0);
-    QCOMPARE(texts, (QStringList { m_disc + "/ (MOVIE)", m_home.path("media/empty") + "/", m_bluRay + "/ (FEATURE)" }));
-    QCOMPARE(enabled, (QList<bool> { false, false, true }));
+    QCOMPARE(texts, (QStringList { m_disc + "/ (MOVIE)", m_home.path("media/empty") + "/", m_bluRay + "/ (FEATURE)",
+                                   recorded + "/", "/dev/sr4/" }));
+    QCOMPARE(enabled, (QList<bool> { false, false, true, true, false }));
     QCOMPARE(rows, (QStringList { "MOVIE", "FEATURE" }));
     QCOMPARE(rowsAfterEject, 0);
 }
@@ -391,7 +400,7 @@ void TstMainDiscs::bluRayFolderConverts()
 void TstMainDiscs::profilesReachBluRayEntries()
 {
     quintptr rowChoice = 0, allChoice = 0;
-    QList<quintptr> afterRow, afterAll;
+    QList<quintptr> afterRow, afterAll, afterSettings;
     QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
                  auto* model = frame->findChild<CxVideoModel*>();
                  QVERIFY(loadBDFolder(frame));
@@ -435,6 +444,17 @@ void TstMainDiscs::profilesReachBluRayEntries()
                  OmModalScript::clear();
                  frame->findChild<QAbstractButton*>(QStringLiteral("btnProfileApplyToAll"))->click();
                  afterAll = profiles();
+
+                 // The Settings dialog on the first entry.
+                 view->setCurrentItem(model->index(0, 0, disc));
+                 OmModalScript::pushDialogAction([&](QDialog* d) {
+                     auto* dialogBox = d->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
+                     QVERIFY(dialogBox);
+                     dialogBox->setCurrentItemIndex(other);
+                     d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+                 });
+                 frame->findChild<QAbstractButton*>(QStringLiteral("btnProfileSetting"))->click();
+                 afterSettings = profiles();
                  model->removeAll();
              }),
              0);
@@ -442,6 +462,7 @@ void TstMainDiscs::profilesReachBluRayEntries()
     QCOMPARE(afterRow.first(), rowChoice);
     QVERIFY(afterRow.last() != rowChoice);
     QCOMPARE(afterAll, (QList<quintptr> { allChoice, allChoice }));
+    QCOMPARE(afterSettings, (QList<quintptr> { rowChoice, allChoice }));
 }
 
 void TstMainDiscs::bluRayRemovalFollowUps_data()
