@@ -4,6 +4,7 @@
 #include "cxbdmediaitem.h"
 #include "cxdisctracks.h"
 #include "cxloadfilesthread.h"
+#include "cxmediainputitem.h"
 #include "cxprofileitem.h"
 #include "cxprofilemodel.h"
 #include "cxvideomodel.h"
@@ -94,6 +95,9 @@ void CxLoadBDThread::run()
 {
     if (m_bCanceled.load())
         return;
+    // Built without the list: naming and change notices reach into it, and it
+    // lives on another thread. The list gives every part its model when it
+    // takes the entry in.
     m_pBDItem = new CxBDItem(nullptr, nullptr);
     m_pBDItem->setName(m_strName);
     m_pBDItem->path = QDir::toNativeSeparators(m_strPath);
@@ -265,7 +269,9 @@ int CxLoadBDThread::addEntry(const QString& address, void* handle, const QString
     QList<CxDiscTrack> keptAudio, keptSubtitles;
     CxDiscTracks::keepMatchedTracks(info, audio, subtitles, &keptAudio, &keptSubtitles);
 
-    auto* entry = new CxBDMediaItem(nullptr, nullptr);
+    // A QObject child of the disc entry, so that it moves to the list's thread
+    // with it and the list's adoption finds it.
+    auto* entry = new CxBDMediaItem(nullptr, m_pBDItem);
     if (!entry->initFromMediaInfo(m_strName, address, m_profileIndex, &info, picture, taken, m_pProfile.get())) {
         delete entry;
         if (streamFile)
@@ -273,6 +279,10 @@ int CxLoadBDThread::addEntry(const QString& address, void* handle, const QString
         return 0;
     }
     CxDiscTracks::fillTrackMaps(entry, keptAudio, keptSubtitles);
+    // A disc of thousands of stream files: each entry's records stay packed
+    // until something works on them.
+    for (CxMediaInputItem* input : entry->findChildren<CxMediaInputItem*>())
+        input->packRecord();
     m_pBDItem->appendItem(entry);
     if (streamFile)
         r->closeBDFile();

@@ -311,7 +311,7 @@ void CxLoadDVDThread::run()
     delete disc;
     if (!m_bCanceled.load()) {
         fail(tr("No valid title found."));
-        if (!QDir(m_strDVDPath + QStringLiteral("VIDEO_TS")).exists())
+        if (OmFileUtils::folderInAnyCase(m_strDVDPath, QStringLiteral("VIDEO_TS")).isEmpty())
             fail(tr("Can not read DVD Drive correctly, load DVD Failed.\nPlease check your DVD Drive and make sure your "
                     "computer can identify it, then load again."));
     }

@@ -223,6 +223,11 @@ bool CxMediaInputItem::isPathStorable(const QString& path)
     return address.size() < int(sizeof(CIInput::path)) && !address.contains('\0');
 }
 
+double CxMediaInputItem::duration() const
+{
+    return recordValue<double>(offsetof(CIInput, mediaInfo) + offsetof(AVFileMediaInfo, duration));
+}
+
 bool CxMediaInputItem::hasVideo() const
 {
     return recordValue<int>(offsetof(CIInput, mediaInfo) + offsetof(AVFileMediaInfo, video_count)) != 0;

@@ -64,6 +64,8 @@ public:
     void applyDefaultPictures();
     bool isDVDPath() const;
     bool isBDPath() const;
+    // The source's length, read without unpacking the record.
+    double duration() const;
 
     bool checkOutputItemUsablity(CxVideoModelItem* output, QString& error);
     // Places the watermark on a frame of outputWidth x outputHeight (the

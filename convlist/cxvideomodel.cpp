@@ -4,6 +4,7 @@
 #include "cxconvertchecks.h"
 #include "cxfilecannotconvertdlg.h"
 #include "cxmediainputitem.h"
+#include "cxmediaitem.h"
 #include "cxmergeditem.h"
 #include "cxmediaoutputitem.h"
 #include "cxprofileitem.h"
@@ -16,6 +17,8 @@
 #include "mediaglue.h"
 #include "mgaddress.h"
 #include "mgtext.h"
+#include "qffbdinfowrapper.h"
+#include "qffdvdinfowrapper.h"
 #include "ommessagebox.h"
 #include "omresourcemgr.h"
 
@@ -535,28 +538,35 @@ namespace {
 
 using AddressTest = bool (*)(const QString&);
 
-bool hasDiscContent(CxVideoModelItemContainer* root, CxVideoModelItem::ItemType discType,
-                    AddressTest isDiscAddress, CIInput* (*trimSource)(CxVideoModelItem*))
+// The entries made from a disc, in row order: the disc's own entry, the
+// disc-made inputs of merged entries and the trim entries cut from the disc.
+// With firstOnly the search ends at the first one.
+QList<CxVideoModelItem*> discContent(CxVideoModelItemContainer* root, CxVideoModelItem::ItemType discType,
+                                     AddressTest isDiscAddress, CIInput* (*trimSource)(CxVideoModelItem*),
+                                     bool firstOnly)
 {
+    QList<CxVideoModelItem*> found;
     const auto isDiscRecord = [isDiscAddress](CIInput* record) {
         return record && isDiscAddress(mgPathText(record->path));
     };
     for (int i = 0; i < root->itemCount(); ++i) {
         CxVideoModelItem* entry = root->item(i);
         const CxVideoModelItem::ItemType type = entry->itemType();
-        if (type == discType)
-            return true;
-        if (type == CxVideoModelItem::Type_MergedItem) {
+        if (type == discType) {
+            found << entry;
+        } else if (type == CxVideoModelItem::Type_MergedItem) {
             for (int row = 0; row < entry->itemCount(); ++row) {
                 CxVideoModelItem* input = entry->item(row);
                 if (input->itemType() == CxVideoModelItem::Type_MediaInput && isDiscRecord(input->input()))
-                    return true;
+                    found << input;
             }
         } else if (type == CxVideoModelItem::Type_TrimItem && isDiscRecord(trimSource(entry))) {
-            return true;
+            found << entry;
         }
+        if (firstOnly && !found.isEmpty())
+            break;
     }
-    return false;
+    return found;
 }
 
 // A trim entry reads its source whether it merges its segments or not.
@@ -568,14 +578,24 @@ CIInput* trimSourceInput(CxVideoModelItem* entry)
 
 } // namespace
 
+QList<CxVideoModelItem*> CxVideoModel::dvdMadeItems(bool firstOnly) const
+{
+    return discContent(m_pRoot, CxVideoModelItem::Type_DVDItem, &MgAddress::isDVDPath, &trimSourceInput, firstOnly);
+}
+
+QList<CxVideoModelItem*> CxVideoModel::bdMadeItems(bool firstOnly) const
+{
+    return discContent(m_pRoot, CxVideoModelItem::Type_BDItem, &MgAddress::isBDPath, &trimSourceInput, firstOnly);
+}
+
 bool CxVideoModel::hasDVDItem() const
 {
-    return hasDiscContent(m_pRoot, CxVideoModelItem::Type_DVDItem, &MgAddress::isDVDPath, &trimSourceInput);
+    return !dvdMadeItems(true).isEmpty();
 }
 
 bool CxVideoModel::hasBDItem() const
 {
-    return hasDiscContent(m_pRoot, CxVideoModelItem::Type_BDItem, &MgAddress::isBDPath, &trimSourceInput);
+    return !bdMadeItems(true).isEmpty();
 }
 
 // Editing the list
@@ -647,7 +667,7 @@ bool CxVideoModel::removeIndexes(const QModelIndexList& indexes, CxVideoModelIte
     for (CxVideoModelItem* entry : std::as_const(list)) {
         auto* parent = qobject_cast<CxVideoModelItemContainer*>(entry->parentItem());
         if (parent && parent->removeItemNotify(entry))
-            delete entry;
+            deleteRemovedItem(entry);
     }
     // A merged or trim entry that lost all its inputs would convert nothing.
     for (int row = m_pRoot->itemCount() - 1; row >= 0; --row) {
@@ -663,7 +683,23 @@ bool CxVideoModel::removeIndexes(const QModelIndexList& indexes, CxVideoModelIte
         next = next->parentItem();
     if (next == m_pRoot)
         next = nullptr;
+    // The disc readers stay only while something made from their disc is listed.
+    if (!hasDVDItem())
+        releaseDVDReader();
+    if (!hasBDItem())
+        QFFBDInfoWrapper::resetBDCache();
     return true;
+}
+
+void CxVideoModel::deleteRemovedItem(CxVideoModelItem* entry)
+{
+    // The Blu-ray fields must never name a deleted entry: the next load, the
+    // mode switch and the list's end delete what they name.
+    if (entry == m_pBDPlaylistItem)
+        m_pBDPlaylistItem = nullptr;
+    if (entry == m_pBDFileItem)
+        m_pBDFileItem = nullptr;
+    delete entry;
 }
 
 bool CxVideoModel::removeIndex(const QModelIndex& index, CxVideoModelItem*& next)
@@ -676,9 +712,21 @@ bool CxVideoModel::removeAll()
     const int count = m_pRoot->itemCount();
     if (count == 0)
         return false;
+    // The Blu-ray entry of the other mode waits outside the tree.
+    QList<CxVideoModelItem*> kept;
+    for (CxVideoModelItem* entry : { m_pBDPlaylistItem, m_pBDFileItem })
+        if (entry && !isItemInTree(entry))
+            kept << entry;
     beginRemoveRows(QModelIndex(), 0, count - 1);
     m_pRoot->removeAll(true);
     endRemoveRows();
+    qDeleteAll(kept);
+    m_pBDPlaylistItem = nullptr;
+    m_pBDFileItem = nullptr;
+    m_nBDMode = -1;
+    m_strBDPath.clear();
+    releaseDVDReader();
+    QFFBDInfoWrapper::resetBDCache();
     return true;
 }
 
@@ -1513,12 +1561,16 @@ bool CxVideoModel::checkSubItemPlugIns(const QModelIndex& index)
 
 namespace {
 
+// The sort keys of a media entry come from its input without unpacking its
+// record: a disc lists thousands of them.
 int addressNumber(CxVideoModelItem* entry)
 {
-    const CIInput* record = entry ? entry->input() : nullptr;
-    if (!record)
+    auto* media = qobject_cast<CxMediaItem*>(entry);
+    const CIInput* record = media ? nullptr : entry ? entry->input()
+                                                    : nullptr;
+    if (!media && !record)
         return 0;
-    const QString address = QString::fromLatin1(mgText(record->path));
+    const QString address = media ? media->inputItem()->path() : QString::fromLatin1(mgText(record->path));
     bool ok = false;
     const int number = address.section(QLatin1Char('/'), -1).toInt(&ok);
     return ok ? number : 0;
@@ -1526,6 +1578,8 @@ int addressNumber(CxVideoModelItem* entry)
 
 double sourceDuration(CxVideoModelItem* entry)
 {
+    if (auto* media = qobject_cast<CxMediaItem*>(entry))
+        return media->inputItem()->duration();
     const CIInput* record = entry ? entry->input() : nullptr;
     return record ? record->mediaInfo.duration : 0.0;
 }

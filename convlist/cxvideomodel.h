@@ -334,8 +334,14 @@ private:
 
     void nameOutputsOf(CxVideoModelItem* entry);
     void releaseDVDReader();
-    // Takes the first-level entries of a type out of the list and deletes them.
-    CxVideoModelItem* removeFirstLevelItems(CxVideoModelItem::ItemType type);
+    // The entries made from the DVD (Blu-ray): the disc entry, disc-made
+    // inputs of merged entries, trim entries cut from the disc; in row order.
+    QList<CxVideoModelItem*> dvdMadeItems(bool firstOnly = false) const;
+    QList<CxVideoModelItem*> bdMadeItems(bool firstOnly = false) const;
+    // Removes the entries with removeIndexes, the way a selection is removed.
+    void removeItems(const QList<CxVideoModelItem*>& entries, CxVideoModelItem*& nextFocus);
+    // Deletes an entry taken out of the tree, forgetting it as a Blu-ray entry.
+    void deleteRemovedItem(CxVideoModelItem* entry);
     CxVideoModelItem*& bdEntryOfMode(int mode);
     // Shows the kept entry of mode in the row of the other mode's entry.
     void showBDEntry(int mode);

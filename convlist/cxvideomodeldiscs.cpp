@@ -23,19 +23,6 @@
 #include <QPointer>
 #include <QStyle>
 
-namespace {
-
-// The entry of dir named name in any case: copies of discs are often in lower case.
-QString entryInAnyCase(const QString& dir, const QString& name, QDir::Filters filters)
-{
-    const QStringList entries = QDir(dir).entryList(filters | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    return QString();
-}
-
-} // namespace
 
 bool CxVideoModel::appendDVD(const QString& path, bool unused, const QModelIndex& profileIndex, QWidget* parent,
                              bool showModeSelection, int dvdMode)
@@ -50,7 +37,7 @@ bool CxVideoModel::appendDVDFolder(const QString& folder, bool unused, const QMo
     // separator names a folder that does not exist.
     QString videoTs = QStringLiteral("VIDEO_TS");
     if (folder.endsWith(QLatin1Char('/'))) {
-        const QString found = entryInAnyCase(folder, videoTs, QDir::Dirs);
+        const QString found = OmFileUtils::folderInAnyCase(folder, videoTs);
         if (!found.isEmpty())
             videoTs = found;
     }
@@ -165,30 +152,18 @@ void CxVideoModel::onLoadDVDFinished(CxDVDItem* entry, const QString& dvdPath)
     m_pRoot->insertItemNotify(entry, -1);
 }
 
-CxVideoModelItem* CxVideoModel::removeFirstLevelItems(CxVideoModelItem::ItemType type)
+void CxVideoModel::removeItems(const QList<CxVideoModelItem*>& entries, CxVideoModelItem*& nextFocus)
 {
-    CxVideoModelItem* nextFocus = nullptr;
-    QList<CxVideoModelItem*> found;
-    for (int row = 0; row < m_pRoot->itemCount(); ++row)
-        if (CxVideoModelItem* entry = m_pRoot->item(row); entry && entry->itemType() == type)
-            found << entry;
-    for (CxVideoModelItem* entry : std::as_const(found)) {
-        const int row = m_pRoot->itemIndex(entry);
-        m_pRoot->removeItemNotify(entry);
-        if (entry == m_pBDPlaylistItem)
-            m_pBDPlaylistItem = nullptr;
-        if (entry == m_pBDFileItem)
-            m_pBDFileItem = nullptr;
-        delete entry;
-        // The row that took the removed one's place, else the one before it.
-        nextFocus = m_pRoot->itemCount() > 0 ? m_pRoot->item(std::min(row, m_pRoot->itemCount() - 1)) : nullptr;
-    }
-    return nextFocus;
+    QModelIndexList indexes;
+    for (CxVideoModelItem* entry : entries)
+        indexes << itemIndex(entry, 0);
+    if (!indexes.isEmpty())
+        removeIndexes(indexes, nextFocus);
 }
 
 bool CxVideoModel::removeDVDItem(CxVideoModelItem*& nextFocus)
 {
-    nextFocus = removeFirstLevelItems(CxVideoModelItem::Type_DVDItem);
+    removeItems(dvdMadeItems(), nextFocus);
     if (!hasDVDItem())
         releaseDVDReader();
     return true;
@@ -324,7 +299,7 @@ bool CxVideoModel::changeLoadBDMode(int mode)
 
 bool CxVideoModel::removeBDItem(CxVideoModelItem*& nextFocus)
 {
-    nextFocus = removeFirstLevelItems(CxVideoModelItem::Type_BDItem);
+    removeItems(bdMadeItems(), nextFocus);
     QFFBDInfoWrapper::resetBDCache();
     return true;
 }

@@ -86,9 +86,10 @@ CxVideoView::CxVideoView(QWidget* parent)
     }
     m_pOperationDelegate = new CxVideoItemOperationDelegate(this);
     m_pOperationDelegate->setVideoView(this);
-    // New row heights are laid out once the announcing is over.
-    connect(m_pInputDelegate, &QAbstractItemDelegate::sizeHintChanged, this, &QAbstractItemView::doItemsLayout,
-            Qt::QueuedConnection);
+    // New row heights are laid out once the announcing is over: one layout
+    // for all the rows announced, since a disc brings thousands at once and
+    // a layout per row would cost the square of their number.
+    connect(m_pInputDelegate, &QAbstractItemDelegate::sizeHintChanged, this, [this] { scheduleDelayedItemsLayout(); });
 
     setContextMenuPolicy(Qt::CustomContextMenu);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -21,12 +21,12 @@ QString withoutTrailingSlash(QString path)
 
 // A block device is optical when the kernel calls its SCSI type 5 (CD/DVD)
 // or names it as it names optical drives.
-bool isOpticalDevice(const QString& device)
+bool isOpticalDevice(const QString& device, const QString& sysBlockDir = QStringLiteral("/sys/class/block"))
 {
     const QString name = QFileInfo(device).fileName();
     if (!device.startsWith(QLatin1String("/dev/")) || name.isEmpty())
         return false;
-    QFile type(QStringLiteral("/sys/class/block/%1/device/type").arg(name));
+    QFile type(QStringLiteral("%1/%2/device/type").arg(sysBlockDir, name));
     if (type.open(QIODevice::ReadOnly) && type.readAll().trimmed() == "5")
         return true;
     return name.startsWith(QLatin1String("sr"));
@@ -49,6 +49,7 @@ public:
     QList<Volume> volumes() const override
     {
         QList<Volume> list;
+        QStringList mounted;
         for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
             if (!storage.isValid())
                 continue;
@@ -59,8 +60,9 @@ public:
             v.optical = isOpticalDevice(v.device);
             v.discReady = v.optical && storage.isReady() && driveHasDisc(v.device);
             list.append(v);
+            mounted << v.device;
         }
-        return list;
+        return list + unmountedOpticalDrives(QStringLiteral("/sys/class/block"), mounted);
     }
 };
 
@@ -85,6 +87,23 @@ bool OmDriveTable::volumeOf(const QString& path, Volume* volume) const
         }
     }
     return best >= 0;
+}
+
+QList<OmDriveTable::Volume> OmDriveTable::unmountedOpticalDrives(const QString& sysBlockDir,
+                                                                 const QStringList& mountedDevices)
+{
+    QList<Volume> drives;
+    const QStringList names = QDir(sysBlockDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        Volume v;
+        v.device = QStringLiteral("/dev/") + name;
+        if (mountedDevices.contains(v.device) || !isOpticalDevice(v.device, sysBlockDir))
+            continue;
+        v.root = v.device;
+        v.optical = true;
+        drives.append(v);
+    }
+    return drives;
 }
 
 OmDriveTable* OmDriveTable::current()

@@ -27,6 +27,12 @@ public:
     // path itself or one of its folders. False when none holds it.
     bool volumeOf(const QString& path, Volume* volume) const;
 
+    // The optical drives named under a sysfs block folder (normally
+    // /sys/class/block) whose device is not among mountedDevices: empty
+    // drives, or discs not mounted. Such a drive has no mount root, so its
+    // root is its device ("/dev/sr0"); it never reports a disc.
+    static QList<Volume> unmountedOpticalDrives(const QString& sysBlockDir, const QStringList& mountedDevices);
+
     // The table in use: the system's unless a test set another. Not owned.
     static OmDriveTable* current();
     static void setCurrent(OmDriveTable* table);

@@ -37,23 +37,26 @@ bool OmFileUtils::openLocalFolder(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
-namespace {
-
-bool hasRootFolder(const QString& root, const QString& name)
+QString OmFileUtils::folderInAnyCase(const QString& dir, const QString& name)
 {
-    const QDir dir(root);
-    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList folders = QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& folder : folders)
         if (folder.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+            return folder;
+    return QString();
 }
 
-bool discInDrive(const QString& path, const char* folder)
+namespace {
+
+bool discInDrive(const QString& path, std::initializer_list<const char*> folders)
 {
     OmDriveTable::Volume volume;
-    return OmDriveTable::current()->volumeOf(path, &volume) && volume.optical && volume.discReady
-           && hasRootFolder(volume.root, QLatin1String(folder));
+    if (!OmDriveTable::current()->volumeOf(path, &volume) || !volume.optical || !volume.discReady)
+        return false;
+    for (const char* folder : folders)
+        if (!OmFileUtils::folderInAnyCase(volume.root, QLatin1String(folder)).isEmpty())
+            return true;
+    return false;
 }
 
 } // namespace
@@ -66,12 +69,13 @@ bool OmFileUtils::isCDDriver(const QString& path)
 
 bool OmFileUtils::isDVDDiscInDriver(const QString& path)
 {
-    return discInDrive(path, "VIDEO_TS");
+    return discInDrive(path, { "VIDEO_TS" });
 }
 
 bool OmFileUtils::isBDDiscInDriver(const QString& path)
 {
-    return discInDrive(path, "BDMV");
+    // A disc recorded with only BDAV is read as a Blu-ray as well.
+    return discInDrive(path, { "BDMV", "BDAV" });
 }
 
 QString OmFileUtils::getCDVolumeName(const QString& path)

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -46,6 +47,9 @@ private slots:
     void replaceQuestion();
     void failures();
     void newVersionBox();
+    void entriesBelongToTheList();
+    void removalsLeaveNothingBehind_data();
+    void removalsLeaveNothingBehind();
 
 private:
     bool load(const QString& path, int mode, bool ask = true);
@@ -217,6 +221,79 @@ void TestCxAddBD::newVersionBox()
     QVERIFY(hints[3].startsWith(QLatin1String("3. Blu-ray movie maybe the new Blu-ray version")));
     QCOMPARE(catcher.urls, QList<QUrl> { QUrl(QStringLiteral("https://support.example.org/bd")) });
     QCOMPARE(m_model->rowCount(), 0);
+}
+
+void TestCxAddBD::entriesBelongToTheList()
+{
+    for (int mode : { 1, 0 }) {
+        QVERIFY(load(m_disc, mode));
+        CxVideoModelItem* disc = m_model->getBDItem();
+        QVERIFY(disc);
+        QCOMPARE(disc->itemCount(), 2);
+        for (int row = 0; row < disc->itemCount(); ++row) {
+            CxVideoModelItem* entry = disc->item(row);
+            // Moved with the disc entry and taken in by the list, parts and all.
+            QCOMPARE(entry->parent(), static_cast<QObject*>(disc));
+            QCOMPARE(entry->thread(), QThread::currentThread());
+            QCOMPARE(entry->model(), m_model.get());
+            for (CxVideoModelItem* part : entry->findChildren<CxVideoModelItem*>())
+                QCOMPARE(part->model(), m_model.get());
+            QCOMPARE(entry->profileIndex(), f.profile());
+            QVERIFY(entry->outputItem(0, false));
+        }
+        CxVideoModelItem* next = nullptr;
+        m_model->clearBDModel(next);
+    }
+}
+
+void TestCxAddBD::removalsLeaveNothingBehind_data()
+{
+    QTest::addColumn<bool>("clearAll");
+    QTest::addColumn<QString>("then");
+    for (const bool clearAll : { true, false })
+        for (const char* then : { "load again", "mode switch", "disc leaves", "list ends" })
+            QTest::addRow("%s, %s", clearAll ? "clear all" : "row removed", then) << clearAll << QString(then);
+}
+
+void TestCxAddBD::removalsLeaveNothingBehind()
+{
+    QFETCH(bool, clearAll);
+    QFETCH(QString, then);
+    // Both modes loaded: the playlists listed, the stream files kept aside.
+    QVERIFY(load(m_disc, 1));
+    OmModalScript::pushDialogAction(runUntilClosed());
+    QVERIFY(m_model->changeLoadBDMode(0));
+    QVERIFY(m_model->changeLoadBDMode(1));
+    CxVideoModelItem* next = nullptr;
+    if (clearAll) {
+        QVERIFY(m_model->removeAll());
+        // Nothing kept to switch to, no path to load again from.
+        QCOMPARE(m_model->bdLoadMode(), -1);
+    } else {
+        QVERIFY(m_model->removeIndex(m_model->index(0, 0), next));
+    }
+    QCOMPARE(m_model->rowCount(), 0);
+    QVERIFY(!m_model->hasBDItem());
+    OmModalScript::clear();
+
+    if (then == QLatin1String("load again")) {
+        QVERIFY(load(m_disc, 1));
+        // Nothing of the disc was listed: no replace question.
+        QCOMPARE(dialogsShown(), QStringList { QStringLiteral("CxAddDVDProcessingDlg") });
+        QCOMPARE(rowNames(m_model->index(0, 0)), (QStringList { "Playlist_2", "Playlist_800" }));
+    } else if (then == QLatin1String("mode switch")) {
+        // A removed row leaves the other mode's entry of the disc to switch to.
+        QCOMPARE(m_model->changeLoadBDMode(0), !clearAll);
+        QCOMPARE(rowNames(), clearAll ? QStringList() : QStringList { QStringLiteral("MYBD") });
+        QVERIFY(OmModalScript::log().isEmpty());
+    } else if (then == QLatin1String("disc leaves")) {
+        m_model->clearBDModel(next);
+        QCOMPARE(m_model->rowCount(), 0);
+        QCOMPARE(m_model->bdLoadMode(), -1);
+    }
+    // The list's end deletes what is left, once (the sanitizer build tells).
+    f.dropModel();
+    f.makeModel();
 }
 
 QTEST_MAIN(TestCxAddBD)

@@ -6,6 +6,10 @@
 #include "cxdvdparsermodedlg.h"
 #include "cxdvdtitleitem.h"
 #include "cxloaddvdthread.h"
+#include "cxmergeditem.h"
+#include "cxtrimitem.h"
+#include "cxtrimmediaitem.h"
+#include "cxvideoitem.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitemcontainer.h"
 #include "disclistfixture.h"
@@ -56,6 +60,7 @@ private slots:
     void cancelBeforeAnyTitle();
     void progressDialogOnlyAsksToCancel();
     void discLeavingTheDrive();
+    void discMadeEntriesAndTheReader();
 
 private:
     bool load(const QString& folder, int mode, bool showModes = false);
@@ -267,6 +272,12 @@ void TestCxAddDVD::failuresAndRefusals()
     QCOMPARE(box.kind, QStringLiteral("information"));
     QCOMPARE(box.title, QStringLiteral("Load DVD Failed"));
     QCOMPARE(box.text, QStringLiteral("No valid title found."));
+    // The same in lower case is still a VIDEO_TS folder, not a drive fault.
+    const QString bareLower = m_dir.filePath(QStringLiteral("barelower"));
+    QDir().mkpath(bareLower + "/video_ts");
+    QVERIFY(QFile::copy(m_disc + "/VIDEO_TS/VIDEO_TS.IFO", bareLower + "/video_ts/video_ts.ifo"));
+    QVERIFY(!load(bareLower, 1));
+    QCOMPARE(OmModalScript::log().last().text, QStringLiteral("No valid title found."));
 
     // No IFO at all, no trailing separator, too few separators: nothing is asked or shown.
     OmModalScript::clear();
@@ -364,6 +375,60 @@ void TestCxAddDVD::discLeavingTheDrive()
     QVERIFY(!load(m_disc, 1));
     QCOMPARE(m_model->rowCount(), 0);
     QVERIFY(!OmFileUtils::isDVDDiscInDriver(m_disc + "/"));
+}
+
+void TestCxAddDVD::discMadeEntriesAndTheReader()
+{
+    QVERIFY(load(m_disc, 1));
+    const QString path = m_dir.filePath(QStringLiteral("clip.mp4"));
+    QVERIFY(QFileInfo::exists(path) || copyMedia(QStringLiteral("h264_aac.mp4"), path));
+    auto* file = new CxVideoItem(m_model.get(), nullptr);
+    QString error;
+    QVERIFY(file->initFromFile(path, error, false, f.profile()));
+    QVERIFY(m_model->rootItem()->insertItemNotify(file, -1));
+    const QModelIndex disc = m_model->index(0, 0);
+    const QModelIndex title = m_model->index(0, 0, disc);
+    // A merged entry of the first title and the file, one of both titles, and
+    // a trim entry cut from a chapter.
+    QVERIFY(m_model->appendMergedItem({ title, m_model->index(1, 0) }));
+    QVERIFY(m_model->appendMergedItem({ title, m_model->index(1, 0, disc) }));
+    const QModelIndex chapters = m_model->index(m_model->rowCount(title) - 1, 0, title);
+    CxVideoModelItem* chapter = m_model->itemByModelIndex(m_model->index(1, 0, chapters));
+    auto* trim = new CxTrimItem(m_model.get(), nullptr);
+    QVERIFY(trim->initFromMediaItem(chapter, true, f.profile()));
+    auto* segment = new CxTrimMediaItem(m_model.get(), trim);
+    segment->setParentItem(trim);
+    QVERIFY(segment->initFromMediaItem(chapter, 0.2, 1.2, f.profile()));
+    trim->appendItem(segment);
+    QVERIFY(m_model->appendTrimItem(trim));
+    QCOMPARE(rowNames(), (QStringList { "MYDISC", "clip", "Merge", "Merge(1)", trim->name() }));
+
+    // The DVD row goes; what was made from it keeps the reader.
+    CxVideoModelItem* next = nullptr;
+    QVERIFY(m_model->removeIndex(disc, next));
+    QVERIFY(m_model->hasDVDItem());
+    QVERIFY(m_model->dvdReader());
+
+    // Loading another DVD asks, and Yes takes every DVD-made entry out.
+    OmModalScript::clear();
+    OmModalScript::pushButton(QMessageBox::Yes);
+    QVERIFY(load(m_disc, 1));
+    QCOMPARE(OmModalScript::log().first().kind, QStringLiteral("question"));
+    QCOMPARE(rowNames(), (QStringList { "clip", "Merge", "MYDISC" }));
+    QCOMPARE(rowNames(m_model->index(1, 0)).first(), QStringLiteral("clip"));
+
+    // The disc leaving: nothing made from it stays, the reader goes, and the
+    // next DVD is loaded without the question.
+    QVERIFY(m_model->removeDVDItem(next));
+    QCOMPARE(rowNames(), (QStringList { "clip", "Merge" }));
+    QVERIFY(!m_model->dvdReader());
+    OmModalScript::clear();
+    QVERIFY(load(m_disc, 1));
+    QCOMPARE(OmModalScript::log().first().kind, QStringLiteral("dialog"));
+    QVERIFY(m_model->dvdReader());
+    // Clearing the list releases it too.
+    QVERIFY(m_model->removeAll());
+    QVERIFY(!m_model->dvdReader());
 }
 
 QTEST_MAIN(TestCxAddDVD)

@@ -1,4 +1,6 @@
-// Folder checks of the shell: writability is tried for real.
+// Folder checks of the shell: writability is tried for real; optical drives
+// through a mount table and a sysfs folder of the test's own.
+#include "omdrivetable.h"
 #include "omfileutils.h"
 #include "testhome.h"
 
@@ -13,6 +15,7 @@ private slots:
     void writable_data();
     void writable();
     void openFolderOnlyForFolders();
+    void emptyDrivesAndDiscKinds();
 
 private:
     TestHome m_home;
@@ -58,6 +61,66 @@ void TstFileUtils::openFolderOnlyForFolders()
     QFile f(trace);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(f.readAll()), "folder: " + m_home.path("out/sub") + "\n");
+}
+
+namespace {
+
+class FakeDriveTable : public OmDriveTable
+{
+public:
+    QList<Volume> volumes() const override { return list; }
+    QList<Volume> list;
+};
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+void TstFileUtils::emptyDrivesAndDiscKinds()
+{
+    // sr0 is mounted, sr1 empty, sdc an optical drive by its SCSI type, sda a disk.
+    const QString sys = m_home.path("sys/class/block");
+    QVERIFY(writeFile(sys + "/sr0/device/type", "5\n"));
+    QVERIFY(writeFile(sys + "/sr1/device/type", "5\n"));
+    QVERIFY(writeFile(sys + "/sdc/device/type", "5\n"));
+    QVERIFY(writeFile(sys + "/sda/device/type", "0\n"));
+    QVERIFY(writeFile(sys + "/loop0/size", "0\n"));
+    const QList<OmDriveTable::Volume> empty = OmDriveTable::unmountedOpticalDrives(sys, { "/dev/sr0", "/dev/sda1" });
+    QStringList roots;
+    for (const OmDriveTable::Volume& v : empty) {
+        roots << v.root;
+        QVERIFY(v.optical);
+        QVERIFY(!v.discReady);
+        QCOMPARE(v.device, v.root);
+    }
+    QCOMPARE(roots, (QStringList { "/dev/sdc", "/dev/sr1" }));
+
+    // A disc of either Blu-ray kind, with folders in any case; the empty drive
+    // is listed and holds nothing.
+    const QString bdav = m_home.path("discs/bdav");
+    const QString dvd = m_home.path("discs/dvd");
+    QVERIFY(QDir().mkpath(bdav + "/BDAV/STREAM"));
+    QVERIFY(QDir().mkpath(dvd + "/video_ts"));
+    FakeDriveTable drives;
+    drives.list = { { bdav, "/dev/sr0", "HOME", true, true }, { dvd, "/dev/sr2", QString(), true, true } };
+    drives.list += empty.mid(1);
+    OmDriveTable::setCurrent(&drives);
+    QVERIFY(OmFileUtils::isBDDiscInDriver(bdav + "/"));
+    QVERIFY(!OmFileUtils::isDVDDiscInDriver(bdav + "/"));
+    QVERIFY(OmFileUtils::isDVDDiscInDriver(dvd + "/"));
+    QVERIFY(!OmFileUtils::isBDDiscInDriver(dvd + "/"));
+    QCOMPARE(OmFileUtils::getCDDrivers(), (QStringList { bdav + "/", dvd + "/", "/dev/sr1/" }));
+    QVERIFY(OmFileUtils::isCDDriver("/dev/sr1/"));
+    QVERIFY(!OmFileUtils::isDVDDiscInDriver("/dev/sr1/"));
+    QVERIFY(!OmFileUtils::isBDDiscInDriver("/dev/sr1/"));
+    QCOMPARE(OmFileUtils::folderInAnyCase(dvd, "VIDEO_TS"), QStringLiteral("video_ts"));
+    QCOMPARE(OmFileUtils::folderInAnyCase(dvd, "BDMV"), QString());
+    OmDriveTable::setCurrent(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TstFileUtils)

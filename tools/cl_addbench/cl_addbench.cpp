@@ -8,8 +8,16 @@
 //
 //   cl_addbench [--files N] [--folder DIR] [--keep]
 //
-// Needs ffmpeg for the one clip it copies N times. Run from the build tree
+// With --bd-streams N it loads instead a generated Blu-ray folder of N stream
+// files (links to one clip) in stream-file mode, and prints the load's time,
+// its peak memory and how long a cancel takes to end a second load:
+//
+//   cl_addbench --bd-streams 10000 [--folder DIR] [--keep]
+//
+// Needs ffmpeg for the one clip it copies N times (and python3 for the
+// Blu-ray folder). Run from the build tree
 // (bin/), or with TRANSCODER_DATA_DIR naming the data folder.
+#include "cxbditem.h"
 #include "cxprofilemodel.h"
 #include "cxvideomodel.h"
 #include "ommodalscript.h"
@@ -26,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -34,6 +43,8 @@
 
 #include <algorithm>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -129,6 +140,124 @@ double probeAll(const QStringList& paths)
     return clock.nsecsElapsed() / 1e9;
 }
 
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QString();
+    return QStringLiteral("ok");
+}
+
+// A Blu-ray folder whose one clip is linked under streams numbers, each with
+// its clip information: the shape of a disc's stream folder, without its size.
+// The clip's playlist is long enough to be listed in playlist mode.
+bool makeBluRay(const QString& root, int streams)
+{
+    const QString clip = root + QStringLiteral(".clip.m2ts");
+    if (run(QStringLiteral("ffmpeg"),
+            { "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",
+              "testsrc2=size=160x120:rate=25", "-f", "lavfi", "-i", "sine=sample_rate=48000", "-t", "12", "-c:v",
+              "mpeg2video", "-c:a", "ac3", "-ac", "2", "-streamid", "0:0x1011", "-streamid", "1:0x1100",
+              "-mpegts_m2ts_mode", "1", "-f", "mpegts", clip })
+            .isEmpty())
+        return false;
+    QDir(root).removeRecursively();
+    QDir().mkpath(root);
+    const bool made = !run(QStringLiteral("python3"),
+                           { QStringLiteral(TRANSCODER_FIXTURE_SCRIPTS "/mkbdmv.py"), root, clip, "1", "0" })
+                           .isEmpty();
+    QFile::remove(clip);
+    if (!made)
+        return false;
+    const QString stream = root + QStringLiteral("/BDMV/STREAM/%1.m2ts");
+    const QString info = root + QStringLiteral("/BDMV/CLIPINF/%1.clpi");
+    const auto number = [](int n) { return QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')); };
+    for (int n = 1; n < streams; ++n) {
+        for (const QString& pattern : { stream, info }) {
+            const QByteArray from = QFile::encodeName(pattern.arg(number(0)));
+            const QByteArray to = QFile::encodeName(pattern.arg(number(n)));
+            if (::link(from.constData(), to.constData()) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Loads root in stream-file mode; with cancelAfterMs >= 0 the dialog is
+// cancelled that long after it shows, and cancelMs tells how long it then
+// took until the load returned.
+int loadStreams(CxProfileModel& catalogue, QWidget* parent, const QString& root, int cancelAfterMs,
+                double* seconds, double* cancelMs, double* listedMb = nullptr)
+{
+    CxVideoModel model;
+    static const char* const columns[] = { CxVideoModelItem::cxvideo_column_name,
+                                           CxVideoModelItem::cxvideo_column_output, nullptr };
+    model.setShownColumns(columns);
+    model.setProfileModel(&catalogue);
+    QTreeView view(parent);
+    view.setModel(&model);
+    view.resize(800, 600);
+    view.show();
+    QElapsedTimer clock, cancelClock;
+    OmModalScript::pushDialogAction([&](QDialog* dialog) {
+        QEventLoop loop;
+        QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+        if (cancelAfterMs >= 0)
+            QTimer::singleShot(cancelAfterMs, dialog, [&, dialog] {
+                cancelClock.start();
+                dialog->reject();
+            });
+        if (dialog->isVisible())
+            loop.exec();
+    });
+    // A cancelled load with entries still lists them; one without says so.
+    OmModalScript::pushButton(QMessageBox::Ok);
+    clock.start();
+    model.appendBD(root, false, catalogue.defaultIndex(), parent, 0, true);
+    *seconds = clock.nsecsElapsed() / 1e9;
+    if (listedMb)
+        *listedMb = statusMb("VmRSS:");
+    // Until the list shows what was loaded before the cancel.
+    if (cancelClock.isValid())
+        *cancelMs = cancelClock.nsecsElapsed() / 1e6;
+    OmModalScript::clear();
+    CxVideoModelItem* disc = model.getBDItem();
+    return disc ? disc->itemCount() : 0;
+}
+
+int benchBluRay(CxProfileModel& catalogue, const QString& folder, int streams, QTextStream& out)
+{
+    const QString root = folder + QStringLiteral("/BLURAY");
+    QElapsedTimer clock;
+    clock.start();
+    if (!makeBluRay(root, streams)) {
+        out << "cl_addbench: could not make the Blu-ray folder (are ffmpeg and python3 installed?)\n";
+        return 1;
+    }
+    const double makeSeconds = clock.nsecsElapsed() / 1e9;
+    QWidget parent;
+    OmModalScript::setEnabled(true);
+    const double before = statusMb("VmRSS:");
+    double seconds = 0, cancelMs = -1, cancelledSeconds = 0, listed = 0;
+    const int rows = loadStreams(catalogue, &parent, root, -1, &seconds, &cancelMs, &listed);
+    const double peak = peakRssMb();
+    const double afterList = statusMb("VmRSS:");
+    const int cancelledRows = loadStreams(catalogue, &parent, root, 2000, &cancelledSeconds, &cancelMs);
+
+    out << "stream_files   " << streams << "   (folder made in " << QString::number(makeSeconds, 'f', 1) << " s)\n";
+    out << "rows           " << rows << "\n";
+    out << "load_s         " << QString::number(seconds, 'f', 2) << "   (goal 60)\n";
+    out << "peak_rss_mb    " << QString::number(peak, 'f', 1) << "   (goal 600; "
+        << QString::number(before, 'f', 1) << " before, " << QString::number(listed, 'f', 1) << " listed, "
+        << QString::number(afterList, 'f', 1) << " after the list went)\n";
+    out << "per_entry_kb   " << QString::number((peak - before) * 1024.0 / std::max(1, rows), 'f', 1) << "\n";
+    out << "cancel_ms      " << QString::number(cancelMs, 'f', 1) << "   (goal 1000; " << cancelledRows
+        << " entries listed after " << QString::number(cancelledSeconds, 'f', 1) << " s)\n";
+    return rows == streams ? 0 : 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -143,7 +272,10 @@ int main(int argc, char** argv)
     const QCommandLineOption folderOption(QStringLiteral("folder"), QStringLiteral("Where the files go."),
                                           QStringLiteral("DIR"));
     const QCommandLineOption keepOption(QStringLiteral("keep"), QStringLiteral("Keep the generated files."));
-    parser.addOptions({ filesOption, folderOption, keepOption });
+    const QCommandLineOption bdOption(QStringLiteral("bd-streams"),
+                                      QStringLiteral("Load a Blu-ray folder of N stream files instead."),
+                                      QStringLiteral("N"));
+    parser.addOptions({ filesOption, folderOption, keepOption, bdOption });
     parser.process(app);
     QTextStream out(stdout);
 
@@ -151,15 +283,6 @@ int main(int argc, char** argv)
     scratch.setAutoRemove(!parser.isSet(keepOption));
     const QString folder = parser.isSet(folderOption) ? parser.value(folderOption) : scratch.path();
     QDir().mkpath(folder);
-    const int files = std::max(1, parser.value(filesOption).toInt());
-    QStringList paths;
-    if (!makeFolder(folder, files, paths)) {
-        out << "cl_addbench: could not make the media (is ffmpeg installed?)\n";
-        return 1;
-    }
-
-    // Both runs read the files from the page cache, and the engine is loaded.
-    probeAll(paths.mid(0, 50));
 
     CxProfileModel catalogue;
     OmResourceMgr* resources = OmResourceMgr::instance();
@@ -169,6 +292,18 @@ int main(int argc, char** argv)
         out << "cl_addbench: cannot read the catalogue " << resources->profileDBPath() << "\n";
         return 1;
     }
+    if (parser.isSet(bdOption))
+        return benchBluRay(catalogue, folder, std::max(1, parser.value(bdOption).toInt()), out);
+
+    const int files = std::max(1, parser.value(filesOption).toInt());
+    QStringList paths;
+    if (!makeFolder(folder, files, paths)) {
+        out << "cl_addbench: could not make the media (is ffmpeg installed?)\n";
+        return 1;
+    }
+
+    // Both runs read the files from the page cache, and the engine is loaded.
+    probeAll(paths.mid(0, 50));
     CxVideoModel model;
     static const char* const columns[] = { CxVideoModelItem::cxvideo_column_name,
                                            CxVideoModelItem::cxvideo_column_trimmed_length,
