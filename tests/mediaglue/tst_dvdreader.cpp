@@ -1,8 +1,12 @@
 // The DVD reader and "udvd:" probes over the generated two-title DVD, as a
 // folder, as its VIDEO_TS folder, as a lower-case copy and as an ISO image:
 // titles, chapters and streams per parse mode, the ids the probes give the
-// same streams, cancelling, and nothing written to standard output.
+// same streams, cancelling, and nothing written to standard output. Damaged
+// and doctored copies fail to load and to probe without harm, the disc reader
+// program reads a disc once for a load and its probes, and a reader that
+// hangs or crashes is a failed load.
 #include "mediaglue.h"
+#include "discdamage.h"
 #include "mgtext.h"
 #include "qffdvdinfowrapper.h"
 #include "treecopy.h"
@@ -10,6 +14,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -67,6 +72,10 @@ private slots:
     void notADvd();
     void cancelStopsTheLoad();
     void nothingOnStandardOutput();
+    void damagedCopiesFail_data();
+    void damagedCopiesFail();
+    void readOnceForALoadAndItsProbes();
+    void readerThatHangsOrCrashes();
 };
 
 void TestDvdReader::titlesByMode_data()
@@ -222,6 +231,107 @@ void TestDvdReader::nothingOnStandardOutput()
     QCOMPARE(child.exitCode(), 0);
     const QByteArray out = child.readAllStandardOutput();
     QVERIFY2(!out.contains("css") && !out.contains("libdvdread") && !out.contains("libdvdnav"), out.constData());
+}
+
+void TestDvdReader::damagedCopiesFail_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("VIDEO_TS.IFO cut at 2048") << "cut 2048 VIDEO_TS.IFO";
+    QTest::newRow("VIDEO_TS.IFO cut at 3000") << "cut 3000 VIDEO_TS.IFO";
+    QTest::newRow("VIDEO_TS.IFO cut at 4095") << "cut 4095 VIDEO_TS.IFO";
+    QTest::newRow("VTS_01_0.IFO a FIFO") << "fifo 0 VTS_01_0.IFO";
+    QTest::newRow("a VOB a FIFO") << "fifo 0 VTS_01_1.VOB";
+    QTest::newRow("VIDEO_TS.BUP a FIFO") << "fifo 0 VIDEO_TS.BUP";
+}
+
+void TestDvdReader::damagedCopiesFail()
+{
+    QFETCH(QString, damage);
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("disc"));
+    QVERIFY(copyTree(fixture(QStringLiteral("dvd")), root));
+    const QStringList words = damage.split(QLatin1Char(' '));
+    const QString file = root + QStringLiteral("/VIDEO_TS/") + words[2];
+    if (words[0] == QLatin1String("cut"))
+        QVERIFY(QFile::resize(file, words[1].toInt()));
+    else
+        QVERIFY(discdamage::replaceByFifo(file));
+    QElapsedTimer clock;
+    clock.start();
+    QFFDVDInfoWrapper reader;
+    QVERIFY(!reader.loadDVD(root + QLatin1Char('/')));
+    QVERIFY(!reader.load_ifo(1));
+    AVFileMediaInfo info;
+    QVERIFY(!QFFPreviewWrapper::GetFileInfo(QStringLiteral("udvd:%1//1").arg(root), &info));
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// The reader program runs once for a load and the probes after it, and again
+// once a structure file changed.
+void TestDvdReader::readOnceForALoadAndItsProbes()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("disc"));
+    QVERIFY(copyTree(fixture(QStringLiteral("dvd")), root));
+    const QString runs = dir.filePath(QStringLiteral("runs"));
+    const QString counting = dir.filePath(QStringLiteral("counting-reader"));
+    QVERIFY(discdamage::writeScript(counting, "echo run >> '" + QFile::encodeName(runs) + "'\nexec '"
+                                                  + QFile::encodeName(Mediaglue::discReaderProgram()) + "' \"$@\""));
+    const auto runCount = [&] {
+        QFile file(runs);
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    };
+    Mediaglue::setDiscReaderProgram(counting);
+    QFFDVDInfoWrapper reader;
+    QVERIFY(reader.loadDVD(root + QLatin1Char('/')));
+    QVERIFY(reader.load_ifo(1));
+    AVFileMediaInfo info;
+    for (const char* title : { "1", "2", "1:2" })
+        QVERIFY(QFFPreviewWrapper::GetFileInfo(QStringLiteral("udvd:%1//%2").arg(root, QLatin1String(title)), &info));
+    const int afterLoad = runCount();
+    // A changed IFO is read again before this process opens it.
+    QFile ifo(root + QStringLiteral("/VIDEO_TS/VTS_01_0.IFO"));
+    QVERIFY(ifo.open(QIODevice::ReadWrite));
+    const QByteArray bytes = ifo.readAll();
+    ifo.seek(0);
+    ifo.write(bytes + QByteArray(2048, '\0'));
+    ifo.close();
+    QVERIFY(QFFPreviewWrapper::GetFileInfo(QStringLiteral("udvd:%1//2").arg(root), &info));
+    Mediaglue::setDiscReaderProgram(QString());
+    QCOMPARE(afterLoad, 1);
+    QCOMPARE(runCount(), 2);
+}
+
+void TestDvdReader::readerThatHangsOrCrashes()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("disc"));
+    QVERIFY(copyTree(fixture(QStringLiteral("dvd")), root));
+    const QString crashing = dir.filePath(QStringLiteral("crashing-reader"));
+    QVERIFY(discdamage::writeScript(crashing, "echo 'D 1'\nkill -SEGV $$"));
+    const QString hanging = dir.filePath(QStringLiteral("hanging-reader"));
+    QVERIFY(discdamage::writeScript(hanging, "echo 'P 1 1'\nexec sleep 60"));
+
+    Mediaglue::setDiscReaderProgram(crashing);
+    QFFDVDInfoWrapper reader;
+    QVERIFY(!reader.loadDVD(root + QLatin1Char('/')));
+    AVFileMediaInfo info;
+    QVERIFY(!QFFPreviewWrapper::GetFileInfo(QStringLiteral("udvd:%1//1").arg(root), &info));
+
+    Mediaglue::setDiscReaderProgram(hanging);
+    QElapsedTimer clock;
+    std::thread canceller([&] {
+        QThread::msleep(300);
+        clock.start();
+        reader.setUserCanceled(true);
+    });
+    QVERIFY(!reader.loadDVD(root + QLatin1Char('/')));
+    const qint64 took = clock.elapsed();
+    canceller.join();
+    Mediaglue::setDiscReaderProgram(QString());
+    QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+    reader.setUserCanceled(false);
+    QVERIFY(reader.loadDVD(root + QLatin1Char('/')));
 }
 
 QTEST_GUILESS_MAIN(TestDvdReader)
