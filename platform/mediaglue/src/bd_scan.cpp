@@ -122,8 +122,7 @@ BdScan BdScan::read(bluray* disc, const QString& root, const std::function<void(
                 const CLPI_PROG& program = info->program.progs[p];
                 for (int k = 0; k < program.num_streams; ++k) {
                     const CLPI_PROG_STREAM& stream = program.streams[k];
-                    const BDStreamInfo record
-                        = bdStreamRecord(stream.pid, bdCodecName(stream.coding_type), languageOf(stream.lang));
+                    const BDStreamInfo record = bdStreamRecord(stream.pid, bdCodecName(stream.coding_type), languageOf(stream.lang));
                     if (isBdVideo(stream.coding_type))
                         ++s.video;
                     else if (isBdAudio(stream.coding_type))
