@@ -11,6 +11,7 @@
 #include "qffdvdinfowrapper.h"
 #include "treecopy.h"
 
+#include <QtEndian>
 #include <QtTest>
 
 #include <QDir>
@@ -76,6 +77,7 @@ private slots:
     void damagedCopiesFail();
     void readOnceForALoadAndItsProbes();
     void readerThatHangsOrCrashes();
+    void repeatedCellsPlayOnce();
 };
 
 void TestDvdReader::titlesByMode_data()
@@ -332,6 +334,40 @@ void TestDvdReader::readerThatHangsOrCrashes()
     QVERIFY2(took < 1000, qPrintable(QString::number(took)));
     reader.setUserCanceled(false);
     QVERIFY(reader.loadDVD(root + QLatin1Char('/')));
+}
+
+// A chain that plays one cell twice: the title is its distinct cells, in
+// every mode, and the chapter that only replays plays nothing.
+void TestDvdReader::repeatedCellsPlayOnce()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("disc"));
+    QVERIFY(copyTree(fixture(QStringLiteral("dvd")), root));
+    QFile ifo(root + QStringLiteral("/VIDEO_TS/VTS_01_0.IFO"));
+    QVERIFY(ifo.open(QIODevice::ReadWrite));
+    QByteArray bytes = ifo.readAll();
+    const auto u32 = [&](qsizetype at) { return qFromBigEndian<quint32>(bytes.constData() + at); };
+    const auto u16 = [&](qsizetype at) { return qFromBigEndian<quint16>(bytes.constData() + at); };
+    const qsizetype chains = qsizetype(u32(0xCC)) * 2048;
+    const qsizetype chain = chains + u32(chains + 8 + 4);
+    const qsizetype cells = chain + u16(chain + 0xE8);
+    QCOMPARE(int(uchar(bytes[chain + 3])), 3);
+    bytes.replace(cells + 24, 24, bytes.mid(cells, 24)); // the second cell is the first again
+    ifo.seek(0);
+    ifo.write(bytes);
+    ifo.close();
+
+    for (int mode : { 1, 2, 3 }) {
+        QFFDVDInfoWrapper reader;
+        QVERIFY(reader.loadDVD(root + QLatin1Char('/')));
+        reader.set_parse_mode(mode);
+        QVERIFY(reader.load_ifo(1));
+        const QString id = mode == 2 ? QStringLiteral("1001") : QStringLiteral("1");
+        QCOMPARE(titleText(reader, 0), id + QStringLiteral(" 4.08s [1.92 0.00 2.16]"));
+    }
+    AVFileMediaInfo info;
+    QVERIFY(QFFPreviewWrapper::GetFileInfo(QStringLiteral("udvd:%1//1").arg(root), &info));
+    QVERIFY2(qAbs(info.duration - 4.08) < 0.05, qPrintable(QString::number(info.duration)));
 }
 
 QTEST_GUILESS_MAIN(TestDvdReader)
