@@ -183,7 +183,11 @@ bool walkDisc(const QString& root, DiscKind kind, Walk* walk)
         const QByteArray at = folder.isEmpty() ? path : path + '/' + folder;
         if (!folder.isEmpty()) {
             struct stat sub;
-            if (!statEntry(at, &sub) || !S_ISDIR(sub.st_mode)) {
+            if (!statEntry(at, &sub)) {
+                walk->why = QStringLiteral("%1 cannot be read").arg(QFile::decodeName(at));
+                return false;
+            }
+            if (!S_ISDIR(sub.st_mode)) {
                 walk->why = QStringLiteral("%1 is %2").arg(QFile::decodeName(at), kindText(sub));
                 return false;
             }
