@@ -77,6 +77,7 @@ QString CxLoadBDThread::resultMessage()
 void CxLoadBDThread::userCanceled()
 {
     m_bCanceled.store(true);
+    m_pReader->setUserCanceled(true);
 }
 
 void CxLoadBDThread::fail(const QString& text)

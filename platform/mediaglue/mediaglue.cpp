@@ -1,6 +1,7 @@
 #include "mediaglue.h"
 
 #include "src/bd_info.h"
+#include "src/discguard.h"
 
 #include "encoders.h"
 
@@ -34,6 +35,16 @@ bool Mediaglue::isCPVideoCodecExist(const char* codecName)
 bool Mediaglue::isCPVideoCodecExist(const QString& codecName)
 {
     return isCPVideoCodecExist(codecName.toUtf8().constData());
+}
+
+void Mediaglue::setDiscReaderProgram(const QString& path)
+{
+    mg::DiscGuard::setReaderProgram(path);
+}
+
+QString Mediaglue::discReaderProgram()
+{
+    return mg::DiscGuard::readerProgram();
 }
 
 void Mediaglue::unLoadSEPlugin()

@@ -23,4 +23,9 @@ public:
 
     // Releases what the engine keeps between calls; there are no plug-ins to unload.
     static void unLoadSEPlugin();
+
+    // The program that reads the structures of discs before this process
+    // opens them; empty for the one installed beside the program.
+    static void setDiscReaderProgram(const QString& path);
+    static QString discReaderProgram();
 };

@@ -2,73 +2,70 @@
 
 #include "mgtext.h"
 #include "qffpreviewwrapper.h"
+#include "src/avlog.h"
 #include "src/bd_info.h"
+#include "src/bd_scan.h"
+#include "src/discguard.h"
 
 #include <QFileInfo>
 
-#include <libbluray/bluray.h>
-#include <libbluray/clpi_data.h>
-
+#include <atomic>
 #include <set>
 #include <vector>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 using mg::BdDiscs;
+using mg::BdScan;
 
-namespace {
-
-BDStreamInfo streamRecord(int pid, const char* codec, const QByteArray& language)
-{
-    BDStreamInfo info;
-    mgClear(info);
-    info.stream_id = pid;
-    mgSetText(info.codec, QByteArray(codec));
-    mgSetText(info.lang, language);
-    return info;
-}
-
-QByteArray languageOf(const char* lang, int size)
-{
-    return QByteArray(lang, int(qstrnlen(lang, size)));
-}
-
-// The first clip's streams: those a playlist starts with.
-const BLURAY_CLIP_INFO* firstClip(void* handle)
-{
-    const auto* title = static_cast<const BLURAY_TITLE_INFO*>(handle);
-    return title && title->clip_count > 0 ? &title->clips[0] : nullptr;
-}
-
-bool fillFrom(const BLURAY_STREAM_INFO* streams, int count, int i, BDStreamInfo* info)
-{
-    if (!info || !streams || i < 0 || i >= count)
-        return false;
-    const BLURAY_STREAM_INFO& s = streams[i];
-    *info = streamRecord(s.pid, mg::bdCodecName(s.coding_type), languageOf(reinterpret_cast<const char*>(s.lang), 4));
-    return true;
-}
-
-} // namespace
-
+// The disc is read by the disc reader program; this process keeps its records.
 struct QFFBDInfoWrapper::Private
 {
-    QString root;
-    bluray* disc = nullptr;
+    BdScan scan;
+    bool loaded = false;
     QStringList playlists;
     std::set<void*> open;
     int fileVideo = 0;
     std::vector<BDStreamInfo> fileAudio;
     std::vector<BDStreamInfo> fileSubtitles;
+    std::atomic<bool> cancelled { false };
 
+    bool read(const QString& path)
+    {
+        const mg::DiscGuard::Result read = mg::DiscGuard::vet(path, mg::DiscKind::BluRay, &cancelled);
+        if (!read.ok) {
+            if (!cancelled.load())
+                mg::logLine(AV_LOG_ERROR, "%s: Blu-ray not loaded: %s", qUtf8Printable(path), qUtf8Printable(read.why));
+            return false;
+        }
+        return scan.fromText(read.records);
+    }
     void closeDisc()
     {
-        for (void* handle : open)
-            bd_free_title_info(static_cast<BLURAY_TITLE_INFO*>(handle));
         open.clear();
-        BdDiscs::giveBack(root, disc);
-        disc = nullptr;
+        loaded = false;
+        scan = BdScan();
         playlists.clear();
     }
+    const BdScan::Streams* playlist(void* handle) const
+    {
+        return open.count(handle) ? static_cast<const BdScan::Streams*>(handle) : nullptr;
+    }
 };
+
+namespace {
+
+bool fillFrom(const std::vector<BDStreamInfo>* streams, int i, BDStreamInfo* info)
+{
+    if (!info || !streams || i < 0 || i >= int(streams->size()))
+        return false;
+    *info = (*streams)[size_t(i)];
+    return true;
+}
+
+} // namespace
 
 QFFBDInfoWrapper::QFFBDInfoWrapper(QObject* parent)
     : QObject(parent)
@@ -76,27 +73,19 @@ QFFBDInfoWrapper::QFFBDInfoWrapper(QObject* parent)
 {
 }
 
-QFFBDInfoWrapper::~QFFBDInfoWrapper()
-{
-    d->closeDisc();
-}
+QFFBDInfoWrapper::~QFFBDInfoWrapper() = default;
 
 bool QFFBDInfoWrapper::openBDDisc(const QString& path)
 {
     d->closeDisc();
-    d->root = path;
-    d->disc = BdDiscs::lease(path);
-    if (!d->disc)
+    if (!d->read(path) || !d->scan.detected) {
+        d->closeDisc();
         return false;
-    // Duplicates are left out; the loader applies its own length rule.
-    const uint32_t count = bd_get_titles(d->disc, TITLES_RELEVANT, 0);
-    for (uint32_t i = 0; i < count; ++i) {
-        BLURAY_TITLE_INFO* info = bd_get_title_info(d->disc, i, 0);
-        if (!info)
-            continue;
-        d->playlists << QStringLiteral("%1.mpls").arg(info->playlist, 5, 10, QLatin1Char('0'));
-        bd_free_title_info(info);
     }
+    d->loaded = true;
+    // Duplicates are left out; the loader applies its own length rule.
+    for (const BdScan::Streams& s : d->scan.playlists)
+        d->playlists << QStringLiteral("%1.mpls").arg(s.number, 5, 10, QLatin1Char('0'));
     return true;
 }
 
@@ -115,57 +104,53 @@ bool QFFBDInfoWrapper::openPlaylist(const QString& id, PlaylistHandle& handle)
     handle = nullptr;
     bool ok = false;
     const int number = id.section(QLatin1Char('.'), 0, 0).toInt(&ok);
-    if (!d->disc || !ok || number < 0)
+    const BdScan::Streams* playlist = d->loaded && ok ? d->scan.playlist(number) : nullptr;
+    if (!playlist)
         return false;
-    BLURAY_TITLE_INFO* info = bd_get_playlist_info(d->disc, uint32_t(number), 0);
-    if (!info)
-        return false;
-    d->open.insert(info);
-    handle = info;
+    handle = const_cast<BdScan::Streams*>(playlist);
+    d->open.insert(handle);
     return true;
 }
 
 double QFFBDInfoWrapper::getPlaylistDuration(PlaylistHandle handle)
 {
-    if (!d->open.count(handle))
-        return 0.0;
-    return double(static_cast<BLURAY_TITLE_INFO*>(handle)->duration) / 90000.0;
+    const BdScan::Streams* s = d->playlist(handle);
+    return s ? s->seconds : 0.0;
 }
 
 void QFFBDInfoWrapper::closePlaylist(PlaylistHandle handle)
 {
-    if (d->open.erase(handle))
-        bd_free_title_info(static_cast<BLURAY_TITLE_INFO*>(handle));
+    d->open.erase(handle);
 }
 
 int QFFBDInfoWrapper::getPlaylistVideoStreamCount(PlaylistHandle handle)
 {
-    const BLURAY_CLIP_INFO* clip = d->open.count(handle) ? firstClip(handle) : nullptr;
-    return clip ? clip->video_stream_count : 0;
+    const BdScan::Streams* s = d->playlist(handle);
+    return s ? s->video : 0;
 }
 
 int QFFBDInfoWrapper::getPlaylistAudioStreamCount(PlaylistHandle handle)
 {
-    const BLURAY_CLIP_INFO* clip = d->open.count(handle) ? firstClip(handle) : nullptr;
-    return clip ? clip->audio_stream_count : 0;
+    const BdScan::Streams* s = d->playlist(handle);
+    return s ? int(s->audio.size()) : 0;
 }
 
 int QFFBDInfoWrapper::getPlaylistSubtitleStreamCount(PlaylistHandle handle)
 {
-    const BLURAY_CLIP_INFO* clip = d->open.count(handle) ? firstClip(handle) : nullptr;
-    return clip ? clip->pg_stream_count : 0;
+    const BdScan::Streams* s = d->playlist(handle);
+    return s ? int(s->subtitles.size()) : 0;
 }
 
 bool QFFBDInfoWrapper::getPlaylistAudioStreamInfo(PlaylistHandle handle, int i, StreamInfo_s* info)
 {
-    const BLURAY_CLIP_INFO* clip = d->open.count(handle) ? firstClip(handle) : nullptr;
-    return clip && fillFrom(clip->audio_streams, clip->audio_stream_count, i, info);
+    const BdScan::Streams* s = d->playlist(handle);
+    return s && fillFrom(&s->audio, i, info);
 }
 
 bool QFFBDInfoWrapper::getPlaylistSubtitleStreamInfo(PlaylistHandle handle, int i, StreamInfo_s* info)
 {
-    const BLURAY_CLIP_INFO* clip = d->open.count(handle) ? firstClip(handle) : nullptr;
-    return clip && fillFrom(clip->pg_streams, clip->pg_stream_count, i, info);
+    const BdScan::Streams* s = d->playlist(handle);
+    return s && fillFrom(&s->subtitles, i, info);
 }
 
 bool QFFBDInfoWrapper::openBDFile(const QString& path, const QString& fileName)
@@ -176,34 +161,31 @@ bool QFFBDInfoWrapper::openBDFile(const QString& path, const QString& fileName)
     if (!ok || clip < 0)
         return false;
     const QString number = QStringLiteral("%1").arg(clip, 5, 10, QLatin1Char('0'));
-    QString base = path;
-    while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
-        base.chop(1);
+    const QString base = mg::cleanDiscRoot(path);
     for (const char* folder : { "BDMV", "BDAV" }) {
         const QString clpi = QStringLiteral("%1/%2/CLIPINF/%3.clpi").arg(base, QLatin1String(folder), number);
         if (!QFileInfo(clpi).isFile())
             continue;
-        clpi_cl* info = bd_read_clpi(QFile::encodeName(clpi).constData());
-        if (!info)
-            continue;
-        for (int p = 0; p < info->program.num_prog && p < 1; ++p) {
-            const CLPI_PROG& program = info->program.progs[p];
-            for (int s = 0; s < program.num_streams; ++s) {
-                const CLPI_PROG_STREAM& stream = program.streams[s];
-                const BDStreamInfo record = streamRecord(stream.pid, mg::bdCodecName(stream.coding_type),
-                                                         languageOf(stream.lang, 4));
-                if (mg::isBdVideo(stream.coding_type))
-                    ++d->fileVideo;
-                else if (mg::isBdAudio(stream.coding_type))
-                    d->fileAudio.push_back(record);
-                else if (mg::isBdSubtitle(stream.coding_type))
-                    d->fileSubtitles.push_back(record);
-            }
+        // The records of the whole disc are read once and kept for its other files.
+        if (!d->loaded) {
+            if (!d->read(base))
+                return false;
+            d->loaded = true;
         }
-        bd_free_clpi(info);
+        const BdScan::Streams* s = d->scan.clip(clip);
+        if (!s)
+            continue;
+        d->fileVideo = s->video;
+        d->fileAudio = s->audio;
+        d->fileSubtitles = s->subtitles;
         return true;
     }
     // No clip information: the file's own streams.
+    QString why;
+    if (!mg::DiscGuard::filesAreRegular(base, mg::DiscKind::BluRay, &why)) {
+        mg::logLine(AV_LOG_ERROR, "%s: Blu-ray not loaded: %s", qUtf8Printable(base), qUtf8Printable(why));
+        return false;
+    }
     for (const char* folder : { "BDMV", "BDAV" }) {
         const QString m2ts = QStringLiteral("%1/%2/STREAM/%3.m2ts").arg(base, QLatin1String(folder), number);
         if (!QFileInfo(m2ts).isFile())
@@ -213,9 +195,9 @@ bool QFFBDInfoWrapper::openBDFile(const QString& path, const QString& fileName)
             return false;
         d->fileVideo = probed.video_count;
         for (int i = 0; i < std::min(probed.audio_count, 64); ++i)
-            d->fileAudio.push_back(streamRecord(probed.audios[i].audio_id, mgText(probed.audios[i].codec).constData(), "und"));
+            d->fileAudio.push_back(mg::bdStreamRecord(probed.audios[i].audio_id, mgText(probed.audios[i].codec), "und"));
         for (int i = 0; i < std::min(probed.subtitle_count, 64); ++i)
-            d->fileSubtitles.push_back(streamRecord(probed.subtitles[i].subtitle_id, "", "und"));
+            d->fileSubtitles.push_back(mg::bdStreamRecord(probed.subtitles[i].subtitle_id, QByteArray(), "und"));
         return true;
     }
     return false;
@@ -257,6 +239,11 @@ void QFFBDInfoWrapper::closeBDFile()
     d->fileVideo = 0;
     d->fileAudio.clear();
     d->fileSubtitles.clear();
+}
+
+void QFFBDInfoWrapper::setUserCanceled(bool canceled)
+{
+    d->cancelled.store(canceled);
 }
 
 void QFFBDInfoWrapper::initBDCache(bool enable)

@@ -22,7 +22,9 @@ public:
     explicit QFFBDInfoWrapper(QObject* parent = nullptr);
     ~QFFBDInfoWrapper() override;
 
-    // False when path holds no readable Blu-ray.
+    // Has the disc reader program read the disc's structures. False when path
+    // holds no readable Blu-ray, when a file of the disc is no regular file,
+    // when the reader crashed or hung, or when cancelled.
     bool openBDDisc(const QString& path);
     int getPlaylistCount();
     // "00800.mpls"; empty out of range.
@@ -45,6 +47,9 @@ public:
     bool getBDFileAudioStreamInfo(int i, StreamInfo_s* info);
     bool getBDFileSubtitleStreamInfo(int i, StreamInfo_s* info);
     void closeBDFile();
+
+    // Makes a running call end early; callable from any thread.
+    void setUserCanceled(bool canceled);
 
     // The process keeps opened discs for the next reader while this is on.
     static void initBDCache(bool enable);

@@ -1,93 +1,43 @@
 #include "qffdvdinfowrapper.h"
 
 #include "mgtext.h"
+#include "src/avlog.h"
+#include "src/discguard.h"
 #include "src/dvd_info.h"
+#include "src/dvd_scan.h"
 
 #include <atomic>
 #include <vector>
 
-using mg::DvdDisc;
-using mg::DvdTitle;
+extern "C" {
+#include <libavutil/log.h>
+}
 
+using mg::DvdScan;
+
+// The disc is read by the disc reader program; this process keeps its records.
 struct QFFDVDInfoWrapper::Private
 {
-    DvdDisc disc;
+    DvdScan scan;
+    bool loaded = false;
     int mode = mg::DvdNavigator;
     int titleSet = 0;
-    std::vector<DvdTitle> titles;
+    std::vector<const DvdScan::Title*> titles;
     std::atomic<bool> cancelled { false };
 
-    const DvdTitle* title(int index) const
+    const DvdScan::Title* title(int index) const
     {
-        return index >= 0 && index < int(titles.size()) ? &titles[size_t(index)] : nullptr;
+        return index >= 0 && index < int(titles.size()) ? titles[size_t(index)] : nullptr;
     }
-    pgc_t* chain(int index)
+    const DvdScan::Streams* streams(int index) const
     {
-        const DvdTitle* t = title(index);
-        return t ? mg::titleChain(disc.titleSet(t->titleSet), t->pgcNumber) : nullptr;
-    }
-    ifo_handle_t* set(int index)
-    {
-        const DvdTitle* t = title(index);
-        return t ? disc.titleSet(t->titleSet) : nullptr;
+        const DvdScan::Title* t = title(index);
+        if (!t)
+            return nullptr;
+        const auto it = scan.streams.find({ t->titleSet, t->pgcNumber });
+        return it == scan.streams.end() ? nullptr : &it->second;
     }
 };
-
-namespace {
-
-// The streams a title plays are those its chain enables.
-std::vector<int> enabledAudio(const pgc_t* pgc)
-{
-    std::vector<int> streams;
-    for (int k = 0; pgc && k < 8; ++k)
-        if (pgc->audio_control[k] & 0x8000)
-            streams.push_back(k);
-    return streams;
-}
-
-std::vector<int> enabledSubpictures(const pgc_t* pgc)
-{
-    std::vector<int> streams;
-    for (int k = 0; pgc && k < 32; ++k)
-        if (pgc->subp_control[k] & 0x80000000u)
-            streams.push_back(k);
-    return streams;
-}
-
-QByteArray languageCode(int type, uint16_t code)
-{
-    if (type != 1 || code == 0)
-        return QByteArray();
-    const char text[2] = { char(code >> 8), char(code & 0xff) };
-    return QByteArray(text, 2);
-}
-
-int audioFormat(int ifoFormat)
-{
-    switch (ifoFormat) {
-    case 0: return 1; // AC-3
-    case 2: return 2; // MPEG-1
-    case 3: return 3; // MPEG-2 extended
-    case 4: return 4; // LPCM
-    case 6: return 5; // DTS
-    default: return 0;
-    }
-}
-
-// The ids the programme-stream demuxer gives the same streams.
-int audioStreamId(int ifoFormat, int physical)
-{
-    switch (ifoFormat) {
-    case 0: return 0x80 + physical;
-    case 6: return 0x88 + physical;
-    case 4: return 0xA0 + physical;
-    case 2:
-    case 3: return 0x1C0 + physical;
-    default: return 0x80 + physical;
-    }
-}
-
-} // namespace
 
 QFFDVDInfoWrapper::QFFDVDInfoWrapper(QObject* parent)
     : QObject(parent)
@@ -105,21 +55,30 @@ bool QFFDVDInfoWrapper::authorizeDVD(const QString&)
 bool QFFDVDInfoWrapper::loadDVD(const QString& path)
 {
     releaseSrc();
-    if (d->cancelled.load() || !d->disc.open(path))
+    if (d->cancelled.load())
         return false;
-    const int sets = d->disc.titleSetCount();
-    for (int n = 1; n <= sets; ++n) {
+    const mg::DiscGuard::Result read = mg::DiscGuard::vet(path, mg::DiscKind::Dvd, &d->cancelled);
+    if (!read.ok) {
+        if (!d->cancelled.load())
+            mg::logLine(AV_LOG_ERROR, "%s: DVD not loaded: %s", qUtf8Printable(path), qUtf8Printable(read.why));
+        return false;
+    }
+    if (d->cancelled.load() || !d->scan.fromText(read.records) || d->scan.titleSets < 1) {
+        releaseSrc();
+        return false;
+    }
+    for (int n = 1; n <= d->scan.titleSets; ++n) {
         if (d->cancelled.load()) {
             releaseSrc();
             return false;
         }
-        emit displayDVDMenu(n, sets);
-        d->disc.titleSet(n); // opened once here, kept for load_ifo
+        emit displayDVDMenu(n, d->scan.titleSets);
     }
     if (d->cancelled.load()) {
         releaseSrc();
         return false;
     }
+    d->loaded = true;
     return true;
 }
 
@@ -132,10 +91,12 @@ bool QFFDVDInfoWrapper::load_ifo(int titleSet)
 {
     d->titles.clear();
     d->titleSet = 0;
-    if (!d->disc.isOpen() || !d->disc.titleSet(titleSet))
+    if (!d->loaded || !d->scan.video.count(titleSet))
         return false;
     d->titleSet = titleSet;
-    d->titles = d->disc.titlesOfSet(titleSet, d->mode, &d->cancelled);
+    for (const DvdScan::Title& t : d->scan.titles)
+        if (t.mode == d->mode && t.titleSet == titleSet)
+            d->titles.push_back(&t);
     return true;
 }
 
@@ -146,94 +107,66 @@ int QFFDVDInfoWrapper::get_title_num()
 
 int QFFDVDInfoWrapper::get_title_id(int index)
 {
-    const DvdTitle* t = d->title(index);
+    const DvdScan::Title* t = d->title(index);
     return t ? t->id : -1;
 }
 
 double QFFDVDInfoWrapper::get_title_time(int index)
 {
-    const DvdTitle* t = d->title(index);
+    const DvdScan::Title* t = d->title(index);
     return t ? t->seconds : 0.0;
 }
 
 int QFFDVDInfoWrapper::get_title_parts_num(int index)
 {
-    const DvdTitle* t = d->title(index);
+    const DvdScan::Title* t = d->title(index);
     return t ? int(t->parts.size()) : 0;
 }
 
 double QFFDVDInfoWrapper::get_title_part_time(int index, int part)
 {
-    const DvdTitle* t = d->title(index);
+    const DvdScan::Title* t = d->title(index);
     if (!t || part < 0 || part >= int(t->parts.size()))
         return 0.0;
-    return t->parts[size_t(part)].seconds;
+    return t->parts[size_t(part)];
 }
 
 bool QFFDVDInfoWrapper::get_video_info(dvd_video_info_s* info)
 {
-    ifo_handle_t* set = d->disc.titleSet(d->titleSet);
-    if (!info || !set)
+    const auto it = d->scan.video.find(d->titleSet);
+    if (!info || !d->loaded || it == d->scan.video.end())
         return false;
-    const video_attr_t& v = set->vtsi_mat->vts_video_attr;
-    mgClear(*info);
-    info->mpeg_version = v.mpeg_version + 1;
-    info->video_format = v.video_format; // 0 NTSC, 1 PAL
-    info->display_aspect = v.display_aspect_ratio; // 0 4:3, 3 16:9
-    const int height = v.video_format == 1 ? 576 : 480;
-    static const int widths[4] = { 720, 704, 352, 352 };
-    info->width = widths[v.picture_size & 3];
-    info->height = (v.picture_size & 3) == 3 ? height / 2 : height;
-    info->letterboxed = v.letterboxed;
-    info->film_mode = v.film_mode;
+    *info = it->second;
     return true;
 }
 
 int QFFDVDInfoWrapper::get_audio_stream_cnt(int index)
 {
-    return int(enabledAudio(d->chain(index)).size());
+    const DvdScan::Streams* s = d->streams(index);
+    return s ? int(s->audio.size()) : 0;
 }
 
 bool QFFDVDInfoWrapper::get_audio_stream_info(int index, int stream, dvd_audio_info_s* info)
 {
-    const pgc_t* pgc = d->chain(index);
-    ifo_handle_t* set = d->set(index);
-    const std::vector<int> streams = enabledAudio(pgc);
-    if (!info || !set || stream < 0 || stream >= int(streams.size()))
+    const DvdScan::Streams* s = d->streams(index);
+    if (!info || !s || stream < 0 || stream >= int(s->audio.size()))
         return false;
-    const int k = streams[size_t(stream)];
-    const audio_attr_t& a = set->vtsi_mat->vts_audio_attr[k];
-    const int physical = (pgc->audio_control[k] >> 8) & 7;
-    mgClear(*info);
-    info->format = audioFormat(a.audio_format);
-    info->channels = a.channels + 1;
-    info->sample_frequency = a.sample_frequency == 1 ? 96000 : 48000;
-    info->stream_id = audioStreamId(a.audio_format, physical);
-    mgSetText(info->lang, languageCode(a.lang_type, a.lang_code));
+    *info = s->audio[size_t(stream)];
     return true;
 }
 
 int QFFDVDInfoWrapper::get_subp_stream_cnt(int index)
 {
-    return int(enabledSubpictures(d->chain(index)).size());
+    const DvdScan::Streams* s = d->streams(index);
+    return s ? int(s->subpictures.size()) : 0;
 }
 
 bool QFFDVDInfoWrapper::get_subp_stream_info(int index, int stream, dvd_subtitle_info_s* info)
 {
-    const pgc_t* pgc = d->chain(index);
-    ifo_handle_t* set = d->set(index);
-    const std::vector<int> streams = enabledSubpictures(pgc);
-    if (!info || !set || stream < 0 || stream >= int(streams.size()))
+    const DvdScan::Streams* s = d->streams(index);
+    if (!info || !s || stream < 0 || stream >= int(s->subpictures.size()))
         return false;
-    const int k = streams[size_t(stream)];
-    const uint32_t control = pgc->subp_control[k];
-    // Wide titles show the stream numbered for 16:9, the others the 4:3 one.
-    const bool wide = set->vtsi_mat->vts_video_attr.display_aspect_ratio == 3;
-    const int physical = wide ? (control >> 16) & 0x1f : (control >> 24) & 0x1f;
-    const subp_attr_t& s = set->vtsi_mat->vts_subp_attr[k];
-    mgClear(*info);
-    info->stream_id = 0x20 + physical;
-    mgSetText(info->lang, languageCode(s.type, s.lang_code));
+    *info = s->subpictures[size_t(stream)];
     return true;
 }
 
@@ -246,5 +179,6 @@ void QFFDVDInfoWrapper::releaseSrc()
 {
     d->titles.clear();
     d->titleSet = 0;
-    d->disc.close();
+    d->loaded = false;
+    d->scan = DvdScan();
 }

@@ -22,8 +22,9 @@ public:
 
     // Decryption is the disc library's own business: always true.
     bool authorizeDVD(const QString& path);
-    // Opens the disc and checks every title set's IFO, reporting each with
-    // displayDVDMenu. False when it is no DVD, or when cancelled.
+    // Has the disc reader program read every title set's IFO, reporting each
+    // with displayDVDMenu. False when it is no DVD, when a file of the disc
+    // is no regular file, when the reader crashed or hung, or when cancelled.
     bool loadDVD(const QString& path);
     // 1 the disc's title table, 2 every program chain (titles numbered
     // title set * 1000 + chain), 3 the title table without duplicate titles

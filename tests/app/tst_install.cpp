@@ -85,6 +85,7 @@ void TstInstall::treeHoldsTheProgram_data()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("launcher") << "bin/transcoder";
+    QTest::newRow("disc reader") << "bin/transcoder-discreader";
     QTest::newRow("plug-in") << "lib/" PLUGIN_NAME;
     QTest::newRow("catalogue") << "share/transcoder/profile.db";
     QTest::newRow("product file") << "share/transcoder/product.ini";
@@ -105,6 +106,7 @@ void TstInstall::programsFindTheirLibrariesBesideThem_data()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("launcher") << "bin/transcoder";
+    QTest::newRow("disc reader") << "bin/transcoder-discreader";
     QTest::newRow("plug-in") << "lib/" PLUGIN_NAME;
 }
 

@@ -6,13 +6,17 @@
 // Blu-ray folders from the File menu: converting a playlist and a stream
 // file, profiles chosen for their entries, and the list emptied and then
 // loaded again, switched, left by its disc or closed.
+// Damaged and doctored discs give their failure box and the program goes on
+// converting; Cancel ends a load that hangs at once.
 #include "cxprofilebox.h"
 #include "cxprofilemodel.h"
 #include "cxvideomodel.h"
 #include "cxtrimitem.h"
 #include "cxtrimmediaitem.h"
 #include "cxvideomodelitemcontainer.h"
+#include "discdamage.h"
 #include "loadfixture.h"
+#include "mediaglue.h"
 #include "ommodalscript.h"
 #include "omdrivetable.h"
 #include "treecopy.h"
@@ -66,6 +70,10 @@ private slots:
     void bluRayRemovalFollowUps_data();
     void bluRayRemovalFollowUps();
     void discMadeEntriesLeaveWithTheDisc();
+    void damagedDiscFailsAndTheProgramGoesOn_data();
+    void damagedDiscFailsAndTheProgramGoesOn();
+    void cancelEndsAHangingLoad_data();
+    void cancelEndsAHangingLoad();
 
 private:
     // Loads the DVD through the submenu's action of the first drive.
@@ -616,6 +624,158 @@ void TstMainDiscs::discMadeEntriesLeaveWithTheDisc()
     QCOMPARE(mergedRows.filter(QStringLiteral("clip")).size(), 1);
     QCOMPARE(mergedRows.filter(QStringLiteral("Title")), QStringList());
     QVERIFY(!boxes.contains(QStringLiteral("question")));
+void TstMainDiscs::damagedDiscFailsAndTheProgramGoesOn_data()
+{
+    QTest::addColumn<bool>("bluRay");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("VIDEO_TS.IFO cut") << false << "cut VIDEO_TS/VIDEO_TS.IFO"
+                                      << "Failed to load DVD.";
+    QTest::newRow("VTS_01_0.IFO a FIFO") << false << "fifo VIDEO_TS/VTS_01_0.IFO"
+                                         << "Failed to load DVD.";
+    QTest::newRow("playlist without play items") << true << "empty BDMV/PLAYLIST/00800.mpls"
+                                                 << "Failed to load Blu-ray.";
+    QTest::newRow("playlist a FIFO") << true << "fifo BDMV/PLAYLIST/00001.mpls"
+                                     << "Failed to load Blu-ray.";
+}
+
+void TstMainDiscs::damagedDiscFailsAndTheProgramGoesOn()
+{
+    QFETCH(bool, bluRay);
+    QFETCH(QString, damage);
+    QFETCH(QString, failure);
+    const QString root = m_home.path("media/damaged_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    QDir(root).removeRecursively();
+    QVERIFY(copyTree(QStringLiteral(TRANSCODER_FIXTURE_DIR) + (bluRay ? "/bd" : "/dvd"), root));
+    const QString how = damage.section(QLatin1Char(' '), 0, 0);
+    const QString file = root + QLatin1Char('/') + damage.section(QLatin1Char(' '), 1);
+    if (how == QLatin1String("cut"))
+        QVERIFY(QFile::resize(file, 3000));
+    else if (how == QLatin1String("fifo"))
+        QVERIFY(discdamage::replaceByFifo(file));
+    else
+        QVERIFY(discdamage::emptyPlaylist(file));
+    if (bluRay)
+        m_drives.list.append({ root, QStringLiteral("/dev/sr2"), QStringLiteral("DAMAGED"), true, true });
+    else
+        m_drives.list[0].root = root;
+
+    const QString destination = m_home.path("out/after_%1").arg(how);
+    QDir(destination).removeRecursively();
+    QDir().mkpath(destination);
+    qint64 failedAfter = -1;
+    QString box, done;
+    bool listed = true;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 OmModalScript::clear();
+                 QElapsedTimer clock;
+                 clock.start();
+                 if (bluRay) {
+                     auto* menu = frame->findChild<QMenu*>(QStringLiteral("menuLoadBD"));
+                     emit menu->aboutToShow();
+                     OmModalScript::pushDialogAction(runUntilClosed());
+                     menu->actions().last()->trigger();
+                     listed = model->getBDItem() != nullptr;
+                 } else {
+                     listed = loadFromMenu(frame);
+                 }
+                 failedAfter = clock.elapsed();
+                 for (const OmModalScript::Entry& entry : OmModalScript::log())
+                     if (entry.kind == QLatin1String("information"))
+                         box = entry.text;
+
+                 // The program goes on: a file converts.
+                 OmModalScript::clear();
+                 OmModalScript::pushDialogAction(runUntilClosed());
+                 auto* profiles = frame->findChild<CxProfileBox*>(QStringLiteral("cmbProfile"));
+                 model->appendFiles({ QStringLiteral(TRANSCODER_FIXTURE_DIR "/h264_aac.mp4") }, false,
+                                    profiles->currentItemIndex(), frame);
+                 QVERIFY(spinUntil([model] { return model->rowCount() >= 1; }));
+                 frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
+                 OmModalScript::clear();
+                 OmModalScript::pushDialogAction([](QDialog* d) {
+                     QPointer<QDialog> guard(d);
+                     spinUntil([&] { return !guard || !guard->isVisible(); });
+                 });
+                 OmModalScript::pushButton(QMessageBox::Ok);
+                 frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
+                 for (const OmModalScript::Entry& entry : OmModalScript::log())
+                     if (entry.kind == QLatin1String("message"))
+                         done = entry.text;
+                 // A list left with entries asks to be kept on quitting.
+                 while (model->rowCount() > 0) {
+                     CxVideoModelItem* entry = model->itemByModelIndex(model->index(0, 0));
+                     model->rootItem()->removeItemNotify(entry);
+                     delete entry;
+                 }
+             }),
+             0);
+    QVERIFY(!listed);
+    QCOMPARE(box, failure);
+    QVERIFY2(failedAfter < 10000, qPrintable(QString::number(failedAfter)));
+    QCOMPARE(done, QStringLiteral("Conversion is completed."));
+    const QStringList outputs = QDir(destination).entryList(QDir::Files);
+    QCOMPARE(outputs.size(), 1);
+    QVERIFY(QFileInfo(QDir(destination).filePath(outputs.first())).size() > 1000);
+}
+
+void TstMainDiscs::cancelEndsAHangingLoad_data()
+{
+    QTest::addColumn<bool>("bluRay");
+    QTest::newRow("DVD") << false;
+    QTest::newRow("Blu-ray") << true;
+}
+
+// A disc reader that never answers stands for a disc the libraries hang on.
+void TstMainDiscs::cancelEndsAHangingLoad()
+{
+    QFETCH(bool, bluRay);
+    const QString hanging = m_home.path("hanging-reader");
+    QVERIFY(discdamage::writeScript(hanging, "exec sleep 60"));
+    // A copy of its own, which no reader has read in this process before.
+    const QString root = m_home.path(bluRay ? "media/hanging_bd" : "media/hanging_dvd");
+    QDir(root).removeRecursively();
+    QVERIFY(copyTree(bluRay ? m_bluRay : m_disc, root));
+    Mediaglue::setDiscReaderProgram(hanging);
+    if (bluRay)
+        m_drives.list.append({ root, QStringLiteral("/dev/sr2"), QStringLiteral("FEATURE"), true, true });
+    else
+        m_drives.list[0].root = root;
+    qint64 cancelTook = -1;
+    bool listed = true;
+    QCOMPARE(ProgramHarness::run([&](QWidget* frame) {
+                 auto* model = frame->findChild<CxVideoModel*>();
+                 OmModalScript::clear();
+                 QElapsedTimer clock;
+                 const auto cancelLater = [&](QDialog* d) {
+                     QPointer<QDialog> guard(d);
+                     QTest::qWait(500);
+                     clock.start();
+                     if (auto* cancel = d->findChild<QAbstractButton*>(QStringLiteral("btnCancel")))
+                         cancel->click();
+                     spinUntil([&] { return !guard || !guard->isVisible(); });
+                     cancelTook = clock.elapsed();
+                 };
+                 if (bluRay) {
+                     auto* menu = frame->findChild<QMenu*>(QStringLiteral("menuLoadBD"));
+                     emit menu->aboutToShow();
+                     OmModalScript::pushDialogAction(cancelLater);
+                     menu->actions().last()->trigger();
+                     listed = model->getBDItem() != nullptr;
+                 } else {
+                     auto* menu = frame->findChild<QMenu*>(QStringLiteral("menuLoadDVD"));
+                     emit menu->aboutToShow();
+                     OmModalScript::pushDialogAction(OmModalScript::accept());
+                     OmModalScript::pushDialogAction(cancelLater);
+                     menu->actions().first()->trigger();
+                     listed = model->getDVDItem() != nullptr;
+                 }
+             }),
+             0);
+    Mediaglue::setDiscReaderProgram(QString());
+    QVERIFY(!listed);
+    QVERIFY2(cancelTook >= 0 && cancelTook < 1000, qPrintable(QString::number(cancelTook)));
 }
 
 QTEST_MAIN(TstMainDiscs)

@@ -4,12 +4,16 @@
 // without clip information, the disc cache, and playlists converted and
 // previewed.
 #include "convertfixture.h"
+#include "discdamage.h"
 #include "discpreview.h"
+#include "mediaglue.h"
 #include "mgtext.h"
 #include "previewfixture.h"
 #include "qffbdinfowrapper.h"
 #include "treecopy.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -52,6 +56,10 @@ private slots:
     void cancelLeavesNothing();
     void previewPlaysAndSeeks();
     void noSeekingWithoutASeekMap();
+    void damagedCopiesFail_data();
+    void damagedCopiesFail();
+    void lengthsThatDoNotHoldAreLeftOut();
+    void noJavaVmForJavaMenus();
 
 private:
     QTemporaryDir m_dir;
@@ -156,35 +164,36 @@ void TestBdReader::notABluRay()
 
 void TestBdReader::cacheKeepsAndResets()
 {
-    // A disc kept by the cache serves the next reader even when its folder
-    // went away since; a reset drops it, and off, nothing is kept.
+    // A disc kept by the cache serves only the same files: a folder gone, or
+    // a playlist turned into a FIFO since, is refused, cache or not.
     const QString root = m_dir.filePath(QStringLiteral("cached"));
     QVERIFY(copyTree(bdRoot(), root));
+    AVFileMediaInfo info;
     QFFBDInfoWrapper::initBDCache(true);
     {
         QFFBDInfoWrapper reader;
         QVERIFY(reader.openBDDisc(root));
+        QVERIFY(QFFPreviewWrapper::GetFileInfo("ubd:" + root + "/800", &info));
     }
     const QString moved = m_dir.filePath(QStringLiteral("moved"));
     QVERIFY(QDir().rename(root, moved));
     {
         QFFBDInfoWrapper reader;
-        QVERIFY(reader.openBDDisc(root));
+        QVERIFY(!reader.openBDDisc(root));
+        QVERIFY(!QFFPreviewWrapper::GetFileInfo("ubd:" + root + "/800", &info));
     }
-    QFFBDInfoWrapper::resetBDCache();
+    QVERIFY(QDir().rename(moved, root));
+    QVERIFY(QFFPreviewWrapper::GetFileInfo("ubd:" + root + "/800", &info));
+    QVERIFY(discdamage::replaceByFifo(root + "/BDMV/PLAYLIST/00001.mpls"));
     {
         QFFBDInfoWrapper reader;
         QVERIFY(!reader.openBDDisc(root));
+        QVERIFY(!QFFPreviewWrapper::GetFileInfo("ubd:" + root + "/800", &info));
     }
-    QVERIFY(QDir().rename(moved, root));
+    QFFBDInfoWrapper::resetBDCache();
     QFFBDInfoWrapper::initBDCache(false);
-    {
-        QFFBDInfoWrapper reader;
-        QVERIFY(reader.openBDDisc(root));
-    }
-    QVERIFY(QDir().rename(root, moved));
     QFFBDInfoWrapper reader;
-    QVERIFY(!reader.openBDDisc(root));
+    QVERIFY(reader.openBDDisc(bdRoot()));
 }
 
 void TestBdReader::convertsAPlaylist()
@@ -281,6 +290,112 @@ void TestBdReader::noSeekingWithoutASeekMap()
     QVERIFY(run.initialised);
     QVERIFY(run.stopped && !run.failed);
     QVERIFY2(run.last > 11.5, qPrintable(QString::number(run.last)));
+}
+
+void TestBdReader::damagedCopiesFail_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("loads"); // the disc still lists its other playlists
+    QTest::newRow("playlist without play items") << "empty PLAYLIST/00800.mpls" << false;
+    QTest::newRow("index.bdmv a FIFO") << "fifo index.bdmv" << false;
+    QTest::newRow("playlist a FIFO") << "fifo PLAYLIST/00001.mpls" << false;
+    QTest::newRow("clip information a FIFO") << "fifo CLIPINF/00000.clpi" << false;
+    QTest::newRow("stream file a FIFO") << "fifo STREAM/00001.m2ts" << false;
+    QTest::newRow("clip information cut") << "cut CLIPINF/00000.clpi" << true;
+    QTest::newRow("playlist cut") << "cut PLAYLIST/00800.mpls" << true;
+}
+
+void TestBdReader::damagedCopiesFail()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, loads);
+    const QString root = m_dir.filePath(QStringLiteral("damaged_%1").arg(QTest::currentDataTag()));
+    QVERIFY(copyTree(bdRoot(), root));
+    const QString file = root + "/BDMV/" + damage.section(' ', 1);
+    const QString how = damage.section(' ', 0, 0);
+    if (how == "fifo")
+        QVERIFY(discdamage::replaceByFifo(file));
+    else if (how == "cut")
+        QVERIFY(QFile::resize(file, 100));
+    else
+        QVERIFY(discdamage::emptyPlaylist(file));
+    QElapsedTimer clock;
+    clock.start();
+    QFFBDInfoWrapper reader;
+    QCOMPARE(reader.openBDDisc(root), loads);
+    QFFBDInfoWrapper::PlaylistHandle handle = nullptr;
+    QVERIFY(!reader.openPlaylist(QStringLiteral("00800.mpls"), handle));
+    AVFileMediaInfo info;
+    QVERIFY(!QFFPreviewWrapper::GetFileInfo("ubd:" + root + "/800", &info));
+    QCOMPARE(QFFPreviewWrapper::GetFileInfo("ubd:" + root + "/1", &info), loads);
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// A playlist playing one 12 s clip three times claims 36 s its clips do not
+// hold: it is not listed, and not opened by address either.
+void TestBdReader::lengthsThatDoNotHoldAreLeftOut()
+{
+    const QString root = m_dir.filePath(QStringLiteral("looping"));
+    QVERIFY(copyTree(bdRoot(), root));
+    QProcess join;
+    join.start(QStringLiteral("python3"), { QStringLiteral(TRANSCODER_SOURCE_DIR "/tests/fixtures/mkbdmv.py"), root,
+                                            "--join", "3", "0", "0", "0" });
+    QVERIFY(join.waitForFinished(60000) && join.exitCode() == 0);
+    QFFBDInfoWrapper reader;
+    QVERIFY(reader.openBDDisc(root));
+    QStringList ids;
+    for (int i = 0; i < reader.getPlaylistCount(); ++i)
+        ids << reader.getPlaylistID(i);
+    ids.sort();
+    QCOMPARE(ids, (QStringList { "00001.mpls", "00002.mpls", "00800.mpls" }));
+    AVFileMediaInfo info;
+    QVERIFY(!QFFPreviewWrapper::GetFileInfo("ubd:" + root + "/3", &info));
+    QVERIFY(QFFPreviewWrapper::GetFileInfo("ubd:" + root + "/2", &info));
+}
+
+// The disc's first play and its title as Java objects: neither the reader
+// program nor this process loads a Java VM for them.
+void TestBdReader::noJavaVmForJavaMenus()
+{
+    const QString root = m_dir.filePath(QStringLiteral("java"));
+    QVERIFY(copyTree(bdRoot(), root));
+    QFile index(root + "/BDMV/index.bdmv");
+    QVERIFY(index.open(QIODevice::ReadWrite));
+    QByteArray bytes = index.readAll();
+    const int indexes = qFromBigEndian<quint32>(bytes.constData() + 8);
+    for (int object : { indexes + 4, indexes + 4 + 12 + 12 + 2 }) // first play, title 1
+        bytes[object] = char(0x80);
+    index.seek(0);
+    index.write(bytes);
+    index.close();
+
+    if (qEnvironmentVariableIsSet("MG_BD_JAVA_CHILD")) {
+        QFFBDInfoWrapper reader;
+        QVERIFY(reader.openBDDisc(root));
+        AVFileMediaInfo info;
+        QVERIFY(QFFPreviewWrapper::GetFileInfo("ubd:" + root + "/800", &info));
+        return;
+    }
+    // The loader, and the reader program by itself, tell what they load.
+    const auto loadsNoJava = [](const QString& program, const QStringList& args, QProcessEnvironment env) {
+        QProcess child;
+        env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        child.setProcessEnvironment(env);
+        child.start(program, args);
+        if (!child.waitForFinished(60000) || child.exitCode() != 0)
+            return false;
+        bool bluray = false;
+        for (const QByteArray& line : child.readAllStandardError().split('\n')) {
+            bluray = bluray || (line.contains("calling init:") && line.contains("libbluray"));
+            if (line.contains("calling init:") && line.contains("libjvm"))
+                return false;
+        }
+        return bluray;
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QVERIFY(loadsNoJava(Mediaglue::discReaderProgram(), { QStringLiteral("bd"), root }, env));
+    env.insert(QStringLiteral("MG_BD_JAVA_CHILD"), QStringLiteral("1"));
+    QVERIFY(loadsNoJava(QCoreApplication::applicationFilePath(), { QStringLiteral("noJavaVmForJavaMenus") }, env));
 }
 
 QTEST_MAIN(TestBdReader)

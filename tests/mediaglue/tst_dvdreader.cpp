@@ -1,15 +1,21 @@
 // The DVD reader and "udvd:" probes over the generated two-title DVD, as a
 // folder, as its VIDEO_TS folder, as a lower-case copy and as an ISO image:
 // titles, chapters and streams per parse mode, the ids the probes give the
-// same streams, cancelling, and nothing written to standard output.
+// same streams, cancelling, and nothing written to standard output. Damaged
+// and doctored copies fail to load and to probe without harm, the disc reader
+// program reads a disc once for a load and its probes, and a reader that
+// hangs or crashes is a failed load.
 #include "mediaglue.h"
+#include "discdamage.h"
 #include "mgtext.h"
 #include "qffdvdinfowrapper.h"
 #include "treecopy.h"
 
+#include <QtEndian>
 #include <QtTest>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -67,6 +73,11 @@ private slots:
     void notADvd();
     void cancelStopsTheLoad();
     void nothingOnStandardOutput();
+    void damagedCopiesFail_data();
+    void damagedCopiesFail();
+    void readOnceForALoadAndItsProbes();
+    void readerThatHangsOrCrashes();
+    void repeatedCellsPlayOnce();
 };
 
 void TestDvdReader::titlesByMode_data()
@@ -222,6 +233,141 @@ void TestDvdReader::nothingOnStandardOutput()
     QCOMPARE(child.exitCode(), 0);
     const QByteArray out = child.readAllStandardOutput();
     QVERIFY2(!out.contains("css") && !out.contains("libdvdread") && !out.contains("libdvdnav"), out.constData());
+}
+
+void TestDvdReader::damagedCopiesFail_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("VIDEO_TS.IFO cut at 2048") << "cut 2048 VIDEO_TS.IFO";
+    QTest::newRow("VIDEO_TS.IFO cut at 3000") << "cut 3000 VIDEO_TS.IFO";
+    QTest::newRow("VIDEO_TS.IFO cut at 4095") << "cut 4095 VIDEO_TS.IFO";
+    QTest::newRow("VTS_01_0.IFO a FIFO") << "fifo 0 VTS_01_0.IFO";
+    QTest::newRow("a VOB a FIFO") << "fifo 0 VTS_01_1.VOB";
+    QTest::newRow("VIDEO_TS.BUP a FIFO") << "fifo 0 VIDEO_TS.BUP";
+}
+
+void TestDvdReader::damagedCopiesFail()
+{
+    QFETCH(QString, damage);
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("disc"));
+    QVERIFY(copyTree(fixture(QStringLiteral("dvd")), root));
+    const QStringList words = damage.split(QLatin1Char(' '));
+    const QString file = root + QStringLiteral("/VIDEO_TS/") + words[2];
+    if (words[0] == QLatin1String("cut"))
+        QVERIFY(QFile::resize(file, words[1].toInt()));
+    else
+        QVERIFY(discdamage::replaceByFifo(file));
+    QElapsedTimer clock;
+    clock.start();
+    QFFDVDInfoWrapper reader;
+    QVERIFY(!reader.loadDVD(root + QLatin1Char('/')));
+    QVERIFY(!reader.load_ifo(1));
+    AVFileMediaInfo info;
+    QVERIFY(!QFFPreviewWrapper::GetFileInfo(QStringLiteral("udvd:%1//1").arg(root), &info));
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+}
+
+// The reader program runs once for a load and the probes after it, and again
+// once a structure file changed.
+void TestDvdReader::readOnceForALoadAndItsProbes()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("disc"));
+    QVERIFY(copyTree(fixture(QStringLiteral("dvd")), root));
+    const QString runs = dir.filePath(QStringLiteral("runs"));
+    const QString counting = dir.filePath(QStringLiteral("counting-reader"));
+    QVERIFY(discdamage::writeScript(counting, "echo run >> '" + QFile::encodeName(runs) + "'\nexec '"
+                                                  + QFile::encodeName(Mediaglue::discReaderProgram()) + "' \"$@\""));
+    const auto runCount = [&] {
+        QFile file(runs);
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+    };
+    Mediaglue::setDiscReaderProgram(counting);
+    QFFDVDInfoWrapper reader;
+    QVERIFY(reader.loadDVD(root + QLatin1Char('/')));
+    QVERIFY(reader.load_ifo(1));
+    AVFileMediaInfo info;
+    for (const char* title : { "1", "2", "1:2" })
+        QVERIFY(QFFPreviewWrapper::GetFileInfo(QStringLiteral("udvd:%1//%2").arg(root, QLatin1String(title)), &info));
+    const int afterLoad = runCount();
+    // A changed IFO is read again before this process opens it.
+    QFile ifo(root + QStringLiteral("/VIDEO_TS/VTS_01_0.IFO"));
+    QVERIFY(ifo.open(QIODevice::ReadWrite));
+    const QByteArray bytes = ifo.readAll();
+    ifo.seek(0);
+    ifo.write(bytes + QByteArray(2048, '\0'));
+    ifo.close();
+    QVERIFY(QFFPreviewWrapper::GetFileInfo(QStringLiteral("udvd:%1//2").arg(root), &info));
+    Mediaglue::setDiscReaderProgram(QString());
+    QCOMPARE(afterLoad, 1);
+    QCOMPARE(runCount(), 2);
+}
+
+void TestDvdReader::readerThatHangsOrCrashes()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("disc"));
+    QVERIFY(copyTree(fixture(QStringLiteral("dvd")), root));
+    const QString crashing = dir.filePath(QStringLiteral("crashing-reader"));
+    QVERIFY(discdamage::writeScript(crashing, "echo 'D 1'\nkill -SEGV $$"));
+    const QString hanging = dir.filePath(QStringLiteral("hanging-reader"));
+    QVERIFY(discdamage::writeScript(hanging, "echo 'P 1 1'\nexec sleep 60"));
+
+    Mediaglue::setDiscReaderProgram(crashing);
+    QFFDVDInfoWrapper reader;
+    QVERIFY(!reader.loadDVD(root + QLatin1Char('/')));
+    AVFileMediaInfo info;
+    QVERIFY(!QFFPreviewWrapper::GetFileInfo(QStringLiteral("udvd:%1//1").arg(root), &info));
+
+    Mediaglue::setDiscReaderProgram(hanging);
+    QElapsedTimer clock;
+    std::thread canceller([&] {
+        QThread::msleep(300);
+        clock.start();
+        reader.setUserCanceled(true);
+    });
+    QVERIFY(!reader.loadDVD(root + QLatin1Char('/')));
+    const qint64 took = clock.elapsed();
+    canceller.join();
+    Mediaglue::setDiscReaderProgram(QString());
+    QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+    reader.setUserCanceled(false);
+    QVERIFY(reader.loadDVD(root + QLatin1Char('/')));
+}
+
+// A chain that plays one cell twice: the title is its distinct cells, in
+// every mode, and the chapter that only replays plays nothing.
+void TestDvdReader::repeatedCellsPlayOnce()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("disc"));
+    QVERIFY(copyTree(fixture(QStringLiteral("dvd")), root));
+    QFile ifo(root + QStringLiteral("/VIDEO_TS/VTS_01_0.IFO"));
+    QVERIFY(ifo.open(QIODevice::ReadWrite));
+    QByteArray bytes = ifo.readAll();
+    const auto u32 = [&](qsizetype at) { return qFromBigEndian<quint32>(bytes.constData() + at); };
+    const auto u16 = [&](qsizetype at) { return qFromBigEndian<quint16>(bytes.constData() + at); };
+    const qsizetype chains = qsizetype(u32(0xCC)) * 2048;
+    const qsizetype chain = chains + u32(chains + 8 + 4);
+    const qsizetype cells = chain + u16(chain + 0xE8);
+    QCOMPARE(int(uchar(bytes[chain + 3])), 3);
+    bytes.replace(cells + 24, 24, bytes.mid(cells, 24)); // the second cell is the first again
+    ifo.seek(0);
+    ifo.write(bytes);
+    ifo.close();
+
+    for (int mode : { 1, 2, 3 }) {
+        QFFDVDInfoWrapper reader;
+        QVERIFY(reader.loadDVD(root + QLatin1Char('/')));
+        reader.set_parse_mode(mode);
+        QVERIFY(reader.load_ifo(1));
+        const QString id = mode == 2 ? QStringLiteral("1001") : QStringLiteral("1");
+        QCOMPARE(titleText(reader, 0), id + QStringLiteral(" 4.08s [1.92 0.00 2.16]"));
+    }
+    AVFileMediaInfo info;
+    QVERIFY(QFFPreviewWrapper::GetFileInfo(QStringLiteral("udvd:%1//1").arg(root), &info));
+    QVERIFY2(qAbs(info.duration - 4.08) < 0.05, qPrintable(QString::number(info.duration)));
 }
 
 QTEST_GUILESS_MAIN(TestDvdReader)

@@ -69,7 +69,10 @@ bool makeInput(const QString& path)
                      nullptr);
 }
 
-bool runEngine(const CIInput& input, const QString& target, int threads, Timing* t, QString* log)
+} // namespace
+
+bool runEngine(const CIInput& input, const QString& target, int threads, double* wallSeconds, double* cpuSpent,
+               QString* log)
 {
     COOutput out;
     mgClear(out);
@@ -101,10 +104,13 @@ bool runEngine(const CIInput& input, const QString& target, int threads, Timing*
     timer.start();
     converter.Start();
     loop.exec();
-    t->wall = timer.nsecsElapsed() / 1e9;
-    t->cpu = cpuSeconds(RUSAGE_SELF) - cpu;
+    *wallSeconds = timer.nsecsElapsed() / 1e9;
+    if (cpuSpent)
+        *cpuSpent = cpuSeconds(RUSAGE_SELF) - cpu;
     return !failed;
 }
+
+namespace {
 
 bool runCommandLine(const QString& input, const QString& target, int threads, Timing* t)
 {
@@ -223,7 +229,7 @@ int convertBenchmark(const QStringList& arguments)
     for (int i = 0; i < runs; ++i) {
         Timing e, f;
         QString log;
-        if (!runEngine(record, ours, threads, &e, &log)) {
+        if (!runEngine(record, ours, threads, &e.wall, &e.cpu, &log)) {
             std::fprintf(stderr, "mg_bench: our conversion failed:\n%s", qPrintable(log));
             return 1;
         }

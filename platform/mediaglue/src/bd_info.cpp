@@ -1,6 +1,7 @@
 #include "bd_info.h"
 
 #include "avlog.h"
+#include "discguard.h"
 
 #include <QFile>
 
@@ -8,6 +9,7 @@
 #include <libbluray/clpi_data.h>
 
 #include <map>
+#include <string>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -24,7 +26,7 @@ struct Pool
     bool enabled = false;
     int generation = 0;
     std::multimap<QString, bluray*> idle;
-    std::map<bluray*, int> leased; // disc -> generation it was opened in
+    std::map<bluray*, std::pair<int, QString>> leased; // disc -> generation it was opened in, its key
 };
 
 Pool& pool()
@@ -46,7 +48,13 @@ QString cleanRoot(const QString& root)
 bluray* BdDiscs::lease(const QString& root)
 {
     installLogRouting();
-    const QString key = cleanRoot(root);
+    const DiscGuard::Result vetted = DiscGuard::vet(root, DiscKind::BluRay);
+    if (!vetted.ok) {
+        logLine(AV_LOG_ERROR, "%s: Blu-ray not opened: %s", qUtf8Printable(root), qUtf8Printable(vetted.why));
+        return nullptr;
+    }
+    // A disc kept is for the same files only.
+    const QString key = cleanRoot(root) + QLatin1Char('\n') + QString::fromUtf8(vetted.fingerprint);
     Pool& p = pool();
     {
         std::lock_guard<std::mutex> guard(p.lock);
@@ -54,11 +62,11 @@ bluray* BdDiscs::lease(const QString& root)
         if (it != p.idle.end()) {
             bluray* disc = it->second;
             p.idle.erase(it);
-            p.leased[disc] = p.generation;
+            p.leased[disc] = { p.generation, key };
             return disc;
         }
     }
-    bluray* disc = bd_open(QFile::encodeName(key).constData(), nullptr);
+    bluray* disc = openBluRay(root);
     if (!disc)
         return nullptr;
     const BLURAY_DISC_INFO* info = bd_get_disc_info(disc);
@@ -67,13 +75,13 @@ bluray* BdDiscs::lease(const QString& root)
         return nullptr;
     }
     if ((info->aacs_detected && !info->aacs_handled) || (info->bdplus_detected && !info->bdplus_handled))
-        logLine(AV_LOG_WARNING, "%s: encrypted disc; its streams cannot be read", key.toUtf8().constData());
+        logLine(AV_LOG_WARNING, "%s: encrypted disc; its streams cannot be read", qUtf8Printable(root));
     std::lock_guard<std::mutex> guard(p.lock);
-    p.leased[disc] = p.generation;
+    p.leased[disc] = { p.generation, key };
     return disc;
 }
 
-void BdDiscs::giveBack(const QString& root, bluray* disc)
+void BdDiscs::giveBack(const QString&, bluray* disc)
 {
     if (!disc)
         return;
@@ -81,11 +89,12 @@ void BdDiscs::giveBack(const QString& root, bluray* disc)
     {
         std::lock_guard<std::mutex> guard(p.lock);
         const auto it = p.leased.find(disc);
-        const bool current = it != p.leased.end() && it->second == p.generation;
+        const bool current = it != p.leased.end() && it->second.first == p.generation;
+        const QString key = it != p.leased.end() ? it->second.second : QString();
         if (it != p.leased.end())
             p.leased.erase(it);
         if (p.enabled && current) {
-            p.idle.emplace(cleanRoot(root), disc);
+            p.idle.emplace(key, disc);
             return;
         }
     }
@@ -110,6 +119,66 @@ void BdDiscs::reset()
     }
     for (auto& entry : idle)
         bd_close(entry.second);
+}
+
+bluray* openBluRay(const QString& root)
+{
+    installLogRouting();
+    bluray* disc = bd_init();
+    if (!disc)
+        return nullptr;
+    // An empty Java home ends the search for a JVM before it starts.
+    bd_set_player_setting_str(disc, BLURAY_PLAYER_JAVA_HOME, "/nonexistent/no-java");
+    bd_set_player_setting(disc, BLURAY_PLAYER_SETTING_PERSISTENT_STORAGE, 0);
+    if (!bd_open_disc(disc, QFile::encodeName(cleanDiscRoot(root)).constData(), nullptr)) {
+        bd_close(disc);
+        return nullptr;
+    }
+    return disc;
+}
+
+double playlistSeconds(const QString& root, const bd_title_info* playlist)
+{
+    if (!playlist)
+        return -1;
+    const double claimed = double(playlist->duration) / 90000.0;
+    // The real length of each clip is its clip information's; a clip played
+    // twice adds nothing.
+    std::map<std::string, double> clips;
+    for (uint32_t k = 0; k < playlist->clip_count; ++k) {
+        const BLURAY_CLIP_INFO& clip = playlist->clips[k];
+        const std::string id(clip.clip_id, qstrnlen(clip.clip_id, sizeof clip.clip_id));
+        double seconds = clip.out_time > clip.in_time ? double(clip.out_time - clip.in_time) / 90000.0 : 0.0;
+        for (const char* folder : { "BDMV", "BDAV" }) {
+            const QString path = QStringLiteral("%1/%2/CLIPINF/%3.clpi")
+                                     .arg(cleanDiscRoot(root), QLatin1String(folder), QString::fromLatin1(id.c_str()));
+            if (!QFile::exists(path))
+                continue;
+            if (clpi_cl* info = bd_read_clpi(QFile::encodeName(path).constData())) {
+                double held = 0;
+                for (int a = 0; a < info->sequence.num_atc_seq; ++a) {
+                    const CLPI_ATC_SEQ& atc = info->sequence.atc_seq[a];
+                    for (int t = 0; t < atc.num_stc_seq; ++t)
+                        held += double(uint32_t(atc.stc_seq[t].presentation_end_time
+                                                - atc.stc_seq[t].presentation_start_time))
+                                / 45000.0;
+                }
+                bd_free_clpi(info);
+                seconds = held;
+            }
+            break;
+        }
+        clips[id] = std::max(clips[id], seconds);
+    }
+    double held = 0;
+    for (const auto& clip : clips)
+        held += clip.second;
+    if (claimed > held + 1.0 || claimed > 24 * 3600.0) {
+        logLine(AV_LOG_WARNING, "Blu-ray playlist %05u claims %.0f s but its %d clips hold %.0f s: left out",
+                playlist->playlist, claimed, int(clips.size()), held);
+        return -1;
+    }
+    return claimed;
 }
 
 bool playlistSeekable(bluray* disc, const bd_title_info* playlist)

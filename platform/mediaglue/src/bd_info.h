@@ -23,6 +23,15 @@ public:
     static void reset();
 };
 
+// bd_open without Java: looking for the disc's Java menus would load a JVM
+// into the process, and neither loading nor converting uses them.
+bluray* openBluRay(const QString& root);
+
+// A playlist's length in seconds when it holds together: no longer than the
+// distinct clips it plays and no longer than a day; -1, with a log line,
+// for the lengths damaged or doctored discs claim.
+double playlistSeconds(const QString& root, const bd_title_info* playlist);
+
 // Whether every clip of the selected playlist has a seek map: libbluray's
 // seeking reads it, and crashes on clips that have none.
 bool playlistSeekable(bluray* disc, const bd_title_info* playlist);

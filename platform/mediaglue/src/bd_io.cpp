@@ -1,6 +1,8 @@
 #include "bd_io.h"
 
 #include "bd_info.h"
+#include "bd_scan.h"
+#include "discguard.h"
 #include "pestime.h"
 
 #include <libbluray/bluray.h>
@@ -63,6 +65,17 @@ BdStream::~BdStream()
 bool BdStream::open(const QString& root, int playlist, QString* error)
 {
     m_root = root;
+    // Only playlists the disc reader listed are opened here.
+    const DiscGuard::Result vetted = DiscGuard::vet(root, DiscKind::BluRay);
+    BdScan scan;
+    if (!vetted.ok || !scan.fromText(vetted.records) || !scan.detected) {
+        *error = QStringLiteral("%1: not a readable Blu-ray disc (%2)").arg(root, vetted.why);
+        return false;
+    }
+    if (!scan.playlist(playlist)) {
+        *error = QStringLiteral("%1: the disc has no playlist %2 that can be read").arg(root).arg(playlist);
+        return false;
+    }
     m_disc = BdDiscs::lease(root);
     if (!m_disc) {
         *error = QStringLiteral("%1: not a readable Blu-ray disc").arg(root);

@@ -1,12 +1,18 @@
 #include "dvd_info.h"
 
 #include "avlog.h"
+#include "discguard.h"
 
 #include <QFile>
 
 #include <dvdread/ifo_read.h>
 
 #include <map>
+#include <set>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 namespace mg {
 
@@ -31,10 +37,28 @@ int vobIdOf(const pgc_t* pgc, int cell)
 
 QByteArray discPath(const QString& root)
 {
-    QString path = root;
-    while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-        path.chop(1);
-    return QFile::encodeName(path);
+    return QFile::encodeName(cleanDiscRoot(root));
+}
+
+constexpr double OneDay = 24 * 3600.0;
+
+// Looping chains replay cells: a cell is played once, where it first comes.
+using CellRange = std::pair<uint32_t, uint32_t>;
+
+// A title's length is that of its distinct cells; one longer than a day is
+// nonsense from a damaged disc.
+bool lengthHolds(DvdTitle* title, int repeats)
+{
+    for (const DvdCell& cell : title->cells)
+        title->seconds += cell.seconds;
+    if (repeats > 0)
+        logLine(AV_LOG_WARNING, "DVD title %d repeats %d cells: listed with its distinct cells, %.0f s", title->id,
+                repeats, title->seconds);
+    if (title->seconds > OneDay) {
+        logLine(AV_LOG_WARNING, "DVD title %d claims %.0f s, more than a day: left out", title->id, title->seconds);
+        return false;
+    }
+    return !title->cells.empty();
 }
 
 } // namespace
@@ -66,6 +90,11 @@ bool DvdDisc::open(const QString& root)
     const QByteArray path = discPath(root);
     if (path.isEmpty())
         return false;
+    const DiscGuard::Result vetted = DiscGuard::vet(root, DiscKind::Dvd);
+    if (!vetted.ok) {
+        logLine(AV_LOG_ERROR, "%s: DVD not opened: %s", path.constData(), qUtf8Printable(vetted.why));
+        return false;
+    }
     m_dvd = DVDOpen2(nullptr, dvdLogger(), path.constData());
     if (!m_dvd)
         return false;
@@ -133,10 +162,16 @@ bool DvdDisc::titleFromChain(int setNumber, int pgcNumber, DvdTitle* title)
     title->titleSet = setNumber;
     title->pgcNumber = pgcNumber;
     std::vector<int> cellOfChain(pgc->nr_of_cells + 1, -1); // chain cell number -> title cell
+    std::set<CellRange> played;
+    int repeats = 0;
     for (int c = 0; c < pgc->nr_of_cells; ++c) {
         const cell_playback_t& cell = pgc->cell_playback[c];
         if (isOtherAngle(cell))
             continue;
+        if (!played.insert({ cell.first_sector, cell.last_sector }).second) {
+            ++repeats;
+            continue;
+        }
         cellOfChain[c + 1] = int(title->cells.size());
         title->cells.push_back({ cell.first_sector, cell.last_sector, bcdSeconds(cell.playback_time), vobIdOf(pgc, c) });
     }
@@ -157,9 +192,7 @@ bool DvdDisc::titleFromChain(int setNumber, int pgcNumber, DvdTitle* title)
             part.firstCell = 0;
         title->parts.push_back(part);
     }
-    for (const DvdCell& cell : title->cells)
-        title->seconds += cell.seconds;
-    return !title->cells.empty();
+    return lengthHolds(title, repeats);
 }
 
 bool DvdDisc::titleFromTable(int globalTitle, bool deep, DvdTitle* title)
@@ -182,6 +215,8 @@ bool DvdDisc::titleFromTable(int globalTitle, bool deep, DvdTitle* title)
     // Each chain the chapters name is played whole, once, in chapter order.
     std::map<int, std::vector<int>> cellOfChain; // chain -> (chain cell number -> title cell)
     std::map<int, int> chainEnd; // chain -> title cell after its last
+    std::set<CellRange> played;
+    int repeats = 0;
     for (int j = 0; j < ptts.nr_of_ptts; ++j) {
         const int pgcn = ptts.ptt[j].pgcn;
         if (cellOfChain.count(pgcn))
@@ -193,6 +228,10 @@ bool DvdDisc::titleFromTable(int globalTitle, bool deep, DvdTitle* title)
             const cell_playback_t& cell = pgc->cell_playback[c];
             if (isOtherAngle(cell))
                 continue;
+            if (!played.insert({ cell.first_sector, cell.last_sector }).second) {
+                ++repeats;
+                continue;
+            }
             // Copy protections put cells on discs that cannot be read.
             if (deep && !firstSectorReadable(info.title_set_nr, cell.first_sector))
                 continue;
@@ -225,9 +264,7 @@ bool DvdDisc::titleFromTable(int globalTitle, bool deep, DvdTitle* title)
             part.seconds += title->cells[c].seconds;
         title->parts.push_back(part);
     }
-    for (const DvdCell& cell : title->cells)
-        title->seconds += cell.seconds;
-    return !title->cells.empty();
+    return lengthHolds(title, repeats);
 }
 
 std::vector<DvdTitle> DvdDisc::titlesOfSet(int number, int mode, const std::atomic<bool>* cancel)
