@@ -11,8 +11,8 @@
 #include "omwebaddress.h"
 #include "shellkit.h"
 
+#include <QEvent>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -501,7 +501,7 @@ void OptionDialog::saveSettings()
         settings()->setApplicationParam(QLatin1String(kDvdLoadingModeKey), code);
 }
 
-QMessageBox::StandardButton OptionDialog::askSaveChanges()
+bool OptionDialog::hasUnsavedChanges()
 {
     const Snapshot& s = m_snapshot;
     bool same = s.outputFolder == m_editOutputFolder->text() && s.snapshotFolder == m_editSnapshotFolder->text()
@@ -517,42 +517,30 @@ QMessageBox::StandardButton OptionDialog::askSaveChanges()
         same = s.fast == m_rBtnFastMode->isChecked() && s.deep == m_rBtnDeepMode->isChecked();
     if (same && m_bDvdModeQuestion)
         same = s.showModeSel == m_chkBoxShowModeSel->isChecked();
-    if (same)
-        return QMessageBox::No;
-    return OmMessageBox::question(
-        this, tr("Preferences"),
-        tr("You have changed some settings. Do you want to save the changes before exiting?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Cancel);
+    return !same;
+}
+
+QString OptionDialog::saveQuestionTitle() const
+{
+    return tr("Preferences");
+}
+
+QString OptionDialog::saveQuestionText() const
+{
+    return tr("You have changed some settings. Do you want to save the changes before exiting?");
+}
+
+void OptionDialog::saveChanges()
+{
+    // Saved, yet the dialog ends as rejected, as closing it always does.
+    saveSettings();
+    QDialog::reject();
 }
 
 void OptionDialog::accept()
 {
     saveSettings();
     OmDialogBase::accept();
-}
-
-void OptionDialog::reject()
-{
-    const QMessageBox::StandardButton answer = askSaveChanges();
-    if (answer == QMessageBox::Cancel)
-        return;
-    if (answer == QMessageBox::Yes)
-        saveSettings();
-    OmDialogBase::reject();
-}
-
-void OptionDialog::closeEvent(QCloseEvent* event)
-{
-    const QMessageBox::StandardButton answer = askSaveChanges();
-    if (answer == QMessageBox::Cancel) {
-        event->ignore();
-        return;
-    }
-    if (answer == QMessageBox::Yes)
-        saveSettings();
-    event->accept();
-    // Closed as rejected without a second question from reject.
-    QDialog::done(QDialog::Rejected);
 }
 
 void OptionDialog::changeEvent(QEvent* event)

@@ -14,8 +14,8 @@
 #include "omvideoviewer.h"
 #include "shellkit.h"
 
+#include <QEvent>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -966,44 +966,19 @@ void CxTrimEditDialog::keyPressEvent(QKeyEvent* event)
 
 // Closing -------------------------------------------------------------------
 
-int CxTrimEditDialog::querySavingModification()
+bool CxTrimEditDialog::hasUnsavedChanges()
 {
-    if (!isModified(true))
-        return QMessageBox::No;
-    return OmMessageBox::question(this, tr("Clip"), tr("You have changed some settings, do you want to save?"),
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
-                                  QMessageBox::Cancel);
+    return isModified(true);
 }
 
-void CxTrimEditDialog::reject()
+QString CxTrimEditDialog::saveQuestionTitle() const
 {
-    switch (querySavingModification()) {
-    case QMessageBox::Yes:
-        accept();
-        break;
-    case QMessageBox::No:
-        OmDialogBase::reject();
-        break;
-    default:
-        break;
-    }
+    return tr("Clip");
 }
 
-void CxTrimEditDialog::closeEvent(QCloseEvent* event)
+QString CxTrimEditDialog::saveQuestionText() const
 {
-    switch (querySavingModification()) {
-    case QMessageBox::Yes:
-        accept();
-        event->accept();
-        break;
-    case QMessageBox::No:
-        OmDialogBase::reject();
-        event->accept();
-        break;
-    default:
-        event->ignore();
-        break;
-    }
+    return tr("You have changed some settings, do you want to save?");
 }
 
 void CxTrimEditDialog::changeEvent(QEvent* event)

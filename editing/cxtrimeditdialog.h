@@ -54,7 +54,6 @@ public:
     CxVideoModelItem* editSrcItem() const;
 
 protected slots:
-    void reject() override;
     void postDialogInit();
     void onCurrentItemChanged(CxTrimPieceWidget* item);
     void onBtnPlayClicked();
@@ -90,8 +89,10 @@ protected slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool hasUnsavedChanges() override;
+    QString saveQuestionTitle() const override;
+    QString saveQuestionText() const override;
 
     void updateBtnTrimStartEndState(int position);
     void updatePieceCtrlButtonState();
@@ -120,8 +121,6 @@ private:
     // Gives a row the frame at its start: another row's, the cached one, or
     // one asked from the preview.
     void requestStartThumbnail(CxTrimPieceWidget* item, int position);
-    // Yes, No or Cancel; No without a question when nothing changed.
-    int querySavingModification();
     void showIdlePicture();
     CxTrimPieceWidget* currentRow() const;
 

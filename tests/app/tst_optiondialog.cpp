@@ -1,6 +1,7 @@
 // The preferences dialog and the start-up GPU notice, driven by their object
 // names; processor layouts are checked in child processes under taskset.
 #include "appsettings.h"
+#include "closerule.h"
 #include "atisupportnotifydlg.h"
 #include "cxgpusupport.h"
 #include "modalhelpers.h"
@@ -112,6 +113,8 @@ private slots:
     void processorBoxes();
     void okStoresEveryKey();
     void restoreDefaultsThenCancelAsks();
+    void closingAsksOnce_data();
+    void closingAsksOnce();
     void dvdModeTable_data();
     void dvdModeTable();
     void productSwitchesHideGroups();
@@ -261,6 +264,30 @@ void TestOptionDialog::restoreDefaultsThenCancelAsks()
     QCOMPARE(again.exec(), int(QDialog::Rejected));
     QCOMPARE(OmModalScript::log().size(), 3);
     QCOMPARE(OmSettings::instance()->snapshotFormat(), QString("JPEG"));
+}
+
+void TestOptionDialog::closingAsksOnce_data()
+{
+    closerule::addRows();
+}
+
+void TestOptionDialog::closingAsksOnce()
+{
+    QFETCH(int, way);
+    QFETCH(int, answer);
+    OmSettings::instance()->setSnapshotFormat("BMP");
+    OptionDialog dialog;
+    dialog.loadSettings();
+    dialog.show();
+    child<QComboBox>(&dialog, "cmbSnapshotType")->setCurrentIndex(1);
+    QCOMPARE(closerule::close(&dialog, way, QMessageBox::StandardButton(answer),
+                              stdButton(&dialog, QDialogButtonBox::Cancel)),
+             1);
+    QCOMPARE(dialog.isVisible(), answer == QMessageBox::Cancel);
+    // Closing ends as rejected even when Yes saved.
+    if (answer != QMessageBox::Cancel)
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(OmSettings::instance()->snapshotFormat(), QString(answer == QMessageBox::Yes ? "PNG" : "BMP"));
 }
 
 void TestOptionDialog::dvdModeTable_data()

@@ -2,6 +2,7 @@
 // rows it opens with, the segment commands and their button states, row
 // thumbnails from preview frames, section play, the closing question, the
 // new trim entry it builds and how that entry converts, and its log.
+#include "closerule.h"
 #include "convertfixture.h"
 #include "cxtranscoder.h"
 #include "cxtrimeditdialog.h"
@@ -92,6 +93,8 @@ private slots:
     void sectionPlayStopsAtTheRowEnd();
     void aSourceThatCannotPlayIsNotRestarted();
     void asksBeforeClosingWithChanges();
+    void closingAsksOnce_data();
+    void closingAsksOnce();
     void modifiedAndResult();
     void keepsSegmentOutputsOnlyWithoutMerge();
     void buildsNothingForEntriesThatLeft();
@@ -656,6 +659,28 @@ void TestCxTrimEditDialog::asksBeforeClosingWithChanges()
     d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     QVERIFY(!d->isVisible());
     QCOMPARE(d->result(), int(QDialog::Rejected));
+}
+
+void TestCxTrimEditDialog::closingAsksOnce_data()
+{
+    closerule::addRows();
+}
+
+void TestCxTrimEditDialog::closingAsksOnce()
+{
+    QFETCH(int, way);
+    QFETCH(int, answer);
+    CxVideoItem* entry = addFile(QStringLiteral("long_small.mp4"));
+    QVERIFY(entry);
+    auto d = open(entry);
+    QVERIFY(d);
+    d->findChild<QCheckBox*>(QStringLiteral("chkMerge"))->setChecked(true);
+    QCOMPARE(closerule::close(d.get(), way, QMessageBox::StandardButton(answer),
+                              d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)),
+             1);
+    QCOMPARE(d->isVisible(), answer == QMessageBox::Cancel);
+    if (answer != QMessageBox::Cancel)
+        QCOMPARE(d->result(), int(answer == QMessageBox::Yes ? QDialog::Accepted : QDialog::Rejected));
 }
 
 void TestCxTrimEditDialog::modifiedAndResult()

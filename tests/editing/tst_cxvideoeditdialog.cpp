@@ -4,6 +4,7 @@
 // rules of the 3D, crop, effect, audio and watermark pages, Apply to All, and
 // an entry that leaves the list while the dialog is open.
 
+#include "closerule.h"
 #include "editdialogfixture.h"
 #include "loadfixture.h"
 #include "cxcrophelper.h"
@@ -56,6 +57,8 @@ private slots:
     void applyWritesWhatTheEnabledPagesHold();
     void rowChangeAsksWhetherToSave();
     void closingAsksOnlyAfterChanges();
+    void closingAsksOnce_data();
+    void closingAsksOnce();
     void previewStartsByItselfOnlyWhenSwitchedOn_data();
     void previewStartsByItselfOnlyWhenSwitchedOn();
     void writesTheEditLogOnlyIntoAnExistingTestFolder();
@@ -250,6 +253,26 @@ void TestCxVideoEditDialog::closingAsksOnlyAfterChanges()
     QVERIFY(!d->isVisible());
     QCOMPARE(d->result(), int(QDialog::Accepted));
     QCOMPARE(a->input()->effect.contrast, -10.0);
+}
+
+void TestCxVideoEditDialog::closingAsksOnce_data()
+{
+    closerule::addRows();
+}
+
+void TestCxVideoEditDialog::closingAsksOnce()
+{
+    QFETCH(int, way);
+    QFETCH(int, answer);
+    EditStage s;
+    CxVideoItem* a = s.add(mediaFixture("h264_aac.mp4"));
+    CxVideoEditDialog* d = s.open(a, CxVideoEditDialog::PageEffect);
+    s.part<QSpinBox>("spinContrast")->setValue(-10);
+    QCOMPARE(closerule::close(d, way, QMessageBox::StandardButton(answer), s.part<QPushButton>("btnClose")), 1);
+    QCOMPARE(d->isVisible(), answer == QMessageBox::Cancel);
+    QCOMPARE(a->input()->effect.contrast, answer == QMessageBox::Yes ? -10.0 : 0.0);
+    if (answer != QMessageBox::Cancel)
+        QCOMPARE(d->result(), int(answer == QMessageBox::Yes ? QDialog::Accepted : QDialog::Rejected));
 }
 
 void TestCxVideoEditDialog::previewStartsByItselfOnlyWhenSwitchedOn_data()
