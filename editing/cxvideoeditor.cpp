@@ -1,6 +1,7 @@
 #include "cxvideoeditor.h"
 
 #include "cxcrophelper.h"
+#include "cxviewerkeys.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
 #include "mediaglue.h"
@@ -1962,24 +1963,13 @@ void CxVideoEditor::on_aspectRatioChanged(int index)
 
 bool CxVideoEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool source = watched == ui->wdgOrgVideo;
-        if (source || watched == ui->wdgOutVideo) {
-            QSpinBox* horizontal = source ? ui->spinCropLeft : ui->spinWatermarkLeft;
-            QSpinBox* vertical = source ? ui->spinCropTop : ui->spinWatermarkTop;
-            switch (key->key()) {
-            case Qt::Key_Left: horizontal->setValue(horizontal->value() - 1); break;
-            case Qt::Key_Right: horizontal->setValue(horizontal->value() + 1); break;
-            case Qt::Key_Up: vertical->setValue(vertical->value() - 1); break;
-            case Qt::Key_Down: vertical->setValue(vertical->value() + 1); break;
-            default: break;
-            }
-            return true;
-        }
-        if (watched == ui->edtWatermarkText && key->key() == Qt::Key_Return)
-            return true;
-    }
+    if (watched == ui->wdgOrgVideo)
+        return CxViewerKeys::nudge(event, ui->spinCropLeft, ui->spinCropTop);
+    if (watched == ui->wdgOutVideo)
+        return CxViewerKeys::nudge(event, ui->spinWatermarkLeft, ui->spinWatermarkTop);
+    if (watched == ui->edtWatermarkText && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return)
+        return true;
     return QFrame::eventFilter(watched, event);
 }
 

@@ -1,6 +1,7 @@
 #include "cxvideoeditorex.h"
 
 #include "cxplaytime.h"
+#include "cxviewerkeys.h"
 #include "cxprofileitem.h"
 #include "cxtranscoder.h"
 #include "cxprofilemodel.h"
@@ -1598,11 +1599,8 @@ void CxVideoEditorEx::onPreviewStopped(bool)
     btnStepFrame->setEnabled(false);
     btnStop->setEnabled(false);
     playSeekingBar->setEnabled(false);
-    // No nested event loop here: the dialog could close under this slot.
-    if (!frmOrgVideoViewer->isShowStaticPicture()) {
-        frmOrgVideoViewer->clearVideo();
-        frmOutVideoViewer->clearVideo();
-    }
+    // The viewers keep the last picture: a black frame after the end tells
+    // the user nothing about the edits. Loading another entry clears them.
 }
 
 void CxVideoEditorEx::onProgressChanged(int nProgress)
@@ -2611,32 +2609,13 @@ void CxVideoEditorEx::onWatermarkSettingReset()
 
 bool CxVideoEditorEx::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (watched == frmOrgVideoViewer)
+        return CxViewerKeys::nudge(event, spinCropLeft, spinCropTop);
+    if (watched == frmOutVideoViewer)
+        return CxViewerKeys::nudge(event, spinWatermarkLeft, spinWatermarkTop);
+    if (watched == edtWatermarkText && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        auto arrows = [key](QSpinBox* horizontal, QSpinBox* vertical) {
-            switch (key) {
-            case Qt::Key_Left:
-                horizontal->setValue(horizontal->value() - 1);
-                break;
-            case Qt::Key_Right:
-                horizontal->setValue(horizontal->value() + 1);
-                break;
-            case Qt::Key_Up:
-                vertical->setValue(vertical->value() - 1);
-                break;
-            case Qt::Key_Down:
-                vertical->setValue(vertical->value() + 1);
-                break;
-            default:
-                break;
-            }
-            return true;
-        };
-        if (watched == frmOrgVideoViewer)
-            return arrows(spinCropLeft, spinCropTop);
-        if (watched == frmOutVideoViewer)
-            return arrows(spinWatermarkLeft, spinWatermarkTop);
-        if (watched == edtWatermarkText && (key == Qt::Key_Return || key == Qt::Key_Enter))
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true;
     }
     return QFrame::eventFilter(watched, event);

@@ -11,7 +11,9 @@ class QDialog;
 
 namespace closerule {
 
-enum Way { WindowButton, EscapeKey, CancelButton };
+enum Way { WindowButton,
+           EscapeKey,
+           CancelButton };
 
 // The nine rows, way by answer, in the columns "way" and "answer" (ints).
 void addRows();
