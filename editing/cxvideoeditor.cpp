@@ -14,6 +14,7 @@
 #include "omautotimeeidt.h"
 #include "omtrimseekingbar.h"
 #include "omvideooperationviewer.h"
+#include "mgclocktext.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -42,16 +43,6 @@
 namespace {
 
 const QSize kMinFocus(32, 24);
-
-// Whole seconds as "hh:mm:ss"; the hours go on past 23.
-QString durationText(int seconds)
-{
-    seconds = qMax(0, seconds);
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
 
 // A percentage as the engine's volume (256 = 100 %), rounded up.
 int volumeFromPercent(int percent)
@@ -1147,8 +1138,8 @@ void CxVideoEditor::UpdatePlayPos(int position, int total)
 {
     Form& f = *ui;
     f.trimSeekingBar->setValue(position);
-    f.labelCurrentTime->setText(tr("%1").arg(durationText(position)));
-    f.labelTotalTime->setText(tr("%1").arg(durationText(total)));
+    f.labelCurrentTime->setText(tr("%1").arg(mgClockText(position)));
+    f.labelTotalTime->setText(tr("%1").arg(mgClockText(total)));
     f.btnTrimEnd->setEnabled(trimStartSeconds() < position);
     f.btnTrimStart->setEnabled(position < trimStartSeconds() + trimLengthSeconds());
 }
@@ -1382,8 +1373,8 @@ void CxVideoEditor::setTrimEditor(const char* name, int seconds)
 void CxVideoEditor::UpdateTrimRange()
 {
     const int start = trimStartSeconds();
-    ui->labelTrimStart->setText(tr("%1").arg(durationText(start)));
-    ui->labelTrimEnd->setText(tr("%1").arg(durationText(start + trimLengthSeconds())));
+    ui->labelTrimStart->setText(tr("%1").arg(mgClockText(start)));
+    ui->labelTrimEnd->setText(tr("%1").arg(mgClockText(start + trimLengthSeconds())));
 }
 
 void CxVideoEditor::on_trimStartChanged(int seconds)
