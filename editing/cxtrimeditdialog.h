@@ -19,6 +19,7 @@ class OmTrimSeekingBar;
 class OmVideoViewer;
 class QCheckBox;
 class QDialogButtonBox;
+class CxPreviewControl;
 class QFFPreviewWrapper;
 class QLabel;
 class QModelIndex;
@@ -114,6 +115,7 @@ private:
     struct Form;
     void buildForm();
     void retranslateUi();
+    QFFPreviewWrapper* engine() const;
     bool initFfPreview();
     void uninitFfPreview();
     void applyVolume();
@@ -125,7 +127,7 @@ private:
     CxTrimPieceWidget* currentRow() const;
 
     std::unique_ptr<Form> ui;
-    QFFPreviewWrapper* m_pPreview = nullptr;
+    CxPreviewControl* m_preview = nullptr;
     std::unique_ptr<CIInput> m_input;
     QPointer<CxTrimItem> m_pEditTrimItem;
     QPointer<CxVideoModelItem> m_pSrcItem;

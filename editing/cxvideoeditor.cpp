@@ -1,6 +1,7 @@
 #include "cxvideoeditor.h"
 
 #include "cxcrophelper.h"
+#include "cxpreviewcontrol.h"
 #include "cxviewerkeys.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
@@ -254,9 +255,16 @@ CxVideoEditor::CxVideoEditor(QWidget* parent)
     retranslateUi();
 
     Form& f = *ui;
-    f.btnPause->hide();
-    f.btnStepFrame->setEnabled(false);
-    f.btnStop->setEnabled(false);
+    m_preview = new CxPreviewControl(this, { f.btnPlay, f.btnPause, f.btnStepFrame, f.btnStop });
+    CxPreviewControl* control = m_preview;
+    connect(control, &CxPreviewControl::gotOutputOriginal, this, &CxVideoEditor::onGotOutputOriginal);
+    connect(control, &CxPreviewControl::gotOutputRender, this, &CxVideoEditor::onGotOutputRender);
+    connect(control, &CxPreviewControl::gotOutputLog, this, &CxVideoEditor::gotOutputLog);
+    connect(control, &CxPreviewControl::started, this, &CxVideoEditor::onPreviewStarted);
+    connect(control, &CxPreviewControl::paused, this, &CxVideoEditor::onPreviewPaused);
+    connect(control, &CxPreviewControl::stopped, this, &CxVideoEditor::onPreviewStopped);
+    connect(control, &CxPreviewControl::progressChanged, this, &CxVideoEditor::onProgressChanged);
+    control->showStopped();
     f.btnTrimStart->setEnabled(false);
     f.btnTrimEnd->setEnabled(false);
     f.btnPlayTrim->setEnabled(true);
@@ -275,13 +283,14 @@ CxVideoEditor::CxVideoEditor(QWidget* parent)
     connectForm();
 }
 
+QFFPreviewWrapper* CxVideoEditor::engine() const
+{
+    return m_preview->engine();
+}
+
 CxVideoEditor::~CxVideoEditor()
 {
-    if (m_pPreview) {
-        disconnect(m_pPreview, nullptr, this, nullptr);
-        delete m_pPreview;
-        m_pPreview = nullptr;
-    }
+    m_preview->release();
     // The panel's own drawing of the text; the entry keeps its file.
     m_watermark.removeTextMarkFile();
 }
@@ -972,16 +981,9 @@ void CxVideoEditor::setupViewers(QSize* sourceHint, QSize* renderHint)
 
 bool CxVideoEditor::InitFFPreview(bool trimmed)
 {
-    if (m_pPreview)
+    if (engine())
         return true;
-    m_pPreview = new QFFPreviewWrapper(this);
-    connect(m_pPreview, &QFFPreviewWrapper::gotOutputOriginal, this, &CxVideoEditor::onGotOutputOriginal);
-    connect(m_pPreview, &QFFPreviewWrapper::gotOutputRender, this, &CxVideoEditor::onGotOutputRender);
-    connect(m_pPreview, &QFFPreviewWrapper::gotOutputLog, this, &CxVideoEditor::gotOutputLog);
-    connect(m_pPreview, &QFFPreviewWrapper::previewStarted, this, &CxVideoEditor::onPreviewStarted);
-    connect(m_pPreview, &QFFPreviewWrapper::previewPaused, this, &CxVideoEditor::onPreviewPaused);
-    connect(m_pPreview, &QFFPreviewWrapper::previewStopped, this, &CxVideoEditor::onPreviewStopped);
-    connect(m_pPreview, &QFFPreviewWrapper::progressChanged, this, &CxVideoEditor::onProgressChanged);
+    m_preview->create();
 
     CIInput& in = *m_input;
     const double trimStart = in.trimStart;
@@ -1011,7 +1013,7 @@ bool CxVideoEditor::InitFFPreview(bool trimmed)
         in.watermark.height = int(in.watermark.height * m_dWatermarkScaleY);
     }
     const WId window = this->window() ? this->window()->effectiveWinId() : WId(0);
-    const bool ok = m_pPreview->Init(hasVideo(), sourceHint, renderHint, sourceSize, false, window, &in);
+    const bool ok = engine()->Init(hasVideo(), sourceHint, renderHint, sourceSize, false, window, &in);
     UpdatePlayPos(int(in.trimStart), duration());
     in.trimStart = trimStart;
     in.trimLength = trimLength;
@@ -1022,56 +1024,52 @@ bool CxVideoEditor::InitFFPreview(bool trimmed)
 
 void CxVideoEditor::on_play()
 {
-    if (!m_pPreview && !InitFFPreview(false))
+    if (!engine() && !InitFFPreview(false))
         return;
-    m_pPreview->Play();
+    engine()->Play();
 }
 
 void CxVideoEditor::on_playTrim()
 {
-    if (!m_pPreview && !InitFFPreview(true))
+    if (!engine() && !InitFFPreview(true))
         return;
-    m_pPreview->Play();
+    engine()->Play();
 }
 
 void CxVideoEditor::on_pause()
 {
-    if (m_pPreview)
-        m_pPreview->Pause();
+    if (engine())
+        engine()->Pause();
 }
 
 void CxVideoEditor::on_stop()
 {
-    if (m_pPreview)
-        m_pPreview->Stop();
+    if (engine())
+        engine()->Stop();
 }
 
 void CxVideoEditor::on_stepFrame()
 {
-    if (m_pPreview)
-        m_pPreview->SeekNext();
+    if (engine())
+        engine()->SeekNext();
 }
 
 void CxVideoEditor::onPreviewStarted()
 {
-    if (!validItem() || !m_pPreview)
+    if (!validItem() || !engine())
         return;
     Form& f = *ui;
-    f.btnPlay->hide();
-    f.btnPause->show();
-    f.btnStepFrame->setEnabled(hasVideo());
+    m_preview->showStarted(hasVideo());
     f.btnPlayTrim->setEnabled(false);
-    f.btnStop->setEnabled(true);
     int position = 0;
-    m_pPreview->GetProgress(position);
+    engine()->GetProgress(position);
     f.btnTrimEnd->setEnabled(trimStartSeconds() < position);
     f.btnTrimStart->setEnabled(position < int(m_input->trimStart + m_input->trimLength));
 }
 
 void CxVideoEditor::onPreviewPaused()
 {
-    ui->btnPause->hide();
-    ui->btnPlay->show();
+    m_preview->showPaused();
 }
 
 void CxVideoEditor::onPreviewStopped(bool bError)
@@ -1079,10 +1077,7 @@ void CxVideoEditor::onPreviewStopped(bool bError)
     Q_UNUSED(bError)
     Form& f = *ui;
     UpdatePlayPos(0, duration());
-    f.btnPause->hide();
-    f.btnPlay->show();
-    f.btnStepFrame->setEnabled(false);
-    f.btnStop->setEnabled(false);
+    m_preview->showStopped();
     f.btnTrimStart->setEnabled(false);
     f.btnTrimEnd->setEnabled(false);
     f.btnPlayTrim->setEnabled(true);
@@ -1091,11 +1086,7 @@ void CxVideoEditor::onPreviewStopped(bool bError)
         f.wdgOrgVideo->clearVideo();
         f.wdgOutVideo->clearVideo();
     }
-    if (m_pPreview) {
-        disconnect(m_pPreview, nullptr, this, nullptr);
-        m_pPreview->deleteLater();
-        m_pPreview = nullptr;
-    }
+    m_preview->release(true);
 }
 
 void CxVideoEditor::onProgressChanged(int nProgress)
@@ -1107,21 +1098,21 @@ void CxVideoEditor::onProgressChanged(int nProgress)
 void CxVideoEditor::onGotOutputOriginal()
 {
     QImage picture;
-    if (m_pPreview && m_pPreview->retrieveOutputOriginal(picture))
+    if (engine() && engine()->retrieveOutputOriginal(picture))
         ui->wdgOrgVideo->onUpdateVideo(picture);
 }
 
 void CxVideoEditor::onGotOutputRender()
 {
     QImage picture;
-    if (m_pPreview && m_pPreview->retrieveOutputRender(picture))
+    if (engine() && engine()->retrieveOutputRender(picture))
         ui->wdgOutVideo->onUpdateVideo(picture);
 }
 
 void CxVideoEditor::on_playPosPreChanged(int nAction)
 {
     Q_UNUSED(nAction)
-    if (m_pPreview)
+    if (engine())
         m_bSeekDrag = true;
 }
 
@@ -1130,8 +1121,8 @@ void CxVideoEditor::on_playPosChanged(int nPlayPos)
     if (!m_bSeekDrag)
         return;
     m_bSeekDrag = false;
-    if (m_pPreview)
-        m_pPreview->SeekPos(nPlayPos);
+    if (engine())
+        engine()->SeekPos(nPlayPos);
 }
 
 void CxVideoEditor::UpdatePlayPos(int position, int total)
@@ -1318,10 +1309,10 @@ void CxVideoEditor::on_effectChanged()
     effect.deinterlace = f.chkDeinterlacing->isChecked() ? 1 : 0;
     f.spxOutputVolume->setValue(f.outputVolume->value());
     effect.volume = volumeFromPercent(f.outputVolume->value());
-    if (m_pPreview) {
+    if (engine()) {
         CIEffect shown = effect;
         shown.volume = previewEngineVolume();
-        m_pPreview->SetEffect(&shown);
+        engine()->SetEffect(&shown);
     }
 }
 
@@ -1429,8 +1420,8 @@ void CxVideoEditor::onTrimStartChanged(int value)
     if (value == trimStartSeconds())
         return;
     setTrimEditor("tmTrimStart", value);
-    if (m_pPreview)
-        m_pPreview->SeekPos(value);
+    if (engine())
+        engine()->SeekPos(value);
 }
 
 void CxVideoEditor::onTrimEndChanged(int value)
@@ -1438,21 +1429,21 @@ void CxVideoEditor::onTrimEndChanged(int value)
     if (value == trimStartSeconds() + trimLengthSeconds())
         return;
     setTrimEditor("tmTrimEnd", value);
-    if (m_pPreview)
-        m_pPreview->SeekPos(value);
+    if (engine())
+        engine()->SeekPos(value);
 }
 
 void CxVideoEditor::on_trimStart()
 {
     int position = 0;
-    if (m_pPreview && m_pPreview->GetProgress(position) != QFFPreviewWrapper::PreviewIdle)
+    if (engine() && engine()->GetProgress(position) != QFFPreviewWrapper::PreviewIdle)
         setTrimEditor("tmTrimStart", position);
 }
 
 void CxVideoEditor::on_trimEnd()
 {
     int position = 0;
-    if (m_pPreview && m_pPreview->GetProgress(position) != QFFPreviewWrapper::PreviewIdle)
+    if (engine() && engine()->GetProgress(position) != QFFPreviewWrapper::PreviewIdle)
         setTrimEditor("tmTrimEnd", position);
 }
 
@@ -1571,8 +1562,8 @@ void CxVideoEditor::on_cropHeightChanged(int nVal)
 void CxVideoEditor::on_cropChanged()
 {
     m_input->zoomMode = ui->cmbZoomMode->currentData().toInt();
-    if (m_pPreview)
-        m_pPreview->SetCropAndZoom(&m_input->crop, m_input->zoomMode);
+    if (engine())
+        engine()->SetCropAndZoom(&m_input->crop, m_input->zoomMode);
 }
 
 void CxVideoEditor::onOrgVideoFocusRectChanged(const QRect& rcCrop)
@@ -1781,14 +1772,14 @@ void CxVideoEditor::on_watermarkChanged()
     mark.imagePath = path.isEmpty() ? 0 : m_watermark.setActivePath(path);
     if (path.isEmpty())
         m_watermark.activePath.clear();
-    if (!m_pPreview)
+    if (!engine())
         return;
     AVWaterMark shown = mark;
     shown.x = int(mark.x * m_dWatermarkScaleX);
     shown.width = int(mark.width * m_dWatermarkScaleX);
     shown.y = int(mark.y * m_dWatermarkScaleY);
     shown.height = int(mark.height * m_dWatermarkScaleY);
-    m_pPreview->SetWaterMark(&shown);
+    engine()->SetWaterMark(&shown);
 }
 
 void CxVideoEditor::on_watermarkReset()

@@ -14,6 +14,7 @@
 class CxVideoModel;
 class CxVideoModelItem;
 class OmVideoOperationViewer;
+class CxPreviewControl;
 class QFFPreviewWrapper;
 class QSpinBox;
 
@@ -143,6 +144,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    QFFPreviewWrapper* engine() const;
     struct Form;
     void buildForm();
     void fillCombos();
@@ -170,7 +172,7 @@ private:
                               void (OmVideoOperationViewer::*follow)(int));
 
     std::unique_ptr<Form> ui;
-    QFFPreviewWrapper* m_pPreview = nullptr;
+    CxPreviewControl* m_preview = nullptr;
     QPointer<CxVideoModelItem> m_pItem;
     QPointer<CxVideoModel> m_pModel;
     QPersistentModelIndex m_index;

@@ -1,6 +1,7 @@
 #include "cxvideoeditorex.h"
 
 #include "cxplaytime.h"
+#include "cxpreviewcontrol.h"
 #include "cxviewerkeys.h"
 #include "cxprofileitem.h"
 #include "cxtranscoder.h"
@@ -209,10 +210,16 @@ CxVideoEditorEx::CxVideoEditorEx(QWidget* parent)
     frmOutVideoViewer->installEventFilter(this);
     edtWatermarkText->installEventFilter(this);
 
-    btnPause->hide();
-    btnPlay->show();
-    btnStepFrame->setEnabled(false);
-    btnStop->setEnabled(false);
+    m_pPreviewControl = new CxPreviewControl(this, { btnPlay, btnPause, btnStepFrame, btnStop });
+    CxPreviewControl* control = m_pPreviewControl;
+    connect(control, &CxPreviewControl::gotOutputOriginal, this, &CxVideoEditorEx::onGotOutputOriginal);
+    connect(control, &CxPreviewControl::gotOutputRender, this, &CxVideoEditorEx::onGotOutputRender);
+    connect(control, &CxPreviewControl::gotOutputLog, this, &CxVideoEditorEx::gotOutputLog);
+    connect(control, &CxPreviewControl::started, this, &CxVideoEditorEx::onPreviewStarted);
+    connect(control, &CxPreviewControl::paused, this, &CxVideoEditorEx::onPreviewPaused);
+    connect(control, &CxPreviewControl::stopped, this, &CxVideoEditorEx::onPreviewStopped);
+    connect(control, &CxPreviewControl::progressChanged, this, &CxVideoEditorEx::onProgressChanged);
+    control->showStopped();
     btnSpeakerOff->hide();
     btnSpeakerOn->show();
 
@@ -249,13 +256,9 @@ CxVideoEditorEx::CxVideoEditorEx(QWidget* parent)
 
 CxVideoEditorEx::~CxVideoEditorEx()
 {
-    if (m_pPreview) {
-        // The last log lines and the stop report must not reach a dialog
-        // that is already being destroyed around this panel.
-        disconnect(m_pPreview, nullptr, this, nullptr);
-        m_pPreview->Stop();
-        deletePreview();
-    }
+    // The last log lines and the stop report must not reach a dialog that is
+    // already being destroyed around this panel.
+    m_pPreviewControl->release();
     m_watermark.removeTextMarkFile();
 }
 
@@ -1463,18 +1466,14 @@ void CxVideoEditorEx::prepareViewers()
     }
 }
 
+QFFPreviewWrapper* CxVideoEditorEx::engine() const
+{
+    return m_pPreviewControl->engine();
+}
+
 void CxVideoEditorEx::createPreview()
 {
-    if (m_pPreview)
-        return;
-    m_pPreview = new QFFPreviewWrapper(this);
-    connect(m_pPreview, &QFFPreviewWrapper::gotOutputOriginal, this, &CxVideoEditorEx::onGotOutputOriginal);
-    connect(m_pPreview, &QFFPreviewWrapper::gotOutputRender, this, &CxVideoEditorEx::onGotOutputRender);
-    connect(m_pPreview, &QFFPreviewWrapper::gotOutputLog, this, &CxVideoEditorEx::gotOutputLog);
-    connect(m_pPreview, &QFFPreviewWrapper::previewStarted, this, &CxVideoEditorEx::onPreviewStarted);
-    connect(m_pPreview, &QFFPreviewWrapper::previewPaused, this, &CxVideoEditorEx::onPreviewPaused);
-    connect(m_pPreview, &QFFPreviewWrapper::previewStopped, this, &CxVideoEditorEx::onPreviewStopped);
-    connect(m_pPreview, &QFFPreviewWrapper::progressChanged, this, &CxVideoEditorEx::onProgressChanged);
+    m_pPreviewControl->create();
 }
 
 int CxVideoEditorEx::previewScaledVolume() const
@@ -1486,7 +1485,7 @@ int CxVideoEditorEx::previewScaledVolume() const
 
 bool CxVideoEditorEx::initPreview()
 {
-    if (!m_pPreview)
+    if (!engine())
         return false;
     const int savedVolume = m_pInput->effect.volume;
     const AVWaterMark savedMark = m_pInput->watermark;
@@ -1502,8 +1501,8 @@ bool CxVideoEditorEx::initPreview()
         mark.y = int(mark.y * m_dWatermarkScaleY);
         mark.height = int(mark.height * m_dWatermarkScaleY);
     }
-    const bool ok = m_pPreview->Init(video, m_sourceHint, m_outputHint, m_previewVideoSize, false,
-                                     window() ? window()->winId() : WId(0), m_pInput.get());
+    const bool ok = engine()->Init(video, m_sourceHint, m_outputHint, m_previewVideoSize, false,
+                                   window() ? window()->winId() : WId(0), m_pInput.get());
     m_pInput->effect.volume = savedVolume;
     if (video)
         m_pInput->watermark = savedMark;
@@ -1512,17 +1511,13 @@ bool CxVideoEditorEx::initPreview()
 
 void CxVideoEditorEx::deletePreview()
 {
-    if (!m_pPreview)
-        return;
-    m_pPreview->disconnect(this);
-    delete m_pPreview;
-    m_pPreview = nullptr;
+    m_pPreviewControl->release();
 }
 
 void CxVideoEditorEx::discardPreview()
 {
-    if (m_pPreview) {
-        m_pPreview->Stop();
+    if (engine()) {
+        engine()->Stop();
         deletePreview();
     }
     m_bSeekDrag = false;
@@ -1533,9 +1528,9 @@ void CxVideoEditorEx::onBtnPlayClicked()
     if (!m_bLoaded || !currentItem())
         return;
     createPreview();
-    if (m_pPreview->cxPreviewState() == QFFPreviewWrapper::PreviewIdle)
+    if (engine()->cxPreviewState() == QFFPreviewWrapper::PreviewIdle)
         initPreview();
-    m_pPreview->Play();
+    engine()->Play();
 }
 
 void CxVideoEditorEx::startPreview()
@@ -1546,8 +1541,8 @@ void CxVideoEditorEx::startPreview()
 
 void CxVideoEditorEx::onBtnPauseClicked()
 {
-    if (m_pPreview)
-        m_pPreview->Pause();
+    if (engine())
+        engine()->Pause();
 }
 
 void CxVideoEditorEx::pausePreview()
@@ -1558,8 +1553,8 @@ void CxVideoEditorEx::pausePreview()
 
 void CxVideoEditorEx::onBtnStopClicked()
 {
-    if (m_pPreview)
-        m_pPreview->Stop();
+    if (engine())
+        engine()->Stop();
 }
 
 void CxVideoEditorEx::stopPreview()
@@ -1570,34 +1565,27 @@ void CxVideoEditorEx::stopPreview()
 
 void CxVideoEditorEx::onBtnStepFrameClicked()
 {
-    if (m_pPreview)
-        m_pPreview->SeekNext();
+    if (engine())
+        engine()->SeekNext();
 }
 
 void CxVideoEditorEx::onPreviewStarted()
 {
     if (!m_bLoaded)
         return;
-    btnPlay->hide();
-    btnPause->show();
-    btnStepFrame->setEnabled(hasVideo());
-    btnStop->setEnabled(true);
+    m_pPreviewControl->showStarted(hasVideo());
     playSeekingBar->setEnabled(true);
 }
 
 void CxVideoEditorEx::onPreviewPaused()
 {
-    btnPause->hide();
-    btnPlay->show();
+    m_pPreviewControl->showPaused();
 }
 
 void CxVideoEditorEx::onPreviewStopped(bool)
 {
     updatePlayPosition(trimStartSeconds(), durationSeconds());
-    btnPause->hide();
-    btnPlay->show();
-    btnStepFrame->setEnabled(false);
-    btnStop->setEnabled(false);
+    m_pPreviewControl->showStopped();
     playSeekingBar->setEnabled(false);
     // The viewers keep the last picture: a black frame after the end tells
     // the user nothing about the edits. Loading another entry clears them.
@@ -1611,7 +1599,7 @@ void CxVideoEditorEx::onProgressChanged(int nProgress)
 
 void CxVideoEditorEx::onPlaySeekingBarPlayPosPreChanged(int)
 {
-    if (m_pPreview)
+    if (engine())
         m_bSeekDrag = true;
 }
 
@@ -1620,21 +1608,21 @@ void CxVideoEditorEx::onPlaySeekingBarPlayPosChanged(int nPlayPos)
     if (!m_bSeekDrag)
         return;
     m_bSeekDrag = false;
-    if (m_pPreview)
-        m_pPreview->SeekPos(nPlayPos);
+    if (engine())
+        engine()->SeekPos(nPlayPos);
 }
 
 void CxVideoEditorEx::onGotOutputOriginal()
 {
     QImage picture;
-    if (m_pPreview && m_pPreview->retrieveOutputOriginal(picture))
+    if (engine() && engine()->retrieveOutputOriginal(picture))
         frmOrgVideoViewer->onUpdateVideo(picture);
 }
 
 void CxVideoEditorEx::onGotOutputRender()
 {
     QImage picture;
-    if (m_pPreview && m_pPreview->retrieveOutputRender(picture))
+    if (engine() && engine()->retrieveOutputRender(picture))
         frmOutVideoViewer->onUpdateVideo(picture);
 }
 
@@ -1664,17 +1652,17 @@ void CxVideoEditorEx::setPreviewVolume(bool soundOn, int volume)
 
 void CxVideoEditorEx::pushEffect()
 {
-    if (!m_pPreview)
+    if (!engine())
         return;
     CIEffect effect = m_pInput->effect;
     effect.volume = previewScaledVolume();
-    m_pPreview->SetEffect(&effect);
+    engine()->SetEffect(&effect);
 }
 
 void CxVideoEditorEx::pushCrop()
 {
-    if (m_pPreview)
-        m_pPreview->SetCropAndZoom(&m_pInput->crop, m_pInput->zoomMode);
+    if (engine())
+        engine()->SetCropAndZoom(&m_pInput->crop, m_pInput->zoomMode);
 }
 
 void CxVideoEditorEx::onPreviewVolumeChanged()
@@ -1820,8 +1808,8 @@ void CxVideoEditorEx::on3DSettingChanged()
         v3d.depth = 0;
         v3d.switchLeftRight = 0;
     }
-    if (m_pPreview)
-        m_pPreview->SetV3D(&v3d);
+    if (engine())
+        engine()->SetV3D(&v3d);
     if (m_bLoaded)
         showOutputInfo(m_pInput.get(), m_bHasOutput ? m_pOutput.get() : nullptr);
     bool is3D = false, topBottom = false, half = false;
@@ -2285,13 +2273,13 @@ void CxVideoEditorEx::onWatermarkSettingChanged()
     if (m_bWatermarkGuard)
         return;
     setActiveWatermarkPath();
-    if (m_pPreview) {
+    if (engine()) {
         AVWaterMark scaled = m_pInput->watermark;
         scaled.x = int(scaled.x * m_dWatermarkScaleX);
         scaled.width = int(scaled.width * m_dWatermarkScaleX);
         scaled.y = int(scaled.y * m_dWatermarkScaleY);
         scaled.height = int(scaled.height * m_dWatermarkScaleY);
-        m_pPreview->SetWaterMark(&scaled);
+        engine()->SetWaterMark(&scaled);
     } else {
         frmOutVideoViewer->update();
     }

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class CxPreviewControl;
 class CxVideoModel;
 class CxVideoModelItem;
 class OmPlaySeekingBar;
@@ -191,6 +192,7 @@ private:
     void updateWatermarkFractions();
 
     // Preview.
+    QFFPreviewWrapper* engine() const;
     void createPreview();
     bool initPreview();
     void deletePreview();
@@ -345,7 +347,7 @@ private:
     QLabel* labelPlayPosition = nullptr;
 
     // State.
-    QFFPreviewWrapper* m_pPreview = nullptr;
+    CxPreviewControl* m_pPreviewControl = nullptr;
     QPointer<CxVideoModel> m_pModel;
     QPersistentModelIndex m_itemIndex;
     bool m_bLoaded = false;
