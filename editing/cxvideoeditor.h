@@ -15,6 +15,7 @@ class CxVideoModel;
 class CxVideoModelItem;
 class OmVideoOperationViewer;
 class CxPreviewControl;
+class CxVideoEditorForm;
 class QFFPreviewWrapper;
 class QSpinBox;
 
@@ -139,15 +140,11 @@ protected:
     bool GenTextMarkFile();
     bool PrepareImageMarkFile();
     void enableVideoEffect(bool enable);
-    void retranslateUi();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     QFFPreviewWrapper* engine() const;
-    struct Form;
-    void buildForm();
-    void fillCombos();
     void connectForm();
     CxVideoModelItem* validItem() const;
     bool hasVideo() const;
@@ -171,7 +168,7 @@ private:
     void watermarkRectChanged(QSpinBox* spin, int& value, int nVal, int fixed, int frame,
                               void (OmVideoOperationViewer::*follow)(int));
 
-    std::unique_ptr<Form> ui;
+    std::unique_ptr<CxVideoEditorForm> ui;
     CxPreviewControl* m_preview = nullptr;
     QPointer<CxVideoModelItem> m_pItem;
     QPointer<CxVideoModel> m_pModel;
