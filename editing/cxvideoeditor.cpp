@@ -910,11 +910,6 @@ void CxVideoEditor::on_trimReset()
     UpdateTrimRange();
 }
 
-void CxVideoEditor::on_trimChanged()
-{
-    UpdateTrimRange();
-}
-
 // Crop tab ------------------------------------------------------------------
 
 // One crop edge moved from its spin box: horizontal for left, else top.

@@ -95,7 +95,6 @@ public slots:
     void on_trimStart();
     void on_trimEnd();
     void on_trimReset();
-    void on_trimChanged();
 
     // Crop tab.
     void on_cropLeftChanged(int nVal);

@@ -134,9 +134,9 @@ bool isMergingTrimItem(const CxVideoModelItem* entry)
 
 CxVideoEditorEx::CxVideoEditorEx(QWidget* parent)
     : QFrame(parent)
+    , ui(std::make_unique<CxVideoEditorExForm>())
     , m_pInput(std::make_unique<CIInput>())
     , m_pOutput(std::make_unique<COOutput>())
-    , ui(std::make_unique<CxVideoEditorExForm>())
 {
     std::memset(static_cast<void*>(m_pInput.get()), 0, sizeof(CIInput));
     std::memset(static_cast<void*>(m_pOutput.get()), 0, sizeof(COOutput));

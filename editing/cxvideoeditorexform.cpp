@@ -407,6 +407,4 @@ void CxVideoEditorExForm::setupUi(QWidget* owner)
                             spinWatermarkHeight, spinWatermarkTransparent, outputVolume, spinOutputVolume };
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
-
 }
-

@@ -147,5 +147,4 @@ public:
     QToolButton* btnSpeakerOff = nullptr;
     OmSlider* previewVolumeSlider = nullptr;
     QLabel* labelPlayPosition = nullptr;
-
 };
