@@ -154,15 +154,7 @@ void TestCxTrimEditDialog::cleanup()
 
 CxVideoItem* TestCxTrimEditDialog::addFile(const QString& name)
 {
-    auto* entry = new CxVideoItem(m_model.get(), nullptr);
-    QString error;
-    if (!entry->initFromFile(fixture(name), error, false, QModelIndex())) {
-        qWarning() << error;
-        delete entry;
-        return nullptr;
-    }
-    m_model->rootItem()->insertItemNotify(entry, -1);
-    return entry;
+    return convtest::addFile(m_model.get(), fixture(name));
 }
 
 std::unique_ptr<Dialog> TestCxTrimEditDialog::open(CxVideoModelItem* entry, bool waitForFrame)
