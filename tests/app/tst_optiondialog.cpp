@@ -116,6 +116,8 @@ private slots:
     void closingAsksOnce_data();
     void closingAsksOnce();
     void dvdModeTable_data();
+    void aDvdLoadReadsTheModeThePreferencesShow_data() { dvdModeTable_data(); }
+    void aDvdLoadReadsTheModeThePreferencesShow();
     void dvdModeTable();
     void productSwitchesHideGroups();
     void unmatchedValuesTakeTheDefault();
@@ -332,6 +334,26 @@ void TestOptionDialog::dvdModeTable()
     dialog.exec();
     QCOMPARE(stored("DVD/DVDLoadingMode"), afterLoad);
     QCOMPARE(OmModalScript::log().size(), 1);
+}
+
+void TestOptionDialog::aDvdLoadReadsTheModeThePreferencesShow()
+{
+    QFETCH(int, type);
+    QFETCH(QVariant, storedMode);
+    QFETCH(QString, checked);
+    QFETCH(QVariant, afterLoad);
+    writeProduct(kAllShown + "DVDLoadingModeType=" + QByteArray::number(type) + "\n");
+    if (storedMode.isValid())
+        OmSettings::instance()->setApplicationParam("DVD/DVDLoadingMode", storedMode);
+    // The loader asks first, before any Preferences were opened.
+    const int mode = AppSettings::allowedDvdLoadingMode();
+    QCOMPARE(stored("DVD/DVDLoadingMode"), afterLoad);
+    const int kind = type == 0 ? 1 : type;
+    const QString shown = kind == 2 ? (mode == 3 ? "rBtnDeepMode" : "rBtnFastMode")
+                                    : ((mode == (kind == 1 ? 1 : 3)) ? "rBtnNavigatorMode" : "rBtnParserMode");
+    QCOMPARE(shown, checked);
+    // Asked again, nothing changes.
+    QCOMPARE(AppSettings::allowedDvdLoadingMode(), mode);
 }
 
 void TestOptionDialog::productSwitchesHideGroups()
