@@ -1,9 +1,11 @@
 #include "cxvideoeditorex.h"
 
+#include "cxpagetools.h"
 #include "cxplaytime.h"
 #include "cxpreviewcontrol.h"
 #include "cxvideoeditorexform.h"
 #include "cxviewerkeys.h"
+#include "cxwatermarkpage.h"
 #include "cxprofileitem.h"
 #include "cxtranscoder.h"
 #include "cxprofilemodel.h"
@@ -51,53 +53,15 @@
 #include <cstring>
 #include <numeric>
 
+using CxPageTools::Guard;
+using CxPageTools::inclusiveRect;
+using CxPageTools::selectData;
 using CxPlayTime::clockText;
 using CxPlayTime::wholeSeconds;
 
 namespace {
 
 constexpr int kMinCrop = CxVideoEditorExForm::MinCropSide;
-
-// Sets a flag for the life of a scope, so that the page's own slots ignore
-// the signals the panel raises while it writes into the controls.
-class Guard
-{
-public:
-    explicit Guard(bool& flag)
-        : m_flag(flag)
-        , m_old(flag)
-    {
-        m_flag = true;
-    }
-    ~Guard() { m_flag = m_old; }
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
-
-
-void selectData(QComboBox* combo, int data)
-{
-    const int row = combo->findData(data);
-    if (row >= 0)
-        combo->setCurrentIndex(row);
-}
-
-QRect inclusiveRect(int left, int top, int width, int height)
-{
-    return QRect(QPoint(left, top), QPoint(left + width - 1, top + height - 1));
-}
-
-// "All Supported Images (*.jpg *.JPG ...)": Qt separates patterns by spaces,
-// and file names here are case-sensitive.
-QString imageFilter(const QString& name, const QStringList& extensions)
-{
-    QStringList patterns;
-    for (const QString& e : extensions)
-        patterns << QStringLiteral("*.") + e << QStringLiteral("*.") + e.toUpper();
-    return name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
 
 // Reduces a ratio by the greatest common divisor; non-positive values stay.
 QSize reduceRatio(int width, int height)
@@ -140,19 +104,14 @@ CxVideoEditorEx::CxVideoEditorEx(QWidget* parent)
 {
     std::memset(static_cast<void*>(m_pInput.get()), 0, sizeof(CIInput));
     std::memset(static_cast<void*>(m_pOutput.get()), 0, sizeof(COOutput));
-    m_watermark.enabled = false;
-    m_watermark.isText = true;
-    m_watermark.font = QFont(QStringLiteral("Arial"), 48, QFont::Bold);
-    m_watermark.color = QColor(255, 255, 255, 255);
-    m_watermark.createTextMarkFile();
-
     ui->setupUi(this);
+    m_pWatermarkPage = new CxWatermarkPage(this, ui.get(), m_pInput.get(), m_pOutput.get());
+    connect(m_pWatermarkPage, &CxWatermarkPage::settingChanged, this, &CxVideoEditorEx::pushWatermark);
     retranslateUi();
     fillAnaglyphCombo();
 
     ui->frmOrgVideoViewer->installEventFilter(this);
     ui->frmOutVideoViewer->installEventFilter(this);
-    ui->edtWatermarkText->installEventFilter(this);
 
     m_pPreviewControl = new CxPreviewControl(this, { ui->btnPlay, ui->btnPause, ui->btnStepFrame, ui->btnStop });
     CxPreviewControl* control = m_pPreviewControl;
@@ -203,7 +162,8 @@ CxVideoEditorEx::~CxVideoEditorEx()
     // The last log lines and the stop report must not reach a dialog that is
     // already being destroyed around this panel.
     m_pPreviewControl->release();
-    m_watermark.removeTextMarkFile();
+    // The page filters and hears widgets of the form; it goes before the form.
+    delete m_pWatermarkPage;
 }
 
 // --- form ----------------------------------------------------------------------
@@ -418,26 +378,6 @@ void CxVideoEditorEx::connectSignals()
     connect(ui->outputVolume, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderOutputVolumeChanged);
     connect(ui->spinOutputVolume, qOverload<int>(&QSpinBox::valueChanged), this,
             &CxVideoEditorEx::onSpinOutputVolumeChanged);
-
-    connect(ui->chkWatermarkEnable, &QCheckBox::stateChanged, this, &CxVideoEditorEx::onChkWatermarkEnableStateChanged);
-    connect(ui->radioWatermarkText, &QRadioButton::toggled, this, &CxVideoEditorEx::onRadioWatermarkTextToggled);
-    connect(ui->radioWatermarkPic, &QRadioButton::toggled, this, &CxVideoEditorEx::onRadioWatermarkPicToggled);
-    connect(ui->edtWatermarkText, &QLineEdit::textEdited, this, &CxVideoEditorEx::onEdtWatermarkTextEdited);
-    connect(ui->btnWatermarkTextFont, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnWatermarkTextFontClicked);
-    connect(ui->btnWatermarkTextColor, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnWatermarkTextColorClicked);
-    connect(ui->btnWatermarkPicSel, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnWatermarkPicSelClicked);
-    connect(ui->spinWatermarkLeft, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinWatermarkLeftChanged);
-    connect(ui->spinWatermarkTop, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinWatermarkTopChanged);
-    connect(ui->spinWatermarkWidth, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinWatermarkWidthChanged);
-    connect(ui->spinWatermarkHeight, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinWatermarkHeightChanged);
-    connect(ui->spinWatermarkTransparent, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinWatermarkTransparentChanged);
-    connect(ui->frmOutVideoViewer, &OmVideoOperationViewer::focusRectChanged, this,
-            &CxVideoEditorEx::onOutVideoFocusRectChanged);
 }
 
 // --- pages -----------------------------------------------------------------------
@@ -620,40 +560,8 @@ bool CxVideoEditorEx::loadEditData()
     m_bKeepAspect = source.crop->keepAspect;
     m_nCropAspectMode = source.crop->aspectMode;
 
-    m_pInput->watermark.imagePath = 0;
-    const CxWatermarkHelper& theirs = *source.watermark;
-    m_watermark.enabled = theirs.enabled;
-    m_watermark.isText = theirs.isText;
-    m_watermark.text = theirs.text;
-    m_watermark.font = theirs.font;
-    m_watermark.color = theirs.color;
-    const bool copied = m_watermark.copyTextMarkFile(theirs);
-    m_watermark.picturePath = theirs.picturePath;
-    m_bTextMarkFailed = false;
-    // Without a picture of its own the entry's text is drawn again, so the
-    // previous entry's text never shows here; the rectangle stays as stored.
-    if (!copied && m_watermark.isText && !m_watermark.text.isEmpty()) {
-        m_bColorPick = true;
-        makeTextMarkPicture();
-        m_bColorPick = false;
-    }
-    setActiveWatermarkPath();
-    m_watermark.takePlaceFrom(theirs);
+    m_pWatermarkPage->load(*source.watermark);
     return true;
-}
-
-void CxVideoEditorEx::setActiveWatermarkPath()
-{
-    m_pInput->watermark.imagePath = 0;
-    m_watermark.activePath.clear();
-    if (!m_watermark.enabled)
-        return;
-    if (m_watermark.isText) {
-        if (!m_watermark.text.isEmpty() && !m_watermark.textMarkFile.isEmpty() && !m_bTextMarkFailed)
-            m_pInput->watermark.imagePath = m_watermark.setActivePath(m_watermark.textMarkFile);
-    } else if (!m_watermark.picturePath.isEmpty()) {
-        m_pInput->watermark.imagePath = m_watermark.setActivePath(m_watermark.picturePath);
-    }
 }
 
 bool CxVideoEditorEx::loadItem(CxVideoModelItem* entry)
@@ -731,13 +639,11 @@ void CxVideoEditorEx::fillPanel(bool empty)
     update3DControls();
     fillCropPage();
     fillEffectPage();
-    m_nOutputWidth = m_pOutput->width;
-    m_nOutputHeight = m_pOutput->height;
-    if (m_pOutput->audioFormat == 1 || m_nOutputWidth == 0 || m_nOutputHeight == 0) {
-        m_nOutputWidth = sourceWidth();
-        m_nOutputHeight = sourceHeight();
-    }
-    fillWatermarkPage();
+    if (m_pOutput->audioFormat == 1 || m_pOutput->width == 0 || m_pOutput->height == 0)
+        m_pWatermarkPage->setFrameSize(sourceWidth(), sourceHeight());
+    else
+        m_pWatermarkPage->setFrameSize(m_pOutput->width, m_pOutput->height);
+    m_pWatermarkPage->fill();
     fillAudioPage();
     prepareViewers();
 }
@@ -865,38 +771,11 @@ bool CxVideoEditorEx::isSettingChanged()
             || ours.effect.hue != theirs.effect.hue || ours.effect.saturation != theirs.effect.saturation
             || ours.effect.deinterlace != theirs.effect.deinterlace))
         return true;
-    if (ui->pageWatermark->isEnabled()) {
-        const CxWatermarkHelper& mark = *source.watermark;
-        const AVWaterMark& a = ours.watermark;
-        const AVWaterMark& b = theirs.watermark;
-        if (m_watermark.enabled != mark.enabled || a.x != b.x || a.y != b.y || a.width != b.width
-            || a.height != b.height || a.transparency != b.transparency)
-            return true;
-        if (m_watermark.enabled) {
-            if (m_watermark.isText != mark.isText)
-                return true;
-            if (!m_watermark.isText && m_watermark.picturePath != mark.picturePath)
-                return true;
-            if (m_watermark.isText
-                && (m_watermark.text != mark.text || m_watermark.font != mark.font || m_watermark.color != mark.color))
-                return true;
-        }
-    }
+    if (ui->pageWatermark->isEnabled() && m_pWatermarkPage->isChanged(theirs, *source.watermark))
+        return true;
     if (ui->pageAudio->isEnabled() && ours.effect.volume != theirs.effect.volume)
         return true;
     return false;
-}
-
-void CxVideoEditorEx::updateWatermarkFractions()
-{
-    // A broken probe gives no frame: the fractions stay as they were.
-    if (m_nOutputWidth <= 0 || m_nOutputHeight <= 0)
-        return;
-    const AVWaterMark& mark = m_pInput->watermark;
-    m_watermark.x = double(mark.x) / m_nOutputWidth;
-    m_watermark.y = double(mark.y) / m_nOutputHeight;
-    m_watermark.width = double(mark.width) / m_nOutputWidth;
-    m_watermark.height = double(mark.height) / m_nOutputHeight;
 }
 
 bool CxVideoEditorEx::applySettings()
@@ -914,13 +793,13 @@ bool CxVideoEditorEx::applySettings()
         flags |= EditEffect;
     if (ui->pageWatermark->isEnabled()) {
         flags |= EditWatermark;
-        updateWatermarkFractions();
+        m_pWatermarkPage->updateFractions();
     }
     copy->editFlags = flags;
     CxCropHelper crop;
     crop.keepAspect = m_bKeepAspect;
     crop.aspectMode = m_nCropAspectMode;
-    return entry->updateInputData(copy.get(), &crop, &m_watermark);
+    return entry->updateInputData(copy.get(), &crop, &m_pWatermarkPage->mark());
 }
 
 void CxVideoEditorEx::onBtnApplyToAllClicked()
@@ -937,8 +816,8 @@ void CxVideoEditorEx::onBtnApplyToAllClicked()
     if (page == ui->pageEffect) {
         m_pModel->applyEffect2All(m_pInput.get(), false);
     } else if (page == ui->pageWatermark) {
-        updateWatermarkFractions();
-        m_pModel->applyWatermark2All(m_pInput.get(), &m_watermark);
+        m_pWatermarkPage->updateFractions();
+        m_pModel->applyWatermark2All(m_pInput.get(), &m_pWatermarkPage->mark());
     } else {
         return;
     }
@@ -957,7 +836,7 @@ void CxVideoEditorEx::onBtnRestoreDefaultsClicked()
     else if (page == ui->pageEffect)
         onEffectSettingReset();
     else if (page == ui->pageWatermark)
-        onWatermarkSettingReset();
+        m_pWatermarkPage->onWatermarkSettingReset();
     else if (page == ui->pageAudio)
         onAudioSettingReset();
 }
@@ -971,7 +850,7 @@ void CxVideoEditorEx::onAllSettingReset()
     if (ui->pageEffect->isEnabled())
         onEffectSettingReset();
     if (ui->pageWatermark->isEnabled())
-        onWatermarkSettingReset();
+        m_pWatermarkPage->onWatermarkSettingReset();
     if (ui->pageAudio->isEnabled())
         onAudioSettingReset();
 }
@@ -1050,7 +929,7 @@ void CxVideoEditorEx::prepareViewers()
             aspectW = info.display_aspect_num;
             aspectH = info.display_aspect_den;
         } else {
-            logic = QSize(m_nOutputWidth, m_nOutputHeight);
+            logic = QSize(m_pWatermarkPage->frameWidth(), m_pWatermarkPage->frameHeight());
             aspectW = m_pOutput->displayRatioWidth;
             aspectH = m_pOutput->displayRatioHeight;
             if (aspectW == 0 || aspectH == 0) {
@@ -1067,7 +946,7 @@ void CxVideoEditorEx::prepareViewers()
     ui->frmOutVideoViewer->setMaskUnfocusZone(false);
     if (video) {
         ui->frmOrgVideoViewer->setShowFocusZone(true);
-        ui->frmOutVideoViewer->setShowFocusZone(m_watermark.enabled);
+        ui->frmOutVideoViewer->setShowFocusZone(m_pWatermarkPage->mark().enabled);
         ui->frmOrgVideoViewer->setShowStaticPicture(false);
         ui->frmOutVideoViewer->setShowStaticPicture(false);
     } else {
@@ -1112,8 +991,8 @@ bool CxVideoEditorEx::initPreview()
     const bool video = hasVideo();
     if (video) {
         // Without a frame size the rectangle is taken as it is.
-        m_dWatermarkScaleX = m_nOutputWidth > 0 ? double(m_outputHint.width()) / m_nOutputWidth : 1.0;
-        m_dWatermarkScaleY = m_nOutputHeight > 0 ? double(m_outputHint.height()) / m_nOutputHeight : 1.0;
+        m_dWatermarkScaleX = m_pWatermarkPage->frameWidth() > 0 ? double(m_outputHint.width()) / m_pWatermarkPage->frameWidth() : 1.0;
+        m_dWatermarkScaleY = m_pWatermarkPage->frameHeight() > 0 ? double(m_outputHint.height()) / m_pWatermarkPage->frameHeight() : 1.0;
         AVWaterMark& mark = m_pInput->watermark;
         mark.x = int(mark.x * m_dWatermarkScaleX);
         mark.width = int(mark.width * m_dWatermarkScaleX);
@@ -1282,6 +1161,21 @@ void CxVideoEditorEx::pushCrop()
 {
     if (engine())
         engine()->SetCropAndZoom(&m_pInput->crop, m_pInput->zoomMode);
+}
+
+void CxVideoEditorEx::pushWatermark()
+{
+    if (engine()) {
+        AVWaterMark scaled = m_pInput->watermark;
+        scaled.x = int(scaled.x * m_dWatermarkScaleX);
+        scaled.width = int(scaled.width * m_dWatermarkScaleX);
+        scaled.y = int(scaled.y * m_dWatermarkScaleY);
+        scaled.height = int(scaled.height * m_dWatermarkScaleY);
+        engine()->SetWaterMark(&scaled);
+    } else {
+        ui->frmOutVideoViewer->update();
+    }
+    emit editSettingChanged();
 }
 
 void CxVideoEditorEx::onPreviewVolumeChanged()
@@ -1835,383 +1729,6 @@ void CxVideoEditorEx::onAudioSettingReset()
     onAudioSettingChanged();
 }
 
-// --- watermark page -----------------------------------------------------------------------
-
-void CxVideoEditorEx::fillWatermarkPage()
-{
-    Guard guard(m_bWatermarkGuard);
-    ui->chkWatermarkEnable->setChecked(m_watermark.enabled);
-    if (m_watermark.isText)
-        ui->radioWatermarkText->setChecked(true);
-    else
-        ui->radioWatermarkPic->setChecked(true);
-    ui->edtWatermarkText->setText(m_watermark.text);
-    ui->edtWatermarkPic->setText(m_watermark.picturePath);
-    const int w = qMax(0, m_nOutputWidth);
-    const int h = qMax(0, m_nOutputHeight);
-    ui->spinWatermarkLeft->setRange(0, w);
-    ui->spinWatermarkWidth->setRange(0, w);
-    ui->spinWatermarkTop->setRange(0, h);
-    ui->spinWatermarkHeight->setRange(0, h);
-    const AVWaterMark& mark = m_pInput->watermark;
-    ui->spinWatermarkLeft->setValue(mark.x);
-    ui->spinWatermarkTop->setValue(mark.y);
-    ui->spinWatermarkWidth->setValue(mark.width);
-    ui->spinWatermarkHeight->setValue(mark.height);
-    ui->spinWatermarkTransparent->setValue(mark.transparency);
-    showWatermarkRect();
-    ui->frmOutVideoViewer->setShowFocusZone(m_watermark.enabled);
-    updateWatermarkControls();
-}
-
-void CxVideoEditorEx::showWatermarkRect()
-{
-    const AVWaterMark& mark = m_pInput->watermark;
-    ui->frmOutVideoViewer->onFocusRectChanged(inclusiveRect(mark.x, mark.y, mark.width, mark.height));
-}
-
-void CxVideoEditorEx::updateWatermarkControls()
-{
-    const bool enabled = ui->chkWatermarkEnable->isChecked();
-    ui->radioWatermarkText->setEnabled(enabled);
-    ui->radioWatermarkPic->setEnabled(enabled);
-    for (QSpinBox* s : { ui->spinWatermarkLeft, ui->spinWatermarkTop, ui->spinWatermarkWidth, ui->spinWatermarkHeight,
-                         ui->spinWatermarkTransparent })
-        s->setEnabled(enabled);
-    const bool text = enabled && ui->radioWatermarkText->isChecked();
-    ui->edtWatermarkText->setEnabled(text);
-    ui->btnWatermarkTextFont->setEnabled(text);
-    ui->btnWatermarkTextColor->setEnabled(text);
-    const bool picture = enabled && ui->radioWatermarkPic->isChecked();
-    ui->edtWatermarkPic->setEnabled(picture);
-    ui->btnWatermarkPicSel->setEnabled(picture);
-}
-
-void CxVideoEditorEx::onWatermarkSettingChanged()
-{
-    if (m_bWatermarkGuard)
-        return;
-    setActiveWatermarkPath();
-    if (engine()) {
-        AVWaterMark scaled = m_pInput->watermark;
-        scaled.x = int(scaled.x * m_dWatermarkScaleX);
-        scaled.width = int(scaled.width * m_dWatermarkScaleX);
-        scaled.y = int(scaled.y * m_dWatermarkScaleY);
-        scaled.height = int(scaled.height * m_dWatermarkScaleY);
-        engine()->SetWaterMark(&scaled);
-    } else {
-        ui->frmOutVideoViewer->update();
-    }
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onChkWatermarkEnableStateChanged(int state)
-{
-    if (m_bWatermarkGuard)
-        return;
-    m_watermark.enabled = state == Qt::Checked;
-    ui->frmOutVideoViewer->setShowFocusZone(m_watermark.enabled);
-    updateWatermarkControls();
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onRadioWatermarkTextToggled(bool checked)
-{
-    if (m_bWatermarkGuard)
-        return;
-    m_watermark.isText = checked;
-    updateWatermarkControls();
-    if (checked)
-        makeTextMarkPicture();
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onRadioWatermarkPicToggled(bool checked)
-{
-    if (m_bWatermarkGuard)
-        return;
-    m_watermark.isText = !checked;
-    updateWatermarkControls();
-    if (checked)
-        fitPictureMark();
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onEdtWatermarkTextEdited(const QString& text)
-{
-    if (text == m_watermark.text)
-        return;
-    m_watermark.text = text;
-    makeTextMarkPicture();
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::setWatermarkSize(int width, int height)
-{
-    AVWaterMark& mark = m_pInput->watermark;
-    mark.width = width;
-    mark.height = height;
-    Guard guard(m_bWatermarkGuard);
-    showWatermarkRect();
-    ui->spinWatermarkWidth->setValue(width);
-    ui->spinWatermarkHeight->setValue(height);
-}
-
-bool CxVideoEditorEx::makeTextMarkPicture()
-{
-    const QFontMetrics metrics(m_watermark.font);
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop,
-                                              m_watermark.text);
-    const int w = m_watermark.text.isEmpty() ? 0 : bounds.width();
-    const int h = m_watermark.text.isEmpty() ? 0 : bounds.height();
-    if (w > 0 && h > 0 && !m_watermark.textMarkFile.isEmpty()) {
-        QImage image(w, h, QImage::Format_ARGB32);
-        QPainter painter(&image);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(image.rect(), QColor(0, 0, 0, 0));
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setFont(m_watermark.font);
-        painter.setPen(m_watermark.color);
-        painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter, m_watermark.text);
-        painter.end();
-        // A picture that could not be written must not be shown stale.
-        m_bTextMarkFailed = !image.save(m_watermark.textMarkFile, "PNG");
-        if (m_bTextMarkFailed)
-            qWarning("Cannot write the text watermark %s", qPrintable(m_watermark.textMarkFile));
-    }
-    if (m_bColorPick)
-        return true;
-    const int frameW = m_nOutputWidth;
-    const int frameH = m_nOutputHeight;
-    int width = w;
-    int height = h;
-    const int aspectW = m_pOutput->displayRatioWidth;
-    const int aspectH = m_pOutput->displayRatioHeight;
-    if (aspectW != 0 && aspectH != 0 && frameW > 0 && frameH > 0) {
-        const double x = double(frameH) * aspectW / (double(frameW) * aspectH);
-        if (x > 1.0)
-            width = int(w / x);
-        else
-            height = int(h * x);
-    }
-    const AVWaterMark& mark = m_pInput->watermark;
-    width = qMax(0, qMin(width, frameW - mark.x));
-    height = qMax(0, qMin(height, frameH - mark.y));
-    setWatermarkSize(width, height);
-    return true;
-}
-
-bool CxVideoEditorEx::fitPictureMark()
-{
-    const AVWaterMark& mark = m_pInput->watermark;
-    QImageReader reader(m_watermark.picturePath);
-    const QSize size = reader.size();
-    int width = 0;
-    int height = 0;
-    if (size.isValid() && !m_watermark.picturePath.isEmpty()) {
-        width = qMax(0, std::min({ size.width(), m_nOutputWidth - mark.x, m_nOutputWidth / 4 }));
-        height = qMax(0, std::min({ size.height(), m_nOutputHeight - mark.y, m_nOutputHeight / 4 }));
-    }
-    setWatermarkSize(width, height);
-    return true;
-}
-
-void CxVideoEditorEx::onBtnWatermarkTextFontClicked()
-{
-    QFontDialog dialog(m_watermark.font, this);
-    dialog.setOption(QFontDialog::DontUseNativeDialog, OmModalScript::isEnabled());
-    if (OmModalScript::execDialog(&dialog) != QDialog::Accepted)
-        return;
-    QFont chosen = m_watermark.font;
-    const QFont picked = dialog.selectedFont();
-    chosen.setFamily(picked.family());
-    chosen.setPointSize(picked.pointSize() > 0 ? picked.pointSize() : chosen.pointSize());
-    chosen.setWeight(picked.weight());
-    chosen.setItalic(picked.italic());
-    if (chosen == m_watermark.font)
-        return;
-    m_watermark.font = chosen;
-    makeTextMarkPicture();
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onBtnWatermarkTextColorClicked()
-{
-    const QColor start = m_watermark.color;
-    QColorDialog dialog(start, this);
-    dialog.setOption(QColorDialog::DontUseNativeDialog, OmModalScript::isEnabled());
-    if (OmModalScript::execDialog(&dialog) != QDialog::Accepted)
-        return;
-    QColor chosen = dialog.selectedColor();
-    if (!chosen.isValid())
-        return;
-    chosen.setAlpha(255);
-    if (chosen == start || chosen == m_watermark.color)
-        return;
-    m_watermark.color = chosen;
-    m_bColorPick = true;
-    makeTextMarkPicture();
-    onWatermarkSettingChanged();
-    m_bColorPick = false;
-}
-
-void CxVideoEditorEx::onBtnWatermarkPicSelClicked()
-{
-    const QStringList filters {
-        imageFilter(tr("All Supported Images"), { "jpg", "jpeg", "jp2", "j2k", "png", "bmp", "gif", "tif", "tga" }),
-        imageFilter(tr("JPEG Images"), { "jpg", "jpeg", "jp2", "j2k" }),
-        imageFilter(tr("PNG Images"), { "png" }),
-        imageFilter(tr("BMP Images"), { "bmp" }),
-        imageFilter(tr("GIF Images"), { "gif" }),
-        imageFilter(tr("TIF Images"), { "tif" }),
-        imageFilter(tr("TGA Images"), { "tga" }),
-    };
-    QFileDialog dialog(this, tr("Select Picture"), m_watermark.picturePath);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(filters);
-    if (!m_watermark.picturePath.isEmpty())
-        dialog.selectFile(m_watermark.picturePath);
-    if (OmModalScript::isEnabled())
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (OmModalScript::execDialog(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString path = dialog.selectedFiles().constFirst();
-    if (path.isEmpty() || path == m_watermark.picturePath)
-        return;
-    m_watermark.picturePath = path;
-    ui->edtWatermarkPic->setText(path);
-    fitPictureMark();
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinWatermarkLeftChanged(int value)
-{
-    AVWaterMark& mark = m_pInput->watermark;
-    if (m_bWatermarkGuard || value == mark.x)
-        return;
-    if (value + mark.width > m_nOutputWidth) {
-        ui->spinWatermarkLeft->setValue(mark.x);
-        return;
-    }
-    mark.x = value;
-    {
-        Guard guard(m_bWatermarkGuard);
-        ui->frmOutVideoViewer->onFocusLeftChanged(value);
-    }
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinWatermarkTopChanged(int value)
-{
-    AVWaterMark& mark = m_pInput->watermark;
-    if (m_bWatermarkGuard || value == mark.y)
-        return;
-    if (value + mark.height > m_nOutputHeight) {
-        ui->spinWatermarkTop->setValue(mark.y);
-        return;
-    }
-    mark.y = value;
-    {
-        Guard guard(m_bWatermarkGuard);
-        ui->frmOutVideoViewer->onFocusTopChanged(value);
-    }
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinWatermarkWidthChanged(int value)
-{
-    AVWaterMark& mark = m_pInput->watermark;
-    if (m_bWatermarkGuard || value == mark.width)
-        return;
-    if (mark.x + value > m_nOutputWidth) {
-        ui->spinWatermarkWidth->setValue(mark.width);
-        return;
-    }
-    mark.width = value;
-    {
-        Guard guard(m_bWatermarkGuard);
-        showWatermarkRect();
-    }
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinWatermarkHeightChanged(int value)
-{
-    AVWaterMark& mark = m_pInput->watermark;
-    if (m_bWatermarkGuard || value == mark.height)
-        return;
-    if (mark.y + value > m_nOutputHeight) {
-        ui->spinWatermarkHeight->setValue(mark.height);
-        return;
-    }
-    mark.height = value;
-    {
-        Guard guard(m_bWatermarkGuard);
-        showWatermarkRect();
-    }
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinWatermarkTransparentChanged(int value)
-{
-    if (m_bWatermarkGuard || value == m_pInput->watermark.transparency)
-        return;
-    m_pInput->watermark.transparency = value;
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onOutVideoFocusRectChanged(const QRect& rcWater)
-{
-    if (m_bWatermarkGuard)
-        return;
-    AVWaterMark& mark = m_pInput->watermark;
-    mark.x = rcWater.left();
-    mark.y = rcWater.top();
-    mark.width = rcWater.right() - rcWater.left() + 1;
-    mark.height = rcWater.bottom() - rcWater.top() + 1;
-    {
-        Guard guard(m_bWatermarkGuard);
-        ui->spinWatermarkLeft->setValue(mark.x);
-        ui->spinWatermarkTop->setValue(mark.y);
-        ui->spinWatermarkWidth->setValue(mark.width);
-        ui->spinWatermarkHeight->setValue(mark.height);
-    }
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onWatermarkSettingReset()
-{
-    {
-        Guard guard(m_bWatermarkGuard);
-        AVWaterMark& mark = m_pInput->watermark;
-        mark.x = mark.y = mark.width = mark.height = 0;
-        mark.transparency = 50;
-        mark.imagePath = 0;
-        m_watermark.enabled = false;
-        m_watermark.isText = true;
-        m_watermark.text.clear();
-        m_watermark.font = QFont(QStringLiteral("Arial"), 48, QFont::Bold);
-        m_watermark.color = QColor(255, 255, 255, 255);
-        m_watermark.picturePath.clear();
-        m_bTextMarkFailed = false;
-        ui->chkWatermarkEnable->setChecked(false);
-        // The pair is exclusive: unchecking both would leave Picture shown
-        // while the mark is back in text mode.
-        ui->radioWatermarkText->setChecked(true);
-        ui->edtWatermarkText->clear();
-        ui->edtWatermarkPic->clear();
-        ui->spinWatermarkLeft->setValue(0);
-        ui->spinWatermarkTop->setValue(0);
-        ui->spinWatermarkWidth->setValue(0);
-        ui->spinWatermarkHeight->setValue(0);
-        ui->spinWatermarkTransparent->setValue(50);
-        ui->frmOutVideoViewer->onFocusRectChanged(QRect(0, 0, 0, 0));
-        ui->frmOutVideoViewer->setShowFocusZone(false);
-        updateWatermarkControls();
-    }
-    onWatermarkSettingChanged();
-}
-
 // --- keys ----------------------------------------------------------------------------------
 
 bool CxVideoEditorEx::eventFilter(QObject* watched, QEvent* event)
@@ -2220,10 +1737,5 @@ bool CxVideoEditorEx::eventFilter(QObject* watched, QEvent* event)
         return CxViewerKeys::nudge(event, ui->spinCropLeft, ui->spinCropTop);
     if (watched == ui->frmOutVideoViewer)
         return CxViewerKeys::nudge(event, ui->spinWatermarkLeft, ui->spinWatermarkTop);
-    if (watched == ui->edtWatermarkText && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            return true;
-    }
     return QFrame::eventFilter(watched, event);
 }

@@ -16,6 +16,7 @@ class CxPreviewControl;
 class CxVideoEditorExForm;
 class CxVideoModel;
 class CxVideoModelItem;
+class CxWatermarkPage;
 class OmPlaySeekingBar;
 class OmSlider;
 class OmVideoOperationViewer;
@@ -149,23 +150,6 @@ protected slots:
     void onAudioSettingChanged();
     void onAudioSettingReset();
 
-    // Watermark.
-    void onChkWatermarkEnableStateChanged(int state);
-    void onRadioWatermarkTextToggled(bool checked);
-    void onRadioWatermarkPicToggled(bool checked);
-    void onEdtWatermarkTextEdited(const QString& text);
-    void onBtnWatermarkTextFontClicked();
-    void onBtnWatermarkTextColorClicked();
-    void onBtnWatermarkPicSelClicked();
-    void onSpinWatermarkLeftChanged(int value);
-    void onSpinWatermarkTopChanged(int value);
-    void onSpinWatermarkWidthChanged(int value);
-    void onSpinWatermarkHeightChanged(int value);
-    void onSpinWatermarkTransparentChanged(int value);
-    void onOutVideoFocusRectChanged(const QRect& rcWater);
-    void onWatermarkSettingChanged();
-    void onWatermarkSettingReset();
-
 private:
     struct EditSource
     {
@@ -188,8 +172,6 @@ private:
     void showPageWidget(QWidget* page);
     void showSourceInfo(const CIInput* record);
     void showOutputInfo(const CIInput* record, const COOutput* output);
-    void setActiveWatermarkPath();
-    void updateWatermarkFractions();
 
     // Preview.
     QFFPreviewWrapper* engine() const;
@@ -202,6 +184,7 @@ private:
     int previewScaledVolume() const;
     void pushEffect();
     void pushCrop();
+    void pushWatermark();
     int durationSeconds() const;
     int trimStartSeconds() const;
 
@@ -212,12 +195,6 @@ private:
     void fillCropPage();
     void fillEffectPage();
     void fillAudioPage();
-    void fillWatermarkPage();
-    void updateWatermarkControls();
-    bool makeTextMarkPicture();
-    bool fitPictureMark();
-    void setWatermarkSize(int width, int height);
-    void showWatermarkRect();
     bool hasVideo() const;
     int sourceWidth() const;
     int sourceHeight() const;
@@ -228,6 +205,7 @@ private:
 
     // State.
     CxPreviewControl* m_pPreviewControl = nullptr;
+    CxWatermarkPage* m_pWatermarkPage = nullptr;
     QPointer<CxVideoModel> m_pModel;
     QPersistentModelIndex m_itemIndex;
     bool m_bLoaded = false;
@@ -239,13 +217,8 @@ private:
     bool m_bMultiChild = false;
     bool m_bKeepAspect = true;
     int m_nCropAspectMode = CropAspectOriginal;
-    CxWatermarkHelper m_watermark;
     double m_dWatermarkScaleX = 1.0;
     double m_dWatermarkScaleY = 1.0;
-    bool m_bColorPick = false;
-    bool m_bTextMarkFailed = false;
-    int m_nOutputWidth = 0;
-    int m_nOutputHeight = 0;
     QSize m_sourceHint { -1, -1 };
     QSize m_outputHint { -1, -1 };
     QSize m_previewVideoSize { -1, -1 };
@@ -253,7 +226,6 @@ private:
     bool m_b3DGuard = false;
     bool m_bCropGuard = false;
     bool m_bEffectGuard = false;
-    bool m_bWatermarkGuard = false;
     bool m_bAudioGuard = false;
     bool m_bChildListGuard = false;
 };
