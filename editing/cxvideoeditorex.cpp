@@ -1,5 +1,6 @@
 #include "cxvideoeditorex.h"
 
+#include "cxcroppage.h"
 #include "cxpagetools.h"
 #include "cxplaytime.h"
 #include "cxpreviewcontrol.h"
@@ -107,6 +108,12 @@ CxVideoEditorEx::CxVideoEditorEx(QWidget* parent)
     ui->setupUi(this);
     m_pWatermarkPage = new CxWatermarkPage(this, ui.get(), m_pInput.get(), m_pOutput.get());
     connect(m_pWatermarkPage, &CxWatermarkPage::settingChanged, this, &CxVideoEditorEx::pushWatermark);
+    m_pCropPage = new CxCropPage(this, ui.get(), m_pInput.get());
+    connect(m_pCropPage, &CxCropPage::cropChanged, this, [this] {
+        pushCrop();
+        emit editSettingChanged();
+    });
+    connect(m_pCropPage, &CxCropPage::aspectChanged, this, &CxVideoEditorEx::editSettingChanged);
     retranslateUi();
     fillAnaglyphCombo();
 
@@ -164,6 +171,7 @@ CxVideoEditorEx::~CxVideoEditorEx()
     m_pPreviewControl->release();
     // The page filters and hears widgets of the form; it goes before the form.
     delete m_pWatermarkPage;
+    delete m_pCropPage;
 }
 
 // --- form ----------------------------------------------------------------------
@@ -202,33 +210,7 @@ void CxVideoEditorEx::retranslateUi()
     ui->cmb3DAnaglyph->setAccessibleName(tr("Anaglyph Colors"));
     ui->spin3DDepth->setAccessibleName(tr("Depth Value"));
 
-    ui->label_22->setText(tr("Crop Area Size:"));
-    ui->label_12->setText(tr("X"));
-    ui->chkKeepAspectRatio->setText(tr("Keep Aspect Ratio:"));
-    ui->label_13->setText(tr("Position of Crop Area:"));
-    ui->label_10->setText(tr("Left Margin:"));
-    ui->label_11->setText(tr("Top Margin:"));
-    ui->label_9->setText(tr("Zoom Mode:"));
-    ui->spinCropWidth->setAccessibleName(tr("Crop Area Width"));
-    ui->spinCropHeight->setAccessibleName(tr("Crop Area Height"));
-    ui->cmbAspectRatioMode->setAccessibleName(tr("Aspect Ratio"));
-    {
-        Guard guard(m_bCropGuard);
-        const int aspect = m_nCropAspectMode;
-        ui->cmbAspectRatioMode->clear();
-        ui->cmbAspectRatioMode->addItem(tr("Original"), 0);
-        ui->cmbAspectRatioMode->addItem(tr("Crop area"), 1);
-        ui->cmbAspectRatioMode->addItem(QStringLiteral("16:9"), 2);
-        ui->cmbAspectRatioMode->addItem(QStringLiteral("4:3"), 3);
-        selectData(ui->cmbAspectRatioMode, aspect);
-        const int zoom = m_pInput ? m_pInput->zoomMode : 1;
-        ui->cmbZoomMode->clear();
-        ui->cmbZoomMode->addItem(tr("Letterbox"), 1);
-        ui->cmbZoomMode->addItem(tr("Medium"), 5);
-        ui->cmbZoomMode->addItem(tr("Pan & Scan"), 4);
-        ui->cmbZoomMode->addItem(tr("Full"), 0);
-        selectData(ui->cmbZoomMode, m_bLoaded ? zoom : 1);
-    }
+    m_pCropPage->retranslate(m_bLoaded);
 
     ui->label_3->setText(tr("Brightness:"));
     ui->label_4->setText(tr("Contrast:"));
@@ -352,18 +334,6 @@ void CxVideoEditorEx::connectSignals()
     connect(ui->slider3DDepth, &QSlider::valueChanged, this, &CxVideoEditorEx::onSlider3DDepthChanged);
     connect(ui->spin3DDepth, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpin3DDepthChanged);
 
-    connect(ui->spinCropLeft, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinCropLeftChanged);
-    connect(ui->spinCropTop, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinCropTopChanged);
-    connect(ui->spinCropWidth, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinCropWidthChanged);
-    connect(ui->spinCropHeight, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinCropHeightChanged);
-    connect(ui->cmbZoomMode, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &CxVideoEditorEx::onZoomModeCurrendIndexChanged);
-    connect(ui->chkKeepAspectRatio, &QCheckBox::stateChanged, this, &CxVideoEditorEx::onKeepAspectRatioStateChanged);
-    connect(ui->cmbAspectRatioMode, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &CxVideoEditorEx::onAspectRatioModeCurrentIndexChanged);
-    connect(ui->frmOrgVideoViewer, &OmVideoOperationViewer::focusRectChanged, this,
-            &CxVideoEditorEx::onOrgVideoFocusRectChanged);
 
     connect(ui->sliderBrightness, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderBrightnessChanged);
     connect(ui->spinBrightness, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinBrightnessChanged);
@@ -557,8 +527,7 @@ bool CxVideoEditorEx::loadEditData()
     *m_pInput = *source.input;
     if (m_pInput->trimLength < 0.5)
         m_pInput->trimLength = m_pInput->mediaInfo.duration;
-    m_bKeepAspect = source.crop->keepAspect;
-    m_nCropAspectMode = source.crop->aspectMode;
+    m_pCropPage->load(*source.crop);
 
     m_pWatermarkPage->load(*source.watermark);
     return true;
@@ -637,7 +606,7 @@ void CxVideoEditorEx::fillPanel(bool empty)
     prepareSeekingBar();
     set3DSettings(m_pInput->video3D.outputType, m_pInput->video3D.depth, m_pInput->video3D.switchLeftRight != 0);
     update3DControls();
-    fillCropPage();
+    m_pCropPage->fill();
     fillEffectPage();
     if (m_pOutput->audioFormat == 1 || m_pOutput->width == 0 || m_pOutput->height == 0)
         m_pWatermarkPage->setFrameSize(sourceWidth(), sourceHeight());
@@ -759,13 +728,8 @@ bool CxVideoEditorEx::isSettingChanged()
         && (ours.video3D.outputType != theirs.video3D.outputType || ours.video3D.depth != theirs.video3D.depth
             || ours.video3D.switchLeftRight != theirs.video3D.switchLeftRight))
         return true;
-    if (ui->pageCrop->isEnabled()) {
-        if (ours.crop.left != theirs.crop.left || ours.crop.top != theirs.crop.top
-            || ours.crop.width != theirs.crop.width || ours.crop.height != theirs.crop.height
-            || ours.zoomMode != theirs.zoomMode || m_bKeepAspect != source.crop->keepAspect
-            || (m_bKeepAspect && m_nCropAspectMode != source.crop->aspectMode))
-            return true;
-    }
+    if (ui->pageCrop->isEnabled() && m_pCropPage->isChanged(theirs, *source.crop))
+        return true;
     if (ui->pageEffect->isEnabled()
         && (ours.effect.brightness != theirs.effect.brightness || ours.effect.contrast != theirs.effect.contrast
             || ours.effect.hue != theirs.effect.hue || ours.effect.saturation != theirs.effect.saturation
@@ -796,9 +760,7 @@ bool CxVideoEditorEx::applySettings()
         m_pWatermarkPage->updateFractions();
     }
     copy->editFlags = flags;
-    CxCropHelper crop;
-    crop.keepAspect = m_bKeepAspect;
-    crop.aspectMode = m_nCropAspectMode;
+    CxCropHelper crop = m_pCropPage->helper();
     return entry->updateInputData(copy.get(), &crop, &m_pWatermarkPage->mark());
 }
 
@@ -832,7 +794,7 @@ void CxVideoEditorEx::onBtnRestoreDefaultsClicked()
     if (page == ui->page3D)
         on3DSettingReset();
     else if (page == ui->pageCrop)
-        onCropSettingReset();
+        m_pCropPage->onCropSettingReset();
     else if (page == ui->pageEffect)
         onEffectSettingReset();
     else if (page == ui->pageWatermark)
@@ -846,7 +808,7 @@ void CxVideoEditorEx::onAllSettingReset()
     if (ui->page3D->isEnabled())
         on3DSettingReset();
     if (ui->pageCrop->isEnabled())
-        onCropSettingReset();
+        m_pCropPage->onCropSettingReset();
     if (ui->pageEffect->isEnabled())
         onEffectSettingReset();
     if (ui->pageWatermark->isEnabled())
@@ -915,7 +877,7 @@ void CxVideoEditorEx::prepareViewers()
         const CICrop& c = m_pInput->crop;
         ui->frmOrgVideoViewer->setLogicVideo(sourceFrame, info.display_aspect_num, info.display_aspect_den,
                                              inclusiveRect(c.left, c.top, c.width, c.height), QSize(kMinCrop, kMinCrop));
-        onProcKeepAspectRatio(true);
+        m_pCropPage->onProcKeepAspectRatio(true);
         m_previewVideoSize = QSize(info.width & ~7, info.height & ~3);
     }
     if (video || (m_bMultiChild && m_pOutput->audioFormat == 0)) {
@@ -1343,240 +1305,6 @@ void CxVideoEditorEx::on3DSettingReset()
     set3DSettings(profile->a3DOutput, profile->a3DDepth, profile->a3DSwitchLR);
     update3DControls();
     on3DSettingChanged();
-}
-
-// --- crop page ----------------------------------------------------------------------
-
-void CxVideoEditorEx::fillCropPage()
-{
-    Guard guard(m_bCropGuard);
-    const int w = sourceWidth();
-    const int h = sourceHeight();
-    ui->chkKeepAspectRatio->setChecked(m_bKeepAspect);
-    ui->cmbAspectRatioMode->setEnabled(m_bKeepAspect);
-    selectData(ui->cmbAspectRatioMode, m_nCropAspectMode);
-    selectData(ui->cmbZoomMode, m_pInput->zoomMode);
-    ui->spinCropLeft->setRange(0, qMax(0, w - kMinCrop));
-    ui->spinCropWidth->setRange(kMinCrop, qMax(kMinCrop, w));
-    ui->spinCropTop->setRange(0, qMax(0, h - kMinCrop));
-    ui->spinCropHeight->setRange(kMinCrop, qMax(kMinCrop, h));
-    const CICrop& c = m_pInput->crop;
-    ui->spinCropLeft->setValue(c.left);
-    ui->spinCropWidth->setValue(c.width);
-    ui->spinCropTop->setValue(c.top);
-    ui->spinCropHeight->setValue(c.height);
-    ui->frmOrgVideoViewer->onFocusRectChanged(inclusiveRect(c.left, c.top, c.width, c.height));
-}
-
-void CxVideoEditorEx::onProcKeepAspectRatio(bool bInit)
-{
-    if (!m_pInput)
-        return;
-    switch (m_nCropAspectMode) {
-    case CropAspectOriginal:
-        ui->frmOrgVideoViewer->setFocusZoneKeepAspectRatioByLogic(m_bKeepAspect, sourceWidth(), sourceHeight(), bInit);
-        break;
-    case CropAspectCropArea:
-        ui->frmOrgVideoViewer->setFocusZoneKeepAspectRatioByLogic(m_bKeepAspect, m_pInput->crop.width,
-                                                                  m_pInput->crop.height, bInit);
-        break;
-    case CropAspect16x9:
-        ui->frmOrgVideoViewer->setFocusZoneKeepAspectRatioByView(m_bKeepAspect, 16, 9, bInit);
-        break;
-    case CropAspect4x3:
-        ui->frmOrgVideoViewer->setFocusZoneKeepAspectRatioByView(m_bKeepAspect, 4, 3, bInit);
-        break;
-    default:
-        break;
-    }
-}
-
-void CxVideoEditorEx::onKeepAspectRatioStateChanged(int nState)
-{
-    const bool checked = nState == Qt::Checked;
-    if (m_bCropGuard || checked == m_bKeepAspect)
-        return;
-    ui->cmbAspectRatioMode->setEnabled(checked);
-    m_bKeepAspect = checked;
-    onProcKeepAspectRatio(false);
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onAspectRatioModeCurrentIndexChanged(int nIndex)
-{
-    if (m_bCropGuard || nIndex < 0)
-        return;
-    const int mode = ui->cmbAspectRatioMode->itemData(nIndex).toInt();
-    if (mode == m_nCropAspectMode)
-        return;
-    m_nCropAspectMode = mode;
-    onProcKeepAspectRatio(false);
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinCropLeftChanged(int nVal)
-{
-    CICrop& c = m_pInput->crop;
-    if (m_bCropGuard || nVal == c.left)
-        return;
-    if (nVal + c.width > sourceWidth()) {
-        ui->spinCropLeft->setValue(sourceWidth() - c.width);
-        return;
-    }
-    ui->frmOrgVideoViewer->onFocusLeftChanged(nVal);
-    const QRect r = ui->frmOrgVideoViewer->focusRect();
-    if (r.left() == c.left) {
-        ui->spinCropLeft->setValue(c.left);
-        return;
-    }
-    c.left = r.left();
-    onCropSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinCropTopChanged(int nVal)
-{
-    CICrop& c = m_pInput->crop;
-    if (m_bCropGuard || nVal == c.top)
-        return;
-    if (nVal + c.height > sourceHeight()) {
-        ui->spinCropTop->setValue(sourceHeight() - c.height);
-        return;
-    }
-    ui->frmOrgVideoViewer->onFocusTopChanged(nVal);
-    const QRect r = ui->frmOrgVideoViewer->focusRect();
-    if (r.top() == c.top) {
-        ui->spinCropTop->setValue(c.top);
-        return;
-    }
-    c.top = r.top();
-    onCropSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinCropWidthChanged(int nVal)
-{
-    CICrop& c = m_pInput->crop;
-    if (m_bCropGuard || nVal == c.width)
-        return;
-    if (nVal < kMinCrop) {
-        ui->spinCropWidth->setValue(kMinCrop);
-        return;
-    }
-    if (c.left + nVal > sourceWidth()) {
-        ui->spinCropWidth->setValue(sourceWidth() - c.left);
-        return;
-    }
-    ui->frmOrgVideoViewer->onFocusWidthChanged(nVal);
-    const QRect r = ui->frmOrgVideoViewer->focusRect();
-    if (r.width() == c.width) {
-        ui->spinCropWidth->setValue(c.width);
-        return;
-    }
-    c.width = r.width();
-    {
-        Guard guard(m_bCropGuard);
-        ui->spinCropWidth->setValue(c.width);
-        if (r.height() != c.height) {
-            c.height = r.height();
-            ui->spinCropHeight->setValue(c.height);
-        }
-    }
-    onCropSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinCropHeightChanged(int nVal)
-{
-    CICrop& c = m_pInput->crop;
-    if (m_bCropGuard || nVal == c.height)
-        return;
-    if (nVal < kMinCrop) {
-        ui->spinCropHeight->setValue(kMinCrop);
-        return;
-    }
-    if (c.top + nVal > sourceHeight()) {
-        ui->spinCropHeight->setValue(sourceHeight() - c.top);
-        return;
-    }
-    ui->frmOrgVideoViewer->onFocusHeightChanged(nVal);
-    const QRect r = ui->frmOrgVideoViewer->focusRect();
-    if (r.height() == c.height) {
-        ui->spinCropHeight->setValue(c.height);
-        return;
-    }
-    c.height = r.height();
-    {
-        Guard guard(m_bCropGuard);
-        ui->spinCropHeight->setValue(c.height);
-        if (r.width() != c.width) {
-            c.width = r.width();
-            ui->spinCropWidth->setValue(c.width);
-        }
-    }
-    onCropSettingChanged();
-}
-
-void CxVideoEditorEx::onOrgVideoFocusRectChanged(const QRect& rcCrop)
-{
-    if (m_bCropGuard)
-        return;
-    {
-        Guard guard(m_bCropGuard);
-        CICrop& c = m_pInput->crop;
-        c.left = rcCrop.left();
-        c.top = rcCrop.top();
-        c.width = rcCrop.right() - rcCrop.left() + 1;
-        c.height = rcCrop.bottom() - rcCrop.top() + 1;
-        ui->spinCropLeft->setValue(c.left);
-        ui->spinCropTop->setValue(c.top);
-        ui->spinCropWidth->setValue(c.width);
-        ui->spinCropHeight->setValue(c.height);
-    }
-    pushCrop();
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onCropSettingChanged()
-{
-    if (m_bCropGuard)
-        return;
-    pushCrop();
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onZoomModeCurrendIndexChanged(int nIndex)
-{
-    if (m_bCropGuard || nIndex < 0)
-        return;
-    m_pInput->zoomMode = ui->cmbZoomMode->itemData(nIndex).toInt();
-    pushCrop();
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onCropSettingReset()
-{
-    {
-        Guard guard(m_bCropGuard);
-        const int w = sourceWidth();
-        const int h = sourceHeight();
-        m_pInput->crop.left = 0;
-        m_pInput->crop.top = 0;
-        m_pInput->crop.width = w;
-        m_pInput->crop.height = h;
-        m_pInput->zoomMode = 1;
-        m_bKeepAspect = true;
-        m_nCropAspectMode = CropAspectOriginal;
-        ui->chkKeepAspectRatio->setChecked(true);
-        ui->cmbAspectRatioMode->setEnabled(true);
-        selectData(ui->cmbAspectRatioMode, CropAspectOriginal);
-        onProcKeepAspectRatio(true);
-        ui->spinCropLeft->setValue(0);
-        ui->spinCropTop->setValue(0);
-        ui->spinCropWidth->setValue(w);
-        ui->spinCropHeight->setValue(h);
-        ui->frmOrgVideoViewer->onFocusRectChanged(QRect(0, 0, w, h));
-        selectData(ui->cmbZoomMode, 1);
-    }
-    pushCrop();
-    emit editSettingChanged();
 }
 
 // --- effect and audio pages --------------------------------------------------------------

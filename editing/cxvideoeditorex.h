@@ -16,6 +16,7 @@ class CxPreviewControl;
 class CxVideoEditorExForm;
 class CxVideoModel;
 class CxVideoModelItem;
+class CxCropPage;
 class CxWatermarkPage;
 class OmPlaySeekingBar;
 class OmSlider;
@@ -121,19 +122,6 @@ protected slots:
     void onSpin3DDepthChanged(int value);
     void on3DSettingReset();
 
-    // Crop.
-    void onSpinCropLeftChanged(int nVal);
-    void onSpinCropTopChanged(int nVal);
-    void onSpinCropWidthChanged(int nVal);
-    void onSpinCropHeightChanged(int nVal);
-    void onZoomModeCurrendIndexChanged(int nIndex);
-    void onKeepAspectRatioStateChanged(int nState);
-    void onAspectRatioModeCurrentIndexChanged(int nIndex);
-    void onProcKeepAspectRatio(bool bInit);
-    void onOrgVideoFocusRectChanged(const QRect& rcCrop);
-    void onCropSettingChanged();
-    void onCropSettingReset();
-
     // Effect and audio.
     void onSliderBrightnessChanged(int value);
     void onSpinBrightnessChanged(int value);
@@ -192,7 +180,6 @@ private:
     int read3DSettings(int& depth, bool& switchLeftRight) const;
     void set3DSettings(int type, int depth, bool switchLeftRight);
     void update3DControls();
-    void fillCropPage();
     void fillEffectPage();
     void fillAudioPage();
     bool hasVideo() const;
@@ -206,6 +193,7 @@ private:
     // State.
     CxPreviewControl* m_pPreviewControl = nullptr;
     CxWatermarkPage* m_pWatermarkPage = nullptr;
+    CxCropPage* m_pCropPage = nullptr;
     QPointer<CxVideoModel> m_pModel;
     QPersistentModelIndex m_itemIndex;
     bool m_bLoaded = false;
@@ -215,8 +203,6 @@ private:
     bool m_bHasOutput = false;
     int m_nChildIndex = -1;
     bool m_bMultiChild = false;
-    bool m_bKeepAspect = true;
-    int m_nCropAspectMode = CropAspectOriginal;
     double m_dWatermarkScaleX = 1.0;
     double m_dWatermarkScaleY = 1.0;
     QSize m_sourceHint { -1, -1 };
@@ -224,7 +210,6 @@ private:
     QSize m_previewVideoSize { -1, -1 };
     bool m_bSeekDrag = false;
     bool m_b3DGuard = false;
-    bool m_bCropGuard = false;
     bool m_bEffectGuard = false;
     bool m_bAudioGuard = false;
     bool m_bChildListGuard = false;
