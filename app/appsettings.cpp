@@ -2,6 +2,7 @@
 
 #include "omproductinfo.h"
 #include "omsettings.h"
+#include "omsettingkeys.h"
 
 #include <QDir>
 #include <QVariant>
@@ -88,17 +89,48 @@ namespace AppSettings {
 
 bool isShutDownAfterConvert()
 {
-    return param("Conversion/DoneAction", QStringLiteral("No Action")).toString() == QLatin1String("Shut Down");
+    return param(OmSettingKeys::DoneAction, QStringLiteral("No Action")).toString() == QLatin1String("Shut Down");
 }
 
 bool dvdShowModeSel()
 {
-    return param("DVD/ShowModeSel", true).toBool();
+    return param(OmSettingKeys::DvdShowModeSel, true).toBool();
 }
 
 int dvdLoadingMode()
 {
-    return param("DVD/DVDLoadingMode", 1).toInt();
+    return param(OmSettingKeys::DvdLoadingMode, 1).toInt();
+}
+
+int dvdModeType()
+{
+    const int type = OmProductInfo::instance()->extendParam(QStringLiteral("DVDLoadingModeType"), QString()).toInt();
+    return type == 0 ? 1 : type;
+}
+
+int allowedDvdLoadingMode()
+{
+    const int type = dvdModeType();
+    const QVariant stored = param(OmSettingKeys::DvdLoadingMode, QVariant());
+    // Nothing stored reads as the store's default, 1.
+    const int mode = stored.isValid() ? stored.toInt() : 1;
+    int allowed = mode;
+    switch (type) {
+    case 1:
+        allowed = mode == 1 ? 1 : 2;
+        break;
+    case 2:
+        allowed = stored.isValid() && mode == 1 ? 1 : 3;
+        break;
+    case 3:
+        allowed = stored.isValid() && mode == 2 ? 2 : 3;
+        break;
+    default:
+        return mode;
+    }
+    if (allowed != mode)
+        setParam(OmSettingKeys::DvdLoadingMode, allowed);
+    return allowed;
 }
 
 int processorsCount()
@@ -126,12 +158,12 @@ static int defaultMask()
 
 int cpuAffinity()
 {
-    return param("Conversion/CPUAffinity", defaultMask()).toInt();
+    return param(OmSettingKeys::CpuAffinity, defaultMask()).toInt();
 }
 
 void setCpuAffinity(int mask)
 {
-    setParam("Conversion/CPUAffinity", mask);
+    setParam(OmSettingKeys::CpuAffinity, mask);
 }
 
 void applyCpuAffinity(int mask)
@@ -173,12 +205,12 @@ int convertThreadCount()
     return std::clamp(set, 1, 8);
 }
 
-bool cudaEnabled() { return param("Conversion/CUDAEnabled", true).toBool(); }
-void setCudaEnabled(bool enabled) { setParam("Conversion/CUDAEnabled", enabled); }
-bool atiEnabled() { return param("Conversion/ATIEnabled", true).toBool(); }
-void setAtiEnabled(bool enabled) { setParam("Conversion/ATIEnabled", enabled); }
-bool atiNoticeAtStartUp() { return param("Conversion/ATISupportShowAtStartUp", true).toBool(); }
-void setAtiNoticeAtStartUp(bool show) { setParam("Conversion/ATISupportShowAtStartUp", show); }
+bool cudaEnabled() { return param(OmSettingKeys::CudaEnabled, true).toBool(); }
+void setCudaEnabled(bool enabled) { setParam(OmSettingKeys::CudaEnabled, enabled); }
+bool atiEnabled() { return param(OmSettingKeys::AtiEnabled, true).toBool(); }
+void setAtiEnabled(bool enabled) { setParam(OmSettingKeys::AtiEnabled, enabled); }
+bool atiNoticeAtStartUp() { return param(OmSettingKeys::AtiNoticeAtStartUp, true).toBool(); }
+void setAtiNoticeAtStartUp(bool show) { setParam(OmSettingKeys::AtiNoticeAtStartUp, show); }
 
 QString lastVideoFilePath() { return param("Edit/LastVideoFilePath", QString()).toString(); }
 void setLastVideoFilePath(const QString& path) { setParam("Edit/LastVideoFilePath", path); }

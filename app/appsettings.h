@@ -11,6 +11,14 @@ namespace AppSettings {
 TRANSCODER_EXPORT bool isShutDownAfterConvert();
 TRANSCODER_EXPORT bool dvdShowModeSel();
 TRANSCODER_EXPORT int dvdLoadingMode();
+// The product's kind of DVD loading modes ("DVDLoadingModeType", 0 counts as
+// 1): 1 navigator (1) or parser (2), 2 fast (1) or deep (3), 3 navigator (3)
+// or parser (2).
+TRANSCODER_EXPORT int dvdModeType();
+// The one rule for the loading mode a DVD is read with: the stored mode when
+// the product offers it, else the product's default (1, 3, 3 by type), or
+// for a mode of another kind its counterpart; a corrected mode is stored.
+TRANSCODER_EXPORT int allowedDvdLoadingMode();
 
 // Processors of the start-up affinity set, replaced once by the product
 // parameter "ProcessorsCount" when that is above 0.

@@ -1,5 +1,7 @@
 #include "cxdiagnosticcommands.h"
 
+#include "cxfolderwalk.h"
+
 #include "cxmissingfilesdlg.h"
 #include "cxprofileallgroup.h"
 #include "cxprofileitem.h"
@@ -36,22 +38,6 @@ template <std::size_t N>
 QString engineText(const char (&field)[N])
 {
     return engineText(field, N);
-}
-
-void walk(QStringList& list, const QString& folder, QSet<QString>& entered)
-{
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty() || entered.contains(canonical))
-        return;
-    entered.insert(canonical);
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsLast);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir())
-            walk(list, entry.filePath(), entered);
-        else
-            list << entry.filePath();
-    }
 }
 
 } // namespace
@@ -153,8 +139,11 @@ void CxDiagnosticCommands::collectFiles(QStringList& list, const QString& folder
 {
     if (!QFileInfo(folder).isDir())
         return;
-    QSet<QString> entered;
-    walk(list, folder, entered);
+    // The add's own walk: the same files, in the same order, links to a
+    // folder already entered left out.
+    CxFolderWalk walk;
+    walk.visit(
+        folder, [&list](const QFileInfo& file) { list << file.filePath(); }, [] { return true; }, false);
 }
 
 QString CxDiagnosticCommands::reportPath(const QString& source, const QString& target, const QString& file)

@@ -6,7 +6,6 @@
 #include "omresourcemgr.h"
 #include "shellkit.h"
 
-#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
@@ -111,46 +110,19 @@ void CxVideoEditDlg::onGotOutputLog(const QString& strLog)
     }
 }
 
-int CxVideoEditDlg::askSaveChanges()
+bool CxVideoEditDlg::hasUnsavedChanges()
 {
-    if (!m_pEditor->isParamsChanged())
-        return QMessageBox::No;
-    return OmMessageBox::question(this, tr("Edit"),
-                                  tr("You have changed some settings. Do you want to save the changes before exiting?"),
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
-                                  QMessageBox::Cancel);
+    return m_pEditor->isParamsChanged();
 }
 
-void CxVideoEditDlg::reject()
+QString CxVideoEditDlg::saveQuestionTitle() const
 {
-    switch (askSaveChanges()) {
-    case QMessageBox::Yes:
-        accept();
-        break;
-    case QMessageBox::No:
-        OmDialogBase::reject();
-        break;
-    default:
-        break;
-    }
+    return tr("Edit");
 }
 
-void CxVideoEditDlg::closeEvent(QCloseEvent* event)
+QString CxVideoEditDlg::saveQuestionText() const
 {
-    switch (askSaveChanges()) {
-    case QMessageBox::Yes:
-        event->ignore();
-        accept();
-        break;
-    case QMessageBox::No:
-        // Not the base handling: it would run reject and ask again.
-        OmDialogBase::reject();
-        event->accept();
-        break;
-    default:
-        event->ignore();
-        break;
-    }
+    return tr("You have changed some settings. Do you want to save the changes before exiting?");
 }
 
 void CxVideoEditDlg::changeEvent(QEvent* event)

@@ -32,16 +32,15 @@ public:
 public slots:
     void on_buttonBoxClicked(QAbstractButton* button);
     void onGotOutputLog(const QString& strLog);
-    void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    bool hasUnsavedChanges() override;
+    QString saveQuestionTitle() const override;
+    QString saveQuestionText() const override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    // Yes, No or Cancel; No without a question when nothing changed.
-    int askSaveChanges();
     void retranslateUi();
 
     CxVideoEditor* m_pEditor = nullptr;

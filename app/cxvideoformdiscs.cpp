@@ -12,6 +12,7 @@
 #include "omfileutils.h"
 #include "omproductinfo.h"
 #include "omsettings.h"
+#include "omsettingkeys.h"
 
 #include <QAction>
 #include <QDir>
@@ -90,21 +91,11 @@ bool CxVideoForm::findBDDrive(QString& drive) const
 
 void CxVideoForm::dvdLoadingMode(int& mode, bool& showModes)
 {
-    mode = AppSettings::dvdLoadingMode();
+    mode = AppSettings::allowedDvdLoadingMode();
     showModes = AppSettings::dvdShowModeSel();
-    int type = OmProductInfo::instance()->extendParam(QStringLiteral("DVDLoadingModeType")).toInt();
-    if (type == 0)
-        type = 1;
-    const int adjusted = type == 1 && mode == 3 ? 2 : type == 2 && mode == 2 ? 3
-                                                  : type == 3 && mode == 1   ? 3
-                                                                             : mode;
-    if (adjusted != mode) {
-        mode = adjusted;
-        OmSettings::instance()->setApplicationParam(QStringLiteral("DVD/DVDLoadingMode"), mode);
-    }
     if (showModes && !OmProductInfo::instance()->extendSwitch(QStringLiteral("isShowDVDLodeModeDlg"))) {
         showModes = false;
-        OmSettings::instance()->setApplicationParam(QStringLiteral("DVD/ShowModeSel"), false);
+        OmSettings::instance()->setApplicationParam(QLatin1String(OmSettingKeys::DvdShowModeSel), false);
     }
 }
 

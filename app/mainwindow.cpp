@@ -30,6 +30,7 @@
 #include "shellkit.h"
 #include "transcoderdlg.h"
 #include "transcoderlog.h"
+#include "omsettingkeys.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -686,8 +687,8 @@ void MainWindow::onBtnDestinationFolderOpenClicked()
 void MainWindow::loadPreviewVolume()
 {
     OmSettings* settings = OmSettings::instance();
-    const bool enabled = settings->applicationParam(QStringLiteral("Preview/enableVolume"), true).toBool();
-    const int volume = settings->applicationParam(QStringLiteral("Preview/volume"), 100).toInt();
+    const bool enabled = settings->applicationParam(QLatin1String(OmSettingKeys::PreviewSoundOn), true).toBool();
+    const int volume = settings->applicationParam(QLatin1String(OmSettingKeys::PreviewVolume), 100).toInt();
     ui->cxVideoPlayer->setPreviewVolume(enabled, volume);
 }
 
@@ -696,8 +697,8 @@ void MainWindow::savePreviewVolume()
     int volume = 100;
     const bool enabled = ui->cxVideoPlayer->previewVolume(volume);
     OmSettings* settings = OmSettings::instance();
-    settings->setApplicationParam(QStringLiteral("Preview/enableVolume"), enabled);
-    settings->setApplicationParam(QStringLiteral("Preview/volume"), volume);
+    settings->setApplicationParam(QLatin1String(OmSettingKeys::PreviewSoundOn), enabled);
+    settings->setApplicationParam(QLatin1String(OmSettingKeys::PreviewVolume), volume);
 }
 
 bool MainWindow::saveProfiles()

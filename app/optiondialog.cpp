@@ -10,9 +10,10 @@
 #include "omsettings.h"
 #include "omwebaddress.h"
 #include "shellkit.h"
+#include "omsettingkeys.h"
 
+#include <QEvent>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -35,9 +36,6 @@
 
 namespace {
 
-const char kDoneActionKey[] = "Conversion/DoneAction";
-const char kShowModeSelKey[] = "DVD/ShowModeSel";
-const char kDvdLoadingModeKey[] = "DVD/DVDLoadingMode";
 const char kNoAction[] = "No Action";
 
 // A missing folder can be made when the nearest folder above it that exists
@@ -57,11 +55,6 @@ bool canBeCreated(const QString& path)
 QString productParam(const char* key)
 {
     return OmProductInfo::instance()->extendParam(QLatin1String(key));
-}
-
-bool productSwitch(const char* key)
-{
-    return productParam(key).toInt() == 1;
 }
 
 OmSettings* settings()
@@ -121,13 +114,13 @@ OptionDialog::OptionDialog(QWidget* parent)
     m_buttonBox->button(QDialogButtonBox::Ok)->setDefault(true);
     m_tabWidget->setCurrentIndex(0);
 
-    if (!productSwitch("enableDVDInput"))
+    if (!OmProductInfo::productSwitch("enableDVDInput"))
         m_tabWidget->removeTab(m_tabWidget->indexOf(m_pageDVD));
-    m_groupConversionDone->setVisible(productSwitch("showConversionDoneControls"));
-    m_groupBoxCPU->setVisible(productSwitch("showCPUAccelControls"));
+    m_groupConversionDone->setVisible(OmProductInfo::productSwitch("showConversionDoneControls"));
+    m_groupBoxCPU->setVisible(OmProductInfo::productSwitch("showCPUAccelControls"));
 
-    const bool showCuda = productSwitch("showCUDAControls");
-    const bool showAti = productSwitch("showATIControls");
+    const bool showCuda = OmProductInfo::productSwitch("showCUDAControls");
+    const bool showAti = OmProductInfo::productSwitch("showATIControls");
     if (showCuda || showAti) {
         m_chkCUDAFlag->setVisible(showCuda);
         m_lblCUDALogo->setVisible(showCuda);
@@ -145,10 +138,8 @@ OptionDialog::OptionDialog(QWidget* parent)
     if (!info->isSupportAutoUpdate() || !info->isUpdateEnabled())
         m_groupUpdateSetting->hide();
 
-    m_bDvdModeQuestion = productSwitch("isShowDVDLodeModeDlg");
-    m_nDvdModeType = productParam("DVDLoadingModeType").toInt();
-    if (m_nDvdModeType == 0)
-        m_nDvdModeType = 1;
+    m_bDvdModeQuestion = OmProductInfo::productSwitch("isShowDVDLodeModeDlg");
+    m_nDvdModeType = AppSettings::dvdModeType();
     m_chkBoxShowModeSel->setVisible(m_bDvdModeQuestion);
     if (m_nDvdModeType == 1 || m_nDvdModeType == 3 || m_nDvdModeType == 2) {
         const bool navigatorParser = m_nDvdModeType != 2;
@@ -423,7 +414,7 @@ void OptionDialog::loadSettings()
     int format = m_cmbSnapshotType->findText(settings()->snapshotFormat(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     m_cmbSnapshotType->setCurrentIndex(format >= 0 ? format : m_cmbSnapshotType->findText(QStringLiteral("JPEG")));
     selectByData(m_cmbConvertionDoneAction,
-                 settings()->applicationParam(QLatin1String(kDoneActionKey), QLatin1String(kNoAction)).toString(),
+                 settings()->applicationParam(QLatin1String(OmSettingKeys::DoneAction), QLatin1String(kNoAction)).toString(),
                  QLatin1String(kNoAction));
     setCpuAffinityBoxes(AppSettings::cpuAffinity());
     m_chkCUDAFlag->setChecked(m_chkCUDAFlag->isEnabled() && AppSettings::cudaEnabled());
@@ -431,46 +422,24 @@ void OptionDialog::loadSettings()
     m_chkAutoUpdate->setChecked(settings()->appAutoUpdateEnabled());
     m_cmbUpdateInterval->setEnabled(m_chkAutoUpdate->isChecked());
     selectByData(m_cmbUpdateInterval, settings()->appUpdateCheckInterval(), 7);
-    m_chkBoxShowModeSel->setChecked(settings()->applicationParam(QLatin1String(kShowModeSelKey), true).toBool());
+    m_chkBoxShowModeSel->setChecked(settings()->applicationParam(QLatin1String(OmSettingKeys::DvdShowModeSel), true).toBool());
     loadDvdMode();
     takeSnapshot();
 }
 
 void OptionDialog::loadDvdMode()
 {
-    const QVariant stored = settings()->applicationParam(QLatin1String(kDvdLoadingModeKey));
-    auto storeBack = [](int code) { settings()->setApplicationParam(QLatin1String(kDvdLoadingModeKey), code); };
+    const int mode = AppSettings::allowedDvdLoadingMode();
     switch (m_nDvdModeType) {
-    case 1: {
-        const int mode = stored.isValid() ? stored.toInt() : 1;
-        if (mode == 1) {
-            m_rBtnNavigatorMode->setChecked(true);
-        } else {
-            m_rBtnParserMode->setChecked(true);
-            storeBack(2);
-        }
+    case 1:
+        (mode == 1 ? m_rBtnNavigatorMode : m_rBtnParserMode)->setChecked(true);
         break;
-    }
-    case 2: {
-        const int mode = stored.isValid() ? stored.toInt() : 3;
-        if (mode == 2 || mode == 3) {
-            m_rBtnDeepMode->setChecked(true);
-            storeBack(3);
-        } else {
-            m_rBtnFastMode->setChecked(true);
-        }
+    case 2:
+        (mode == 3 ? m_rBtnDeepMode : m_rBtnFastMode)->setChecked(true);
         break;
-    }
-    case 3: {
-        const int mode = stored.isValid() ? stored.toInt() : 3;
-        if (mode == 1 || mode == 3) {
-            m_rBtnNavigatorMode->setChecked(true);
-            storeBack(3);
-        } else {
-            m_rBtnParserMode->setChecked(true);
-        }
+    case 3:
+        (mode == 3 ? m_rBtnNavigatorMode : m_rBtnParserMode)->setChecked(true);
         break;
-    }
     default:
         break;
     }
@@ -515,20 +484,20 @@ void OptionDialog::saveSettings()
     settings()->setOutputVideoDir(m_editOutputFolder->text());
     settings()->setSnapshotDir(m_editSnapshotFolder->text());
     settings()->setSnapshotFormat(m_cmbSnapshotType->currentText());
-    settings()->setApplicationParam(QLatin1String(kDoneActionKey), m_cmbConvertionDoneAction->currentData().toString());
+    settings()->setApplicationParam(QLatin1String(OmSettingKeys::DoneAction), m_cmbConvertionDoneAction->currentData().toString());
     AppSettings::setCpuAffinity(cpuAffinityFromBoxes());
     AppSettings::setCudaEnabled(m_chkCUDAFlag->isChecked());
     AppSettings::setAtiEnabled(m_chkATIFlag->isChecked());
     settings()->setAppAutoUpdateEnabled(m_chkAutoUpdate->isChecked());
     if (m_chkAutoUpdate->isChecked())
         settings()->setAppUpdateCheckInterval(m_cmbUpdateInterval->currentData().toInt());
-    settings()->setApplicationParam(QLatin1String(kShowModeSelKey), m_chkBoxShowModeSel->isChecked());
+    settings()->setApplicationParam(QLatin1String(OmSettingKeys::DvdShowModeSel), m_chkBoxShowModeSel->isChecked());
     // Other mode types have no codes of their own: their stored mode stays.
     if (const int code = checkedDvdModeCode())
-        settings()->setApplicationParam(QLatin1String(kDvdLoadingModeKey), code);
+        settings()->setApplicationParam(QLatin1String(OmSettingKeys::DvdLoadingMode), code);
 }
 
-QMessageBox::StandardButton OptionDialog::askSaveChanges()
+bool OptionDialog::hasUnsavedChanges()
 {
     const Snapshot& s = m_snapshot;
     bool same = s.outputFolder == m_editOutputFolder->text() && s.snapshotFolder == m_editSnapshotFolder->text()
@@ -544,42 +513,30 @@ QMessageBox::StandardButton OptionDialog::askSaveChanges()
         same = s.fast == m_rBtnFastMode->isChecked() && s.deep == m_rBtnDeepMode->isChecked();
     if (same && m_bDvdModeQuestion)
         same = s.showModeSel == m_chkBoxShowModeSel->isChecked();
-    if (same)
-        return QMessageBox::No;
-    return OmMessageBox::question(
-        this, tr("Preferences"),
-        tr("You have changed some settings. Do you want to save the changes before exiting?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Cancel);
+    return !same;
+}
+
+QString OptionDialog::saveQuestionTitle() const
+{
+    return tr("Preferences");
+}
+
+QString OptionDialog::saveQuestionText() const
+{
+    return tr("You have changed some settings. Do you want to save the changes before exiting?");
+}
+
+void OptionDialog::saveChanges()
+{
+    // Saved, yet the dialog ends as rejected, as closing it always does.
+    saveSettings();
+    QDialog::reject();
 }
 
 void OptionDialog::accept()
 {
     saveSettings();
     OmDialogBase::accept();
-}
-
-void OptionDialog::reject()
-{
-    const QMessageBox::StandardButton answer = askSaveChanges();
-    if (answer == QMessageBox::Cancel)
-        return;
-    if (answer == QMessageBox::Yes)
-        saveSettings();
-    OmDialogBase::reject();
-}
-
-void OptionDialog::closeEvent(QCloseEvent* event)
-{
-    const QMessageBox::StandardButton answer = askSaveChanges();
-    if (answer == QMessageBox::Cancel) {
-        event->ignore();
-        return;
-    }
-    if (answer == QMessageBox::Yes)
-        saveSettings();
-    event->accept();
-    // Closed as rejected without a second question from reject.
-    QDialog::done(QDialog::Rejected);
 }
 
 void OptionDialog::changeEvent(QEvent* event)

@@ -39,10 +39,12 @@ public:
 
 public slots:
     void accept() override;
-    void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    bool hasUnsavedChanges() override;
+    QString saveQuestionTitle() const override;
+    QString saveQuestionText() const override;
+    void saveChanges() override;
     void changeEvent(QEvent* event) override;
 
 private slots:
@@ -79,7 +81,6 @@ private:
     void updateLinkTexts();
     void saveSettings();
     void takeSnapshot();
-    QMessageBox::StandardButton askSaveChanges();
     void setCpuAffinityBoxes(int mask);
     int cpuAffinityFromBoxes() const;
     QCheckBox* cpuBox(int i) const;

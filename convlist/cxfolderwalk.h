@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cxvideoeditor_global.h"
+
 #include <QFileInfoList>
 #include <QSet>
 #include <QString>
@@ -13,7 +15,7 @@
 // name. A folder that the walk already entered, reached again through a
 // link, is not entered twice, so a link back to an ancestor cannot make the
 // walk endless.
-class CxFolderWalk
+class CXVIDEOEDITOR_EXPORT CxFolderWalk
 {
 public:
     enum Result {

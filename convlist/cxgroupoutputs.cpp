@@ -3,6 +3,7 @@
 #include "cxmediaoutputitem.h"
 #include "cxmediaoutputitemcontainer.h"
 #include "cxvideomodel.h"
+#include "mgclocktext.h"
 
 namespace {
 
@@ -190,6 +191,5 @@ bool CxGroupOutputs::setNameCell(CxVideoModelItem* entry, const QVariant& value,
 
 QString CxGroupOutputs::clockText(double seconds)
 {
-    const qint64 whole = seconds > 0.0 ? qint64(seconds) : 0;
-    return QString::asprintf("%02lld:%02lld:%02lld", whole / 3600, (whole / 60) % 60, whole % 60);
+    return mgClockText(seconds);
 }

@@ -16,6 +16,7 @@
 #include "omresourcemgr.h"
 #include "omsettings.h"
 #include "qffdvdinfowrapper.h"
+#include "omsettingkeys.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -78,8 +79,8 @@ void CxLoadDVDThread::setParams(const QString& dvdPath, int parseMode, const QSt
     m_pTargetThread = model ? model->thread() : thread();
     // The settings are read here, on the list's thread, not by the worker.
     const OmSettings* settings = OmSettings::instance();
-    m_bRegisteredMode = settings->applicationParam(QStringLiteral("DVD/useRegisterLoadingMode"), 0).toInt() != 0;
-    m_nRegisteredMode = settings->applicationParam(QStringLiteral("DVD/RegisterDVDLoadingMode"), 1).toInt();
+    m_bRegisteredMode = settings->applicationParam(QLatin1String(OmSettingKeys::DvdUseRegisteredMode), 0).toInt() != 0;
+    m_nRegisteredMode = settings->applicationParam(QLatin1String(OmSettingKeys::DvdRegisteredMode), 1).toInt();
     const CxProfileModel* catalogue = model ? model->profileModel() : nullptr;
     const CxProfileItem* profile = catalogue ? catalogue->profileByModelIndex(profileIndex) : nullptr;
     m_pProfile = profile ? CxLoadFilesThread::profileCopy(profile) : nullptr;

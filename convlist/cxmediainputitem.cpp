@@ -11,6 +11,7 @@
 #include "omsettings.h"
 #include "qffpreviewwrapper.h"
 #include "zoommode.h"
+#include "mgclocktext.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -26,12 +27,6 @@
 namespace {
 
 const int alignLeftVCenter = int(Qt::AlignLeft | Qt::AlignVCenter);
-
-QString clockText(double seconds)
-{
-    const qint64 whole = seconds > 0.0 ? qint64(seconds) : 0;
-    return QString::asprintf("%02lld:%02lld:%02lld", whole / 3600, (whole / 60) % 60, whole % 60);
-}
 
 // Text after the last "/" of a disc address: the title, chapter or file number.
 QString addressTail(const QString& path)
@@ -439,13 +434,13 @@ QVariant CxMediaInputItem::columnData(const QString& key, int role)
     }
     if (key == QLatin1String(cxvideo_column_duration)) {
         if (textRole)
-            return clockText(info.duration);
+            return mgClockText(info.duration);
         return role == Qt::TextAlignmentRole ? QVariant(alignLeftVCenter) : QVariant();
     }
     if (key == QLatin1String(cxvideo_column_trimmed_length)) {
         const double length = record().trimLength < 0.5 ? info.duration : record().trimLength;
         if (textRole)
-            return clockText(length);
+            return mgClockText(length);
         if (role == Qt::UserRole)
             return length;
         return role == Qt::TextAlignmentRole ? QVariant(alignLeftVCenter) : QVariant();

@@ -10,6 +10,7 @@
 #include "ommessagebox.h"
 #include "omproductinfo.h"
 #include "omsettings.h"
+#include "omsettingkeys.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -380,13 +381,13 @@ QByteArray CxMediaOutputItem::extraParamsWithSwitches(const CxProfileItem* profi
     OmSettings* settings = OmSettings::instance();
     OmProductInfo* product = OmProductInfo::instance();
     const bool cuda = isCUDASystemSupported()
-                      && settings->applicationParam(QStringLiteral("Conversion/CUDAEnabled"), true).toBool()
+                      && settings->applicationParam(QLatin1String(OmSettingKeys::CudaEnabled), true).toBool()
                       && product->extendSwitch(QStringLiteral("showCUDAControls"));
     if (cuda) {
         if (CxProfileItem::isCUDASupportVideoCodec(videoCodec))
             appendSwitch(params, "-flags2 cudae");
     } else if (isATISystemSupported()
-               && settings->applicationParam(QStringLiteral("Conversion/ATIEnabled"), true).toBool()
+               && settings->applicationParam(QLatin1String(OmSettingKeys::AtiEnabled), true).toBool()
                && product->extendSwitch(QStringLiteral("showATIControls"))) {
         const bool rateFits = profile->frameRate >= 23976
                               || (profile->frameRate == -1 && m_pOwner && m_pOwner->getKeepOriginalFrameRateValue() >= 23976);

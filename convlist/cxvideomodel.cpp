@@ -920,16 +920,6 @@ bool CxVideoModel::combineRemoveItemIfWhole(QList<CxVideoModelItem*>& list) cons
     return true;
 }
 
-bool CxVideoModel::combineRemoveMergeItemIfWhole(QList<CxVideoModelItem*>& list) const
-{
-    for (int i = 0; i < m_pRoot->itemCount(); ++i) {
-        CxVideoModelItem* entry = m_pRoot->item(i);
-        if (qobject_cast<CxMergedItem*>(entry) && isAllSubItemInList(list, entry))
-            appendAncestorItem(list, entry);
-    }
-    return true;
-}
-
 bool CxVideoModel::removeChildren(QList<CxVideoModelItem*>& list, CxVideoModelItem* entry) const
 {
     for (int i = 0; entry && i < entry->itemCount(); ++i)
@@ -1001,24 +991,6 @@ CxVideoModelItem* firstListedBelow(const QList<CxVideoModelItem*>& list, CxVideo
 }
 
 } // namespace
-
-bool CxVideoModel::retrieveNextFocusItem(const QList<CxVideoModelItem*>& list, CxVideoModelItem* entry,
-                                         CxVideoModelItem*& next) const
-{
-    CxVideoModelItem* found = entry ? firstListedBelow(list, entry) : nullptr;
-    if (!found)
-        return false;
-    for (CxVideoModelItem* node = found; node && node != entry; node = node->parentItem()) {
-        CxVideoModelItem* parent = node->parentItem();
-        for (int i = node->index() + 1; parent && i < parent->itemCount(); ++i) {
-            if (!list.contains(parent->item(i))) {
-                next = parent->item(i);
-                return true;
-            }
-        }
-    }
-    return true;
-}
 
 bool CxVideoModel::filterMergeInputItemIfParentIn(QList<CxVideoModelItem*>& list) const
 {

@@ -290,14 +290,11 @@ protected:
     bool filterVirtualNode(const QModelIndexList& indexes, QList<CxVideoModelItem*>& entries) const;
     bool appendAncestorItem(QList<CxVideoModelItem*>& list, CxVideoModelItem* entry) const;
     bool combineRemoveItemIfWhole(QList<CxVideoModelItem*>& list) const;
-    bool combineRemoveMergeItemIfWhole(QList<CxVideoModelItem*>& list) const;
     bool removeChildren(QList<CxVideoModelItem*>& list, CxVideoModelItem* entry) const;
     bool isAllSubItemInList(const QList<CxVideoModelItem*>& list, CxVideoModelItem* entry) const;
     CxVideoModelItem* getLastItemInRemoveLst(const QList<CxVideoModelItem*>& list) const;
     bool getNextFocusItem(const QList<CxVideoModelItem*>& list, CxVideoModelItem* entry,
                           CxVideoModelItem*& next) const;
-    bool retrieveNextFocusItem(const QList<CxVideoModelItem*>& list, CxVideoModelItem* entry,
-                               CxVideoModelItem*& next) const;
     bool filterMergeInputItemIfParentIn(QList<CxVideoModelItem*>& list) const;
     void applyProfile2Child(CxVideoModelItem* entry, const QModelIndex& catalogueIndex, const CxProfileItem* profile,
                             CxVideoModelItem* skip, QStringList& names, QStringList& reasons);

@@ -17,6 +17,7 @@
 #include "omwebaddress.h"
 #include "qffbdinfowrapper.h"
 #include "qffdvdinfowrapper.h"
+#include "omsettingkeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,8 +86,8 @@ bool CxVideoModel::appendDVDIfos(const QStringList& ifoPaths, bool, const QModel
         if (modeDialog.exec() != QDialog::Accepted)
             return false;
         const int mode = modeDialog.loadingMode();
-        OmSettings::instance()->setApplicationParam(QStringLiteral("DVD/ShowModeSel"), modeDialog.showAgain());
-        OmSettings::instance()->setApplicationParam(QStringLiteral("DVD/DVDLoadingMode"), mode);
+        OmSettings::instance()->setApplicationParam(QLatin1String(OmSettingKeys::DvdShowModeSel), modeDialog.showAgain());
+        OmSettings::instance()->setApplicationParam(QLatin1String(OmSettingKeys::DvdLoadingMode), mode);
         m_nDVDParseMode = mode;
     }
 

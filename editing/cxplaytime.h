@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLatin1Char>
+#include "mgclocktext.h"
+
 #include <QString>
 
 #include <cmath>
@@ -17,11 +18,7 @@ inline int wholeSeconds(double seconds)
 // "hh:mm:ss"; hours go on past 23, a long recording is not a time of day.
 inline QString clockText(int seconds)
 {
-    seconds = seconds > 0 ? seconds : 0;
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return mgClockText(seconds);
 }
 
 } // namespace CxPlayTime

@@ -1,5 +1,7 @@
 #include "cxtrimeditdialog.h"
 
+#include "cxpreviewcontrol.h"
+
 #include "cxtrimitem.h"
 #include "cxtrimmediaitem.h"
 #include "cxtrimpiecelistview.h"
@@ -14,8 +16,8 @@
 #include "omvideoviewer.h"
 #include "shellkit.h"
 
+#include <QEvent>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -133,9 +135,17 @@ CxTrimEditDialog::CxTrimEditDialog(QWidget* parent)
         m_logFile.setFileName(QDir(testDir).filePath(QStringLiteral("trim_log.txt")));
         m_logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
     }
-    ui->btnPause->hide();
+    m_preview = new CxPreviewControl(this, { ui->btnPlay, ui->btnPause, nullptr, ui->btnStop });
+    CxPreviewControl* control = m_preview;
+    connect(control, &CxPreviewControl::gotOutputRender, this, &CxTrimEditDialog::onGotOutputOriginal);
+    connect(control, &CxPreviewControl::gotOutputLog, this, &CxTrimEditDialog::onGotOutputLog);
+    connect(control, &CxPreviewControl::seekDone, this, &CxTrimEditDialog::onSeekDone);
+    connect(control, &CxPreviewControl::started, this, &CxTrimEditDialog::onPreviewStarted);
+    connect(control, &CxPreviewControl::paused, this, &CxTrimEditDialog::onPreviewPaused);
+    connect(control, &CxPreviewControl::stopped, this, &CxTrimEditDialog::onPreviewStopped);
+    connect(control, &CxPreviewControl::progressChanged, this, &CxTrimEditDialog::onProgressChanged);
+    control->showStopped();
     ui->btnSpeakerOff->hide();
-    ui->btnStop->setEnabled(false);
 
     connect(ui->btnPlay, &QToolButton::clicked, this, &CxTrimEditDialog::onBtnPlayClicked);
     connect(ui->btnPause, &QToolButton::clicked, this, &CxTrimEditDialog::onBtnPauseClicked);
@@ -415,7 +425,7 @@ void CxTrimEditDialog::showIdlePicture()
 
 void CxTrimEditDialog::postDialogInit()
 {
-    if (m_pPreview)
+    if (engine())
         return;
     initFfPreview();
     CxTrimPieceWidget* row = m_pInitialItem;
@@ -429,18 +439,16 @@ void CxTrimEditDialog::postDialogInit()
     }
 }
 
+QFFPreviewWrapper* CxTrimEditDialog::engine() const
+{
+    return m_preview->engine();
+}
+
 bool CxTrimEditDialog::initFfPreview()
 {
-    if (m_pPreview)
+    if (engine())
         return false;
-    m_pPreview = new QFFPreviewWrapper(this);
-    connect(m_pPreview, &QFFPreviewWrapper::gotOutputRender, this, &CxTrimEditDialog::onGotOutputOriginal);
-    connect(m_pPreview, &QFFPreviewWrapper::gotOutputLog, this, &CxTrimEditDialog::onGotOutputLog);
-    connect(m_pPreview, &QFFPreviewWrapper::seekDone, this, &CxTrimEditDialog::onSeekDone);
-    connect(m_pPreview, &QFFPreviewWrapper::previewStarted, this, &CxTrimEditDialog::onPreviewStarted);
-    connect(m_pPreview, &QFFPreviewWrapper::previewPaused, this, &CxTrimEditDialog::onPreviewPaused);
-    connect(m_pPreview, &QFFPreviewWrapper::previewStopped, this, &CxTrimEditDialog::onPreviewStopped);
-    connect(m_pPreview, &QFFPreviewWrapper::progressChanged, this, &CxTrimEditDialog::onProgressChanged);
+    m_preview->create();
 
     // A plain view of the source.
     CIInput& in = *m_input;
@@ -480,23 +488,18 @@ bool CxTrimEditDialog::initFfPreview()
         engineSize = QSize(info.width & ~7, info.height & ~3);
     }
     const WId window = this->window() ? this->window()->effectiveWinId() : WId(0);
-    const bool ok = m_pPreview->Init(hasVideo(), hint, hint, engineSize, false, window, &in);
+    const bool ok = engine()->Init(hasVideo(), hint, hint, engineSize, false, window, &in);
     in.trimStart = trimStart;
     in.trimLength = trimLength;
     in.effect.volume = 256;
-    m_pPreview->PauseAfterPlay();
+    engine()->PauseAfterPlay();
     updatePiecesInfo();
     return ok;
 }
 
 void CxTrimEditDialog::uninitFfPreview()
 {
-    if (!m_pPreview)
-        return;
-    disconnect(m_pPreview, nullptr, this, nullptr);
-    m_pPreview->Stop();
-    delete m_pPreview;
-    m_pPreview = nullptr;
+    m_preview->release();
 }
 
 int CxTrimEditDialog::engineVolume() const
@@ -506,18 +509,18 @@ int CxTrimEditDialog::engineVolume() const
 
 void CxTrimEditDialog::applyVolume()
 {
-    if (!m_pPreview)
+    if (!engine())
         return;
     CIEffect effect = m_input->effect;
     effect.volume = engineVolume();
-    m_pPreview->SetEffect(&effect);
+    engine()->SetEffect(&effect);
 }
 
 int CxTrimEditDialog::enginePosition() const
 {
     int seconds = 0;
-    if (m_pPreview)
-        m_pPreview->GetProgress(seconds);
+    if (engine())
+        engine()->GetProgress(seconds);
     return seconds;
 }
 
@@ -525,10 +528,10 @@ int CxTrimEditDialog::enginePosition() const
 
 void CxTrimEditDialog::onBtnPlayClicked()
 {
-    if (!m_pPreview)
+    if (!engine())
         return;
     applyVolume();
-    m_pPreview->Play();
+    engine()->Play();
 }
 
 void CxTrimEditDialog::postBtnPlayTrimClicked()
@@ -538,56 +541,51 @@ void CxTrimEditDialog::postBtnPlayTrimClicked()
 
 void CxTrimEditDialog::onBtnPauseClicked()
 {
-    if (m_pPreview)
-        m_pPreview->Pause();
+    if (engine())
+        engine()->Pause();
 }
 
 void CxTrimEditDialog::onBtnStepFrameClicked()
 {
-    if (m_pPreview)
-        m_pPreview->SeekNext();
+    if (engine())
+        engine()->SeekNext();
 }
 
 void CxTrimEditDialog::onBtnStopClicked()
 {
-    if (m_pPreview)
-        m_pPreview->Stop();
+    if (engine())
+        engine()->Stop();
 }
 
 void CxTrimEditDialog::onBtnPlayTrimClicked()
 {
     CxTrimPieceWidget* row = currentRow();
-    if (!m_pPreview || !row)
+    if (!engine() || !row)
         return;
     m_bPlayingTrim = true;
     updatePieceCtrlButtonState();
-    m_pPreview->SeekPos(row->start());
+    engine()->SeekPos(row->start());
     onProgressChanged(row->start());
     QTimer::singleShot(1, this, &CxTrimEditDialog::postBtnPlayTrimClicked);
 }
 
 void CxTrimEditDialog::onPreviewStarted()
 {
-    ui->btnPlay->hide();
-    ui->btnPause->show();
+    m_preview->showStarted(false);
     ui->btnPlayTrim->setEnabled(false);
-    ui->btnStop->setEnabled(true);
 }
 
 void CxTrimEditDialog::onPreviewPaused()
 {
-    ui->btnPause->hide();
-    ui->btnPlay->show();
+    m_preview->showPaused();
     // The paused first picture is a run of its own: a section may start from it.
     ui->btnPlayTrim->setEnabled(true);
 }
 
 void CxTrimEditDialog::onPreviewStopped(bool error)
 {
-    ui->btnPause->hide();
-    ui->btnPlay->show();
+    m_preview->showStopped();
     ui->btnPlayTrim->setEnabled(true);
-    ui->btnStop->setEnabled(false);
     m_bPlayingTrim = false;
     updatePieceCtrlButtonState();
     if (error) {
@@ -601,8 +599,8 @@ void CxTrimEditDialog::onPreviewStopped(bool error)
 
 void CxTrimEditDialog::postPreviewStopped()
 {
-    if (m_pPreview)
-        m_pPreview->PauseAfterPlay();
+    if (engine())
+        engine()->PauseAfterPlay();
     if (!m_bSeeking)
         updatePlayPosition(0, duration());
     updateBtnTrimStartEndState(0);
@@ -613,8 +611,8 @@ void CxTrimEditDialog::onProgressChanged(int seconds)
     if (!m_bSeeking)
         updatePlayPosition(seconds, duration());
     updateBtnTrimStartEndState(seconds);
-    if (m_bPlayingTrim && m_pCurItem && seconds >= m_pCurItem->end() && m_pPreview)
-        m_pPreview->Stop();
+    if (m_bPlayingTrim && m_pCurItem && seconds >= m_pCurItem->end() && engine())
+        engine()->Stop();
 }
 
 void CxTrimEditDialog::updatePlayPosition(int position, int total)
@@ -635,8 +633,8 @@ void CxTrimEditDialog::onTrimSeekingBarPlayPosChanged(int value)
     if (!m_bSeeking)
         return;
     m_bSeeking = false;
-    if (m_pPreview)
-        m_pPreview->SeekPos(value);
+    if (engine())
+        engine()->SeekPos(value);
 }
 
 // Volume --------------------------------------------------------------------
@@ -671,8 +669,8 @@ void CxTrimEditDialog::onCurrentItemChanged(CxTrimPieceWidget* item)
         return;
     if (m_pCurItem && ui->frmTrimPieceList->containsItem(m_pCurItem))
         disconnect(m_pCurItem, nullptr, this, nullptr);
-    if (m_bPlayingTrim && m_pPreview)
-        m_pPreview->Stop();
+    if (m_bPlayingTrim && engine())
+        engine()->Stop();
     m_pCurItem = item;
     if (item) {
         ui->trimSeekingBar->setTrimStartEnd(item->start(), item->end(), 1);
@@ -740,7 +738,7 @@ void CxTrimEditDialog::updateTrimRangeLabel()
 void CxTrimEditDialog::onBtnTrimStartClicked()
 {
     CxTrimPieceWidget* row = currentRow();
-    if (!m_pPreview || !row)
+    if (!engine() || !row)
         return;
     const int p = enginePosition();
     if (p == row->start() || p >= row->end())
@@ -756,7 +754,7 @@ void CxTrimEditDialog::onBtnTrimStartClicked()
 void CxTrimEditDialog::onBtnTrimEndClicked()
 {
     CxTrimPieceWidget* row = currentRow();
-    if (!m_pPreview || !row)
+    if (!engine() || !row)
         return;
     const int p = enginePosition();
     if (p == row->end() || p <= row->start())
@@ -777,12 +775,12 @@ void CxTrimEditDialog::onTrimSeekingBarTrimStartChanged(int v)
     updateBtnTrimStartEndState(v);
     updateTrimRangeLabel();
     updatePiecesInfo();
-    if (!m_pPreview)
+    if (!engine())
         return;
     if (hasVideo() && !retrieveThumbnailFromOtherPiece(row))
-        m_pPreview->SeekPosWithCookie(v, row);
+        engine()->SeekPosWithCookie(v, row);
     else
-        m_pPreview->SeekPos(v);
+        engine()->SeekPos(v);
 }
 
 void CxTrimEditDialog::onTrimSeekingBarTrimEndChanged(int v)
@@ -793,34 +791,34 @@ void CxTrimEditDialog::onTrimSeekingBarTrimEndChanged(int v)
     row->onTrimEndChanged(v);
     updateBtnTrimStartEndState(v);
     updateTrimRangeLabel();
-    if (m_pPreview)
-        m_pPreview->SeekPos(v);
+    if (engine())
+        engine()->SeekPos(v);
     updatePiecesInfo();
 }
 
 void CxTrimEditDialog::onCurSelPieceWdgTrimStartChanged(int v)
 {
     CxTrimPieceWidget* row = currentRow();
-    if (!m_pPreview || !row)
+    if (!engine() || !row)
         return;
     updateBtnTrimStartEndState(v);
     updateTrimRangeLabel();
     ui->trimSeekingBar->onTrimStartChanged(v);
     updatePiecesInfo();
     if (!hasVideo() || retrieveThumbnailFromOtherPiece(row))
-        m_pPreview->SeekPos(v);
+        engine()->SeekPos(v);
     else
-        m_pPreview->SeekPosWithCookie(v, row);
+        engine()->SeekPosWithCookie(v, row);
 }
 
 void CxTrimEditDialog::onCurSelPieceWdgTrimEndChanged(int v)
 {
-    if (!m_pPreview || !currentRow())
+    if (!engine() || !currentRow())
         return;
     updateBtnTrimStartEndState(v);
     updateTrimRangeLabel();
     ui->trimSeekingBar->onTrimEndChanged(v);
-    m_pPreview->SeekPos(v);
+    engine()->SeekPos(v);
     updatePiecesInfo();
 }
 
@@ -830,7 +828,7 @@ void CxTrimEditDialog::onGotOutputOriginal(double t)
 {
     QImage picture;
     // Without video the static audio picture stays on show.
-    if (!m_pPreview || !hasVideo() || !m_pPreview->retrieveOutputRender(picture))
+    if (!engine() || !hasVideo() || !engine()->retrieveOutputRender(picture))
         return;
     ui->wdgOrgVideo->setShowStaticPicture(false);
     ui->wdgOrgVideo->onUpdateVideo(picture);
@@ -881,15 +879,15 @@ void CxTrimEditDialog::requestStartThumbnail(CxTrimPieceWidget* item, int positi
         return;
     if (isCachedImageUsable(position))
         item->setThumbnail(m_cacheImage, true);
-    else if (m_pPreview)
-        m_pPreview->SeekPosWithCookie(position, item);
+    else if (engine())
+        engine()->SeekPosWithCookie(position, item);
 }
 
 // Row commands --------------------------------------------------------------
 
 void CxTrimEditDialog::onBtnPieceNewClicked()
 {
-    if (m_bPlayingTrim || !m_pPreview)
+    if (m_bPlayingTrim || !engine())
         return;
     createNewPieceImpl(enginePosition());
 }
@@ -908,7 +906,7 @@ void CxTrimEditDialog::createNewPieceImpl(int p)
             row->setThumbnail(m_cacheImage, true);
         } else {
             row->setThumbnail(m_pModel ? m_pModel->imgThumbVideoImage() : QImage(), false);
-            m_pPreview->SeekPosWithCookie(p, row);
+            engine()->SeekPosWithCookie(p, row);
         }
     }
     list->setCurrentItem(row);
@@ -918,7 +916,7 @@ void CxTrimEditDialog::createNewPieceImpl(int p)
 void CxTrimEditDialog::onBtnPieceSplitClicked()
 {
     CxTrimPieceWidget* row = currentRow();
-    if (m_bPlayingTrim || !m_pPreview || !row)
+    if (m_bPlayingTrim || !engine() || !row)
         return;
     const int p = enginePosition();
     if (p - row->start() < 1 || row->end() - p < 1)
@@ -930,7 +928,7 @@ void CxTrimEditDialog::onBtnPieceSplitClicked()
 void CxTrimEditDialog::onBtnPieceRemoveClicked()
 {
     CxTrimPieceWidget* row = currentRow();
-    if (m_bPlayingTrim || !m_pPreview || !row || !ui->btnPieceRemove->isEnabled())
+    if (m_bPlayingTrim || !engine() || !row || !ui->btnPieceRemove->isEnabled())
         return;
     if (m_pPendingItem == row)
         m_pPendingItem = nullptr;
@@ -940,7 +938,7 @@ void CxTrimEditDialog::onBtnPieceRemoveClicked()
 
 void CxTrimEditDialog::onBtnPieceMoveUpClicked()
 {
-    if (m_bPlayingTrim || !m_pPreview || !currentRow())
+    if (m_bPlayingTrim || !engine() || !currentRow())
         return;
     ui->frmTrimPieceList->moveItemUp(currentRow());
     updatePieceCtrlButtonState();
@@ -948,7 +946,7 @@ void CxTrimEditDialog::onBtnPieceMoveUpClicked()
 
 void CxTrimEditDialog::onBtnPieceMoveDownClicked()
 {
-    if (m_bPlayingTrim || !m_pPreview || !currentRow())
+    if (m_bPlayingTrim || !engine() || !currentRow())
         return;
     ui->frmTrimPieceList->moveItemDown(currentRow());
     updatePieceCtrlButtonState();
@@ -966,44 +964,19 @@ void CxTrimEditDialog::keyPressEvent(QKeyEvent* event)
 
 // Closing -------------------------------------------------------------------
 
-int CxTrimEditDialog::querySavingModification()
+bool CxTrimEditDialog::hasUnsavedChanges()
 {
-    if (!isModified(true))
-        return QMessageBox::No;
-    return OmMessageBox::question(this, tr("Clip"), tr("You have changed some settings, do you want to save?"),
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
-                                  QMessageBox::Cancel);
+    return isModified(true);
 }
 
-void CxTrimEditDialog::reject()
+QString CxTrimEditDialog::saveQuestionTitle() const
 {
-    switch (querySavingModification()) {
-    case QMessageBox::Yes:
-        accept();
-        break;
-    case QMessageBox::No:
-        OmDialogBase::reject();
-        break;
-    default:
-        break;
-    }
+    return tr("Clip");
 }
 
-void CxTrimEditDialog::closeEvent(QCloseEvent* event)
+QString CxTrimEditDialog::saveQuestionText() const
 {
-    switch (querySavingModification()) {
-    case QMessageBox::Yes:
-        accept();
-        event->accept();
-        break;
-    case QMessageBox::No:
-        OmDialogBase::reject();
-        event->accept();
-        break;
-    default:
-        event->ignore();
-        break;
-    }
+    return tr("You have changed some settings, do you want to save?");
 }
 
 void CxTrimEditDialog::changeEvent(QEvent* event)

@@ -19,6 +19,7 @@ class OmTrimSeekingBar;
 class OmVideoViewer;
 class QCheckBox;
 class QDialogButtonBox;
+class CxPreviewControl;
 class QFFPreviewWrapper;
 class QLabel;
 class QModelIndex;
@@ -54,7 +55,6 @@ public:
     CxVideoModelItem* editSrcItem() const;
 
 protected slots:
-    void reject() override;
     void postDialogInit();
     void onCurrentItemChanged(CxTrimPieceWidget* item);
     void onBtnPlayClicked();
@@ -90,8 +90,10 @@ protected slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool hasUnsavedChanges() override;
+    QString saveQuestionTitle() const override;
+    QString saveQuestionText() const override;
 
     void updateBtnTrimStartEndState(int position);
     void updatePieceCtrlButtonState();
@@ -113,6 +115,7 @@ private:
     struct Form;
     void buildForm();
     void retranslateUi();
+    QFFPreviewWrapper* engine() const;
     bool initFfPreview();
     void uninitFfPreview();
     void applyVolume();
@@ -120,13 +123,11 @@ private:
     // Gives a row the frame at its start: another row's, the cached one, or
     // one asked from the preview.
     void requestStartThumbnail(CxTrimPieceWidget* item, int position);
-    // Yes, No or Cancel; No without a question when nothing changed.
-    int querySavingModification();
     void showIdlePicture();
     CxTrimPieceWidget* currentRow() const;
 
     std::unique_ptr<Form> ui;
-    QFFPreviewWrapper* m_pPreview = nullptr;
+    CxPreviewControl* m_preview = nullptr;
     std::unique_ptr<CIInput> m_input;
     QPointer<CxTrimItem> m_pEditTrimItem;
     QPointer<CxVideoModelItem> m_pSrcItem;

@@ -2,6 +2,7 @@
 
 #include "omautotimeeidt.h"
 #include "omplayseekingbar.h"
+#include "mgclocktext.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -123,11 +124,7 @@ void CxTrimPieceWidget::retranslateUi()
 
 QString CxTrimPieceWidget::timeText(int seconds)
 {
-    seconds = qMax(0, seconds);
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return mgClockText(seconds);
 }
 
 void CxTrimPieceWidget::initPiece(const QString& name, int total, int start, int end, int minLength,

@@ -10,8 +10,8 @@
 #include "omresourcemgr.h"
 #include "shellkit.h"
 
-#include <QCloseEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -225,7 +225,7 @@ void CxVideoEditDialog::onViewSelectionChanged(const QItemSelection& selected, c
     const QModelIndex previous = deselected.indexes().isEmpty() ? QModelIndex() : deselected.indexes().constFirst();
     if (!entry || entry == frmEditor->currentItem())
         return;
-    switch (m_bRowsRemoving ? QMessageBox::No : querySavingModification()) {
+    switch (m_bRowsRemoving ? QMessageBox::No : askToSaveChanges()) {
     case QMessageBox::Yes:
         frmEditor->applySettings();
         break;
@@ -249,45 +249,25 @@ void CxVideoEditDialog::onViewSelectionChanged(const QItemSelection& selected, c
     btnApply->setEnabled(false);
 }
 
-QMessageBox::StandardButton CxVideoEditDialog::querySavingModification()
+bool CxVideoEditDialog::hasUnsavedChanges()
 {
-    if (!frmEditor->isSettingChanged())
-        return QMessageBox::No;
-    return OmMessageBox::question(this, tr("Edit"), tr("You have changed some settings, do you want to save?"),
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
-                                  QMessageBox::Cancel);
+    return frmEditor->isSettingChanged();
 }
 
-void CxVideoEditDialog::reject()
+QString CxVideoEditDialog::saveQuestionTitle() const
 {
-    switch (querySavingModification()) {
-    case QMessageBox::Yes:
-        frmEditor->applySettings();
-        accept();
-        break;
-    case QMessageBox::No:
-        QDialog::reject();
-        break;
-    default:
-        break;
-    }
+    return tr("Edit");
 }
 
-void CxVideoEditDialog::closeEvent(QCloseEvent* event)
+QString CxVideoEditDialog::saveQuestionText() const
 {
-    switch (querySavingModification()) {
-    case QMessageBox::Yes:
-        frmEditor->applySettings();
-        event->ignore();
-        accept();
-        break;
-    case QMessageBox::No:
-        OmDialogBase::closeEvent(event);
-        break;
-    default:
-        event->ignore();
-        break;
-    }
+    return tr("You have changed some settings, do you want to save?");
+}
+
+void CxVideoEditDialog::saveChanges()
+{
+    frmEditor->applySettings();
+    accept();
 }
 
 void CxVideoEditDialog::onBtnApplyClicked()

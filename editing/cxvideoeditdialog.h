@@ -47,7 +47,6 @@ public:
 
 public slots:
     void onItemChangeAotuPlay();
-    void reject() override;
 
 protected slots:
     void postInit();
@@ -60,8 +59,10 @@ protected slots:
 
 protected:
     bool initVideoItemView(CxVideoModel* model);
-    QMessageBox::StandardButton querySavingModification();
-    void closeEvent(QCloseEvent* event) override;
+    bool hasUnsavedChanges() override;
+    QString saveQuestionTitle() const override;
+    QString saveQuestionText() const override;
+    void saveChanges() override;
     void changeEvent(QEvent* event) override;
 
 private:

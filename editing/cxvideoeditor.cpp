@@ -1,6 +1,9 @@
 #include "cxvideoeditor.h"
 
 #include "cxcrophelper.h"
+#include "cxvideoeditorform.h"
+#include "cxpreviewcontrol.h"
+#include "cxviewerkeys.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
 #include "mediaglue.h"
@@ -13,6 +16,7 @@
 #include "omautotimeeidt.h"
 #include "omtrimseekingbar.h"
 #include "omvideooperationviewer.h"
+#include "mgclocktext.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -41,16 +45,6 @@
 namespace {
 
 const QSize kMinFocus(32, 24);
-
-// Whole seconds as "hh:mm:ss"; the hours go on past 23.
-QString durationText(int seconds)
-{
-    seconds = qMax(0, seconds);
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
 
 // A percentage as the engine's volume (256 = 100 %), rounded up.
 int volumeFromPercent(int percent)
@@ -85,170 +79,11 @@ QString pathOfHandle(std::uint32_t handle)
     return QString::fromUtf8(MgWatermarkPaths::path(handle));
 }
 
-QFrame* newFrame(QWidget* parent, const char* name)
-{
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(name));
-    return frame;
-}
-
-QToolButton* newButton(QWidget* parent, QBoxLayout* into, const char* name)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    into->addWidget(button);
-    return button;
-}
-
-QLabel* newLabel(QWidget* parent, const char* name, Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(align);
-    return label;
-}
-
-QLabel* newTimeLabel(QWidget* parent, QBoxLayout* into, const char* name, int indent = -1)
-{
-    QLabel* label = newLabel(parent, name, Qt::AlignLeft | Qt::AlignVCenter);
-    label->setText(QStringLiteral("00:00:00"));
-    label->setIndent(indent);
-    into->addWidget(label);
-    return label;
-}
-
-QSpacerItem* hSpacer()
-{
-    return new QSpacerItem(20, 10, QSizePolicy::Expanding, QSizePolicy::Minimum);
-}
-
-QSpinBox* newSpin(QWidget* parent, const char* name, int minWidth = 64)
-{
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(QLatin1String(name));
-    spin->setMinimumWidth(minWidth);
-    return spin;
-}
-
-OmSlider* newSlider(QWidget* parent, const char* name, int minimum, int maximum, int value)
-{
-    auto* slider = new OmSlider(Qt::Horizontal, parent);
-    slider->setObjectName(QLatin1String(name));
-    slider->setRange(minimum, maximum);
-    slider->setValue(value);
-    return slider;
-}
-
-void selectByData(QComboBox* box, int data)
-{
-    const int row = box->findData(data);
-    if (row >= 0)
-        box->setCurrentIndex(row);
-}
-
 } // namespace
-
-struct CxVideoEditor::Form
-{
-    QFrame* frmVideoPlayer = nullptr;
-    QFrame* frmVideoEditorHeader = nullptr;
-    QToolButton* btnShowSource = nullptr;
-    QToolButton* btnShowRender = nullptr;
-    QToolButton* btnShowAudio = nullptr;
-    QComboBox* cmbAspectRatio = nullptr;
-    QFrame* frmPreviewTitle = nullptr;
-    QLabel* lblOriginalPreview = nullptr;
-    QLabel* lblOutputPreview = nullptr;
-    QFrame* frmPreview = nullptr;
-    QFrame* frmOrgVideo = nullptr;
-    OmVideoOperationViewer* wdgOrgVideo = nullptr;
-    QFrame* frmOutVideo = nullptr;
-    OmVideoOperationViewer* wdgOutVideo = nullptr;
-    QFrame* frmPlayControls = nullptr;
-    QFrame* frmSeekBarBackGround = nullptr;
-    QLabel* labelCurrentTime = nullptr;
-    OmTrimSeekingBar* trimSeekingBar = nullptr;
-    QLabel* labelTotalTime = nullptr;
-    QFrame* frmControlPanel = nullptr;
-    QToolButton* btnPlay = nullptr;
-    QToolButton* btnPause = nullptr;
-    QToolButton* btnStepFrame = nullptr;
-    QToolButton* btnPlayTrim = nullptr;
-    QToolButton* btnStop = nullptr;
-    QToolButton* btnTrimStart = nullptr;
-    QLabel* labelTrimStart = nullptr;
-    QLabel* labelTrimEnd = nullptr;
-    QToolButton* btnTrimEnd = nullptr;
-    QToolButton* btnSpeakerOn = nullptr;
-    QToolButton* btnSpeakerOff = nullptr;
-    OmSlider* previewVolume = nullptr;
-    QTabWidget* tabVideoEdit = nullptr;
-    QWidget* pageEffect = nullptr;
-    QWidget* pageTrim = nullptr;
-    QWidget* pageCrop = nullptr;
-    QWidget* pageWatermark = nullptr;
-    // Effect
-    QLabel* label_3 = nullptr;
-    QLabel* label_4 = nullptr;
-    QLabel* label_5 = nullptr;
-    QLabel* label_17 = nullptr;
-    QLabel* label = nullptr;
-    OmSlider* sliderBrightness = nullptr;
-    OmSlider* sliderContrast = nullptr;
-    OmSlider* sliderSaturation = nullptr;
-    OmSlider* sliderHue = nullptr;
-    OmSlider* outputVolume = nullptr;
-    QSpinBox* spxBrightness = nullptr;
-    QSpinBox* spxContrast = nullptr;
-    QSpinBox* spxSaturation = nullptr;
-    QSpinBox* spxHue = nullptr;
-    QSpinBox* spxOutputVolume = nullptr;
-    QCheckBox* chkDeinterlacing = nullptr;
-    QCheckBox* chkApplyToAll = nullptr;
-    // Trim
-    QLabel* label_6 = nullptr;
-    QLabel* label_7 = nullptr;
-    QLabel* label_8 = nullptr;
-    OmAutoTimeEidt* tmTrimStart = nullptr;
-    OmAutoTimeEidt* tmTrimEnd = nullptr;
-    OmAutoTimeEidt* tmTrimLength = nullptr;
-    // Crop
-    QCheckBox* chkKeepAspectRatio = nullptr;
-    QComboBox* cmbAspectRatioMode = nullptr;
-    QComboBox* cmbZoomMode = nullptr;
-    QLabel* label_9 = nullptr;
-    QLabel* label_10 = nullptr;
-    QLabel* label_11 = nullptr;
-    QLabel* label_12 = nullptr;
-    QLabel* label_13 = nullptr;
-    QSpinBox* spinCropLeft = nullptr;
-    QSpinBox* spinCropTop = nullptr;
-    QSpinBox* spinCropWidth = nullptr;
-    QSpinBox* spinCropHeight = nullptr;
-    // Watermark
-    QCheckBox* chkWatermarkEnable = nullptr;
-    QRadioButton* radioWatermarkText = nullptr;
-    QRadioButton* radioWatermarkPic = nullptr;
-    QLineEdit* edtWatermarkText = nullptr;
-    QLineEdit* edtWatermarkPic = nullptr;
-    QToolButton* btnWatermarkTextFont = nullptr;
-    QToolButton* btnWatermarkTextColor = nullptr;
-    QToolButton* btnWatermarkPicSel = nullptr;
-    QLabel* label_14 = nullptr;
-    QLabel* label_15 = nullptr;
-    QLabel* label_16 = nullptr;
-    QLabel* label_18 = nullptr;
-    QLabel* label_19 = nullptr;
-    QSpinBox* spinWatermarkLeft = nullptr;
-    QSpinBox* spinWatermarkTop = nullptr;
-    QSpinBox* spinWatermarkWidth = nullptr;
-    QSpinBox* spinWatermarkHeight = nullptr;
-    QSpinBox* spinWatermarkTransparent = nullptr;
-};
 
 CxVideoEditor::CxVideoEditor(QWidget* parent)
     : QFrame(parent)
-    , ui(std::make_unique<Form>())
+    , ui(std::make_unique<CxVideoEditorForm>())
     , m_input(std::make_unique<CIInput>())
 {
     std::memset(m_input.get(), 0, sizeof(CIInput));
@@ -258,13 +93,20 @@ CxVideoEditor::CxVideoEditor(QWidget* parent)
     QFont font(QStringLiteral("Arial"), 48, QFont::Bold);
     m_watermark.font = font;
     m_watermark.color = QColor(255, 255, 255, 255);
-    buildForm();
-    retranslateUi();
+    ui->setupUi(this);
+    ui->retranslateUi();
 
-    Form& f = *ui;
-    f.btnPause->hide();
-    f.btnStepFrame->setEnabled(false);
-    f.btnStop->setEnabled(false);
+    CxVideoEditorForm& f = *ui;
+    m_preview = new CxPreviewControl(this, { f.btnPlay, f.btnPause, f.btnStepFrame, f.btnStop });
+    CxPreviewControl* control = m_preview;
+    connect(control, &CxPreviewControl::gotOutputOriginal, this, &CxVideoEditor::onGotOutputOriginal);
+    connect(control, &CxPreviewControl::gotOutputRender, this, &CxVideoEditor::onGotOutputRender);
+    connect(control, &CxPreviewControl::gotOutputLog, this, &CxVideoEditor::gotOutputLog);
+    connect(control, &CxPreviewControl::started, this, &CxVideoEditor::onPreviewStarted);
+    connect(control, &CxPreviewControl::paused, this, &CxVideoEditor::onPreviewPaused);
+    connect(control, &CxPreviewControl::stopped, this, &CxVideoEditor::onPreviewStopped);
+    connect(control, &CxPreviewControl::progressChanged, this, &CxVideoEditor::onProgressChanged);
+    control->showStopped();
     f.btnTrimStart->setEnabled(false);
     f.btnTrimEnd->setEnabled(false);
     f.btnPlayTrim->setEnabled(true);
@@ -283,449 +125,21 @@ CxVideoEditor::CxVideoEditor(QWidget* parent)
     connectForm();
 }
 
+QFFPreviewWrapper* CxVideoEditor::engine() const
+{
+    return m_preview->engine();
+}
+
 CxVideoEditor::~CxVideoEditor()
 {
-    if (m_pPreview) {
-        disconnect(m_pPreview, nullptr, this, nullptr);
-        delete m_pPreview;
-        m_pPreview = nullptr;
-    }
+    m_preview->release();
     // The panel's own drawing of the text; the entry keeps its file.
     m_watermark.removeTextMarkFile();
 }
 
-void CxVideoEditor::buildForm()
-{
-    Form& f = *ui;
-    auto* top = new QVBoxLayout(this);
-    top->setSpacing(0);
-    top->setContentsMargins(0, 0, 0, 0);
-
-    f.frmVideoPlayer = newFrame(this, "frmVideoPlayer");
-    top->addWidget(f.frmVideoPlayer, 1);
-    auto* player = new QVBoxLayout(f.frmVideoPlayer);
-    player->setSpacing(0);
-    player->setContentsMargins(0, 0, 0, 0);
-
-    f.frmVideoEditorHeader = newFrame(f.frmVideoPlayer, "frmVideoEditorHeader");
-    player->addWidget(f.frmVideoEditorHeader);
-    auto* header = new QHBoxLayout(f.frmVideoEditorHeader);
-    f.btnShowSource = newButton(f.frmVideoEditorHeader, header, "btnShowSource");
-    f.btnShowRender = newButton(f.frmVideoEditorHeader, header, "btnShowRender");
-    f.btnShowAudio = newButton(f.frmVideoEditorHeader, header, "btnShowAudio");
-    for (QToolButton* b : { f.btnShowSource, f.btnShowRender, f.btnShowAudio }) {
-        b->setCheckable(true);
-        b->setChecked(true);
-        b->hide();
-    }
-    header->addItem(hSpacer());
-    f.cmbAspectRatio = new QComboBox(f.frmVideoEditorHeader);
-    f.cmbAspectRatio->setObjectName(QStringLiteral("cmbAspectRatio"));
-    f.cmbAspectRatio->hide();
-    header->addWidget(f.cmbAspectRatio);
-    f.frmVideoEditorHeader->hide();
-
-    f.frmPreviewTitle = newFrame(f.frmVideoPlayer, "frmPreviewTitle");
-    player->addWidget(f.frmPreviewTitle);
-    auto* titles = new QHBoxLayout(f.frmPreviewTitle);
-    f.lblOriginalPreview = newLabel(f.frmPreviewTitle, "lblOriginalPreview", Qt::AlignCenter);
-    f.lblOutputPreview = newLabel(f.frmPreviewTitle, "lblOutputPreview", Qt::AlignCenter);
-    titles->addWidget(f.lblOriginalPreview);
-    titles->addWidget(f.lblOutputPreview);
-
-    f.frmPreview = newFrame(f.frmVideoPlayer, "frmPreview");
-    player->addWidget(f.frmPreview, 1);
-    auto* previews = new QHBoxLayout(f.frmPreview);
-    previews->addItem(hSpacer());
-    f.frmOrgVideo = newFrame(f.frmPreview, "frmOrgVideo");
-    previews->addWidget(f.frmOrgVideo, 10);
-    previews->addItem(hSpacer());
-    f.frmOutVideo = newFrame(f.frmPreview, "frmOutVideo");
-    previews->addWidget(f.frmOutVideo, 10);
-    previews->addItem(hSpacer());
-    const struct
-    {
-        QFrame* frame;
-        OmVideoOperationViewer** viewer;
-        const char* name;
-    } viewers[] = {
-        { f.frmOrgVideo, &f.wdgOrgVideo, "wdgOrgVideo" }, { f.frmOutVideo, &f.wdgOutVideo, "wdgOutVideo" }
-    };
-    for (const auto& v : viewers) {
-        auto* layout = new QVBoxLayout(v.frame);
-        layout->setContentsMargins(0, 0, 0, 0);
-        *v.viewer = new OmVideoOperationViewer(v.frame);
-        (*v.viewer)->setObjectName(QLatin1String(v.name));
-        (*v.viewer)->setFocusPolicy(Qt::WheelFocus);
-        (*v.viewer)->setMinimumSize(240, 180);
-        layout->addWidget(*v.viewer);
-    }
-
-    f.frmPlayControls = newFrame(f.frmVideoPlayer, "frmPlayControls");
-    player->addWidget(f.frmPlayControls);
-    auto* controls = new QVBoxLayout(f.frmPlayControls);
-    controls->setContentsMargins(0, 0, 0, 0);
-    f.frmSeekBarBackGround = newFrame(f.frmPlayControls, "frmSeekBarBackGround");
-    f.frmSeekBarBackGround->setFrameShape(QFrame::NoFrame);
-    controls->addWidget(f.frmSeekBarBackGround);
-    auto* seek = new QHBoxLayout(f.frmSeekBarBackGround);
-    f.labelCurrentTime = newTimeLabel(f.frmSeekBarBackGround, seek, "labelCurrentTime");
-    f.trimSeekingBar = new OmTrimSeekingBar(f.frmSeekBarBackGround);
-    f.trimSeekingBar->setObjectName(QStringLiteral("trimSeekingBar"));
-    seek->addWidget(f.trimSeekingBar, 1);
-    f.labelTotalTime = newTimeLabel(f.frmSeekBarBackGround, seek, "labelTotalTime");
-
-    f.frmControlPanel = newFrame(f.frmPlayControls, "frmControlPanel");
-    controls->addWidget(f.frmControlPanel);
-    auto* panel = new QHBoxLayout(f.frmControlPanel);
-    QWidget* p = f.frmControlPanel;
-    panel->addItem(hSpacer());
-    f.btnPlay = newButton(p, panel, "btnPlay");
-    f.btnPause = newButton(p, panel, "btnPause");
-    f.btnStepFrame = newButton(p, panel, "btnStepFrame");
-    f.btnPlayTrim = newButton(p, panel, "btnPlayTrim");
-    f.btnStop = newButton(p, panel, "btnStop");
-    panel->addItem(hSpacer());
-    f.btnTrimStart = newButton(p, panel, "btnTrimStart");
-    f.labelTrimStart = newTimeLabel(p, panel, "labelTrimStart", 4);
-    f.labelTrimEnd = newTimeLabel(p, panel, "labelTrimEnd", 4);
-    f.btnTrimEnd = newButton(p, panel, "btnTrimEnd");
-    panel->addItem(hSpacer());
-    f.btnSpeakerOn = newButton(p, panel, "btnSpeakerOn");
-    f.btnSpeakerOff = newButton(p, panel, "btnSpeakerOff");
-    f.previewVolume = newSlider(p, "previewVolume", 0, 100, 50);
-    f.previewVolume->setMaximumWidth(100);
-    panel->addWidget(f.previewVolume);
-    panel->addItem(hSpacer());
-
-    f.tabVideoEdit = new QTabWidget(this);
-    f.tabVideoEdit->setObjectName(QStringLiteral("tabVideoEdit"));
-    top->addWidget(f.tabVideoEdit);
-    const struct
-    {
-        QWidget** page;
-        const char* name;
-    } pages[] = {
-        { &f.pageEffect, "pageEffect" }, { &f.pageTrim, "pageTrim" }, { &f.pageCrop, "pageCrop" }, { &f.pageWatermark, "pageWatermark" }
-    };
-    for (const auto& page : pages) {
-        *page.page = new QWidget;
-        (*page.page)->setObjectName(QLatin1String(page.name));
-        f.tabVideoEdit->addTab(*page.page, QString());
-    }
-    f.tabVideoEdit->setCurrentIndex(0);
-
-    // Effect: three rows of label, slider and spin box in two groups.
-    {
-        QWidget* e = f.pageEffect;
-        auto* grid = new QGridLayout(e);
-        grid->setObjectName(QStringLiteral("gridLayout"));
-        const struct
-        {
-            QLabel** label;
-            const char* labelName;
-            OmSlider** slider;
-            const char* sliderName;
-            QSpinBox** spin;
-            const char* spinName;
-            int row;
-            int column;
-        } cells[] = {
-            { &f.label_3, "label_3", &f.sliderBrightness, "sliderBrightness", &f.spxBrightness, "spxBrightness", 0, 0 },
-            { &f.label_4, "label_4", &f.sliderContrast, "sliderContrast", &f.spxContrast, "spxContrast", 0, 4 },
-            { &f.label_5, "label_5", &f.sliderSaturation, "sliderSaturation", &f.spxSaturation, "spxSaturation", 1, 0 },
-            { &f.label_17, "label_17", &f.sliderHue, "sliderHue", &f.spxHue, "spxHue", 1, 4 },
-            { &f.label, "label", &f.outputVolume, "outputVolume", &f.spxOutputVolume, "spxOutputVolume", 2, 0 }
-        };
-        for (const auto& c : cells) {
-            const bool volume = c.slider == &f.outputVolume;
-            *c.label = newLabel(e, c.labelName);
-            *c.slider = newSlider(e, c.sliderName, volume ? 0 : -100, volume ? 200 : 100, volume ? 100 : 0);
-            *c.spin = newSpin(e, c.spinName, 0);
-            (*c.spin)->setRange(volume ? 0 : -100, volume ? 200 : 100);
-            if (volume) {
-                (*c.spin)->setSingleStep(1);
-                (*c.spin)->setValue(100);
-                (*c.spin)->setSuffix(QStringLiteral("%"));
-            }
-            grid->addWidget(*c.label, c.row, c.column);
-            grid->addWidget(*c.slider, c.row, c.column + 1);
-            grid->addWidget(*c.spin, c.row, c.column + 2);
-        }
-        f.chkDeinterlacing = new QCheckBox(e);
-        f.chkDeinterlacing->setObjectName(QStringLiteral("chkDeinterlacing"));
-        grid->addWidget(f.chkDeinterlacing, 0, 8);
-        f.chkApplyToAll = new QCheckBox(e);
-        f.chkApplyToAll->setObjectName(QStringLiteral("chkApplyToAll"));
-        grid->addWidget(f.chkApplyToAll, 2, 8);
-        for (int column : { 3, 7, 9 }) {
-            grid->addItem(hSpacer(), 0, column, 3, 1);
-            grid->setColumnStretch(column, 1);
-        }
-        grid->setColumnStretch(1, 4);
-        grid->setColumnStretch(5, 4);
-    }
-
-    // Trim: start, end and length in one row.
-    {
-        QWidget* t = f.pageTrim;
-        auto* row = new QHBoxLayout(t);
-        const struct
-        {
-            QLabel** label;
-            const char* labelName;
-            OmAutoTimeEidt** editor;
-            const char* editorName;
-        } cells[] = {
-            { &f.label_6, "label_6", &f.tmTrimStart, "tmTrimStart" },
-            { &f.label_7, "label_7", &f.tmTrimEnd, "tmTrimEnd" },
-            { &f.label_8, "label_8", &f.tmTrimLength, "tmTrimLength" }
-        };
-        for (const auto& c : cells) {
-            *c.label = newLabel(t, c.labelName);
-            *c.editor = new OmAutoTimeEidt(t);
-            (*c.editor)->setObjectName(QLatin1String(c.editorName));
-            row->addWidget(*c.label);
-            row->addWidget(*c.editor);
-            row->addItem(hSpacer());
-        }
-    }
-
-    // Crop.
-    {
-        QWidget* c = f.pageCrop;
-        auto* grid = new QGridLayout(c);
-        grid->setObjectName(QStringLiteral("gridLayout_3"));
-        f.chkKeepAspectRatio = new QCheckBox(c);
-        f.chkKeepAspectRatio->setObjectName(QStringLiteral("chkKeepAspectRatio"));
-        f.cmbAspectRatioMode = new QComboBox(c);
-        f.cmbAspectRatioMode->setObjectName(QStringLiteral("cmbAspectRatioMode"));
-        f.cmbAspectRatioMode->setMinimumWidth(120);
-        f.cmbZoomMode = new QComboBox(c);
-        f.cmbZoomMode->setObjectName(QStringLiteral("cmbZoomMode"));
-        f.cmbZoomMode->setMinimumWidth(120);
-        f.label_9 = newLabel(c, "label_9", Qt::AlignLeft | Qt::AlignVCenter);
-        f.label_10 = newLabel(c, "label_10");
-        f.label_11 = newLabel(c, "label_11");
-        f.label_12 = newLabel(c, "label_12");
-        f.label_13 = newLabel(c, "label_13");
-        f.spinCropLeft = newSpin(c, "spinCropLeft");
-        f.spinCropTop = newSpin(c, "spinCropTop");
-        f.spinCropWidth = newSpin(c, "spinCropWidth");
-        f.spinCropHeight = newSpin(c, "spinCropHeight");
-        grid->addWidget(f.chkKeepAspectRatio, 0, 0);
-        grid->addWidget(f.cmbAspectRatioMode, 1, 0);
-        grid->addWidget(f.label_10, 0, 3);
-        grid->addWidget(f.spinCropLeft, 0, 4);
-        grid->addWidget(f.label_11, 0, 6);
-        grid->addWidget(f.spinCropTop, 0, 7);
-        grid->addWidget(f.label_12, 1, 3);
-        grid->addWidget(f.spinCropWidth, 1, 4);
-        grid->addWidget(f.label_13, 1, 6);
-        grid->addWidget(f.spinCropHeight, 1, 7);
-        grid->addWidget(f.label_9, 0, 9);
-        grid->addWidget(f.cmbZoomMode, 1, 9);
-        for (int column : { 2, 8, 10 })
-            grid->addItem(hSpacer(), 0, column, 2, 1);
-    }
-
-    // Watermark.
-    {
-        QWidget* w = f.pageWatermark;
-        auto* grid = new QGridLayout(w);
-        grid->setObjectName(QStringLiteral("gridLayout_2"));
-        f.chkWatermarkEnable = new QCheckBox(w);
-        f.chkWatermarkEnable->setObjectName(QStringLiteral("chkWatermarkEnable"));
-        grid->addWidget(f.chkWatermarkEnable, 0, 0, 1, 3);
-        f.radioWatermarkText = new QRadioButton(w);
-        f.radioWatermarkText->setObjectName(QStringLiteral("radioWatermarkText"));
-        f.edtWatermarkText = new QLineEdit(w);
-        f.edtWatermarkText->setObjectName(QStringLiteral("edtWatermarkText"));
-        f.edtWatermarkText->setMinimumWidth(160);
-        f.edtWatermarkText->setMaxLength(128);
-        auto* textButtons = new QHBoxLayout;
-        f.btnWatermarkTextFont = newButton(w, textButtons, "btnWatermarkTextFont");
-        f.btnWatermarkTextColor = newButton(w, textButtons, "btnWatermarkTextColor");
-        grid->addWidget(f.radioWatermarkText, 1, 0);
-        grid->addWidget(f.edtWatermarkText, 1, 1);
-        grid->addLayout(textButtons, 1, 2);
-        f.radioWatermarkPic = new QRadioButton(w);
-        f.radioWatermarkPic->setObjectName(QStringLiteral("radioWatermarkPic"));
-        f.edtWatermarkPic = new QLineEdit(w);
-        f.edtWatermarkPic->setObjectName(QStringLiteral("edtWatermarkPic"));
-        f.edtWatermarkPic->setReadOnly(true);
-        f.edtWatermarkPic->setMinimumWidth(160);
-        auto* picButtons = new QHBoxLayout;
-        f.btnWatermarkPicSel = newButton(w, picButtons, "btnWatermarkPicSel");
-        grid->addWidget(f.radioWatermarkPic, 2, 0);
-        grid->addWidget(f.edtWatermarkPic, 2, 1);
-        grid->addLayout(picButtons, 2, 2);
-        f.label_14 = newLabel(w, "label_14");
-        f.label_15 = newLabel(w, "label_15");
-        f.label_18 = newLabel(w, "label_18");
-        f.label_19 = newLabel(w, "label_19");
-        f.label_16 = newLabel(w, "label_16");
-        f.spinWatermarkLeft = newSpin(w, "spinWatermarkLeft", 0);
-        f.spinWatermarkTop = newSpin(w, "spinWatermarkTop", 0);
-        f.spinWatermarkWidth = newSpin(w, "spinWatermarkWidth", 0);
-        f.spinWatermarkHeight = newSpin(w, "spinWatermarkHeight", 0);
-        f.spinWatermarkTransparent = newSpin(w, "spinWatermarkTransparent", 0);
-        grid->addWidget(f.label_14, 0, 4);
-        grid->addWidget(f.spinWatermarkLeft, 0, 5);
-        grid->addWidget(f.label_15, 0, 6);
-        grid->addWidget(f.spinWatermarkTop, 0, 7);
-        grid->addWidget(f.label_18, 1, 4);
-        grid->addWidget(f.spinWatermarkWidth, 1, 5);
-        grid->addWidget(f.label_19, 1, 6);
-        grid->addWidget(f.spinWatermarkHeight, 1, 7);
-        grid->addWidget(f.label_16, 2, 4, 1, 3);
-        grid->addWidget(f.spinWatermarkTransparent, 2, 7);
-        for (int column : { 3, 8 }) {
-            grid->addItem(hSpacer(), 0, column, 3, 1);
-            grid->setColumnStretch(column, 1);
-        }
-        grid->setColumnStretch(1, 10);
-    }
-    fillCombos();
-}
-
-void CxVideoEditor::fillCombos()
-{
-    Form& f = *ui;
-    const int aspect = f.cmbAspectRatio->count() ? f.cmbAspectRatio->currentData().toInt() : 1;
-    const int zoom = f.cmbZoomMode->count() ? f.cmbZoomMode->currentData().toInt() : 1;
-    const int mode = f.cmbAspectRatioMode->count() ? f.cmbAspectRatioMode->currentData().toInt() : 0;
-    // Refilled under blocked signals and back on the entry shown before: a
-    // language change is no choice of the user's.
-    for (QComboBox* box : { f.cmbAspectRatio, f.cmbZoomMode, f.cmbAspectRatioMode }) {
-        box->blockSignals(true);
-        box->clear();
-    }
-    f.cmbAspectRatio->addItem(QStringLiteral("4:3"), 1);
-    f.cmbAspectRatio->addItem(QStringLiteral("16:9"), 2);
-    f.cmbZoomMode->addItem(tr("Letterbox"), 1);
-    f.cmbZoomMode->addItem(tr("Medium"), 5);
-    f.cmbZoomMode->addItem(tr("Pan & Scan"), 4);
-    f.cmbZoomMode->addItem(tr("Full"), 0);
-    f.cmbAspectRatioMode->addItem(tr("Original"), 0);
-    f.cmbAspectRatioMode->addItem(tr("Crop area"), 1);
-    f.cmbAspectRatioMode->addItem(QStringLiteral("16:9"), 2);
-    f.cmbAspectRatioMode->addItem(QStringLiteral("4:3"), 3);
-    selectByData(f.cmbAspectRatio, aspect);
-    selectByData(f.cmbZoomMode, zoom);
-    selectByData(f.cmbAspectRatioMode, mode);
-    for (QComboBox* box : { f.cmbAspectRatio, f.cmbZoomMode, f.cmbAspectRatioMode })
-        box->blockSignals(false);
-}
-
-void CxVideoEditor::retranslateUi()
-{
-    Form& f = *ui;
-    f.btnShowSource->setToolTip(tr("Show original picture"));
-    f.btnShowRender->setToolTip(tr("Show rendered picture"));
-    f.lblOriginalPreview->setText(tr("Original Preview"));
-    f.lblOutputPreview->setText(tr("Output Preview"));
-    const struct
-    {
-        QToolButton* button;
-        const char* tip;
-    } tips[] = {
-        { f.btnPlay, QT_TR_NOOP("Play") },
-        { f.btnPause, QT_TR_NOOP("Pause") },
-        { f.btnStepFrame, QT_TR_NOOP("Step frame") },
-        { f.btnPlayTrim, QT_TR_NOOP("Play section") },
-        { f.btnStop, QT_TR_NOOP("Stop") },
-        { f.btnTrimStart, QT_TR_NOOP("Set start point") },
-        { f.btnTrimEnd, QT_TR_NOOP("Set end point") },
-        { f.btnSpeakerOn, QT_TR_NOOP("Mute") },
-        { f.btnSpeakerOff, QT_TR_NOOP("Enable sound") },
-    };
-    for (const auto& tip : tips) {
-        tip.button->setToolTip(tr(tip.tip));
-        tip.button->setText(tr(tip.tip));
-    }
-    f.tabVideoEdit->setTabText(f.tabVideoEdit->indexOf(f.pageEffect), tr("Effect"));
-    f.tabVideoEdit->setTabText(f.tabVideoEdit->indexOf(f.pageTrim), tr("Trim"));
-    f.tabVideoEdit->setTabText(f.tabVideoEdit->indexOf(f.pageCrop), tr("Crop"));
-    f.tabVideoEdit->setTabText(f.tabVideoEdit->indexOf(f.pageWatermark), tr("Watermark"));
-    f.label_3->setText(tr("Brightness:"));
-    f.label_4->setText(tr("Contrast:"));
-    f.label_5->setText(tr("Saturation:"));
-    f.label_17->setText(tr("Hue:"));
-    f.label->setText(tr("Volume:"));
-    f.chkDeinterlacing->setText(tr("Deinterlacing"));
-    f.chkApplyToAll->setText(tr("Apply to all"));
-    f.label_6->setText(tr("Start Time:"));
-    f.label_7->setText(tr("End Time:"));
-    f.label_8->setText(tr("Select Length:"));
-    f.chkKeepAspectRatio->setText(tr("Keep Aspect Ratio:"));
-    f.label_9->setText(tr("Zoom Mode:"));
-    f.label_10->setText(tr("Left:"));
-    f.label_11->setText(tr("Top:"));
-    f.label_12->setText(tr("Width:"));
-    f.label_13->setText(tr("Height:"));
-    f.chkWatermarkEnable->setText(tr("Enable watermark"));
-    f.radioWatermarkText->setText(tr("Text:"));
-    f.radioWatermarkPic->setText(tr("Picture:"));
-    f.btnWatermarkTextFont->setText(QStringLiteral("T"));
-    f.btnWatermarkTextFont->setToolTip(tr("Select watermark text font"));
-    f.btnWatermarkTextColor->setText(QStringLiteral("C"));
-    f.btnWatermarkTextColor->setToolTip(tr("Select watermark text color"));
-    f.btnWatermarkPicSel->setText(QStringLiteral("..."));
-    f.btnWatermarkPicSel->setToolTip(tr("Select watermark picture"));
-    f.label_14->setText(tr("Left:"));
-    f.label_15->setText(tr("Top:"));
-    f.label_18->setText(tr("Width:"));
-    f.label_19->setText(tr("Height:"));
-    f.label_16->setText(tr("Transparency:"));
-    f.previewVolume->setToolTip(tr("%1%").arg(f.previewVolume->value()));
-
-    // What a screen reader says for controls without a label of their own,
-    // or whose label stands beside two of them (a slider and its number).
-    const struct
-    {
-        QWidget* control;
-        const char* name;
-    } names[] = {
-        { f.wdgOrgVideo, QT_TR_NOOP("Original video") },
-        { f.wdgOutVideo, QT_TR_NOOP("Output video") },
-        { f.trimSeekingBar, QT_TR_NOOP("Position") },
-        { f.previewVolume, QT_TR_NOOP("Preview Volume") },
-        { f.tabVideoEdit, QT_TR_NOOP("Edit") },
-        { f.sliderBrightness, QT_TR_NOOP("Brightness") },
-        { f.spxBrightness, QT_TR_NOOP("Brightness Value") },
-        { f.sliderContrast, QT_TR_NOOP("Contrast") },
-        { f.spxContrast, QT_TR_NOOP("Contrast Value") },
-        { f.sliderSaturation, QT_TR_NOOP("Saturation") },
-        { f.spxSaturation, QT_TR_NOOP("Saturation Value") },
-        { f.sliderHue, QT_TR_NOOP("Hue") },
-        { f.spxHue, QT_TR_NOOP("Hue Value") },
-        { f.outputVolume, QT_TR_NOOP("Volume") },
-        { f.spxOutputVolume, QT_TR_NOOP("Volume Value") },
-        { f.tmTrimStart, QT_TR_NOOP("Start Time") },
-        { f.tmTrimEnd, QT_TR_NOOP("End Time") },
-        { f.tmTrimLength, QT_TR_NOOP("Select Length") },
-        { f.cmbAspectRatioMode, QT_TR_NOOP("Aspect Ratio") },
-        { f.cmbZoomMode, QT_TR_NOOP("Zoom Mode") },
-        { f.spinCropLeft, QT_TR_NOOP("Crop Left") },
-        { f.spinCropTop, QT_TR_NOOP("Crop Top") },
-        { f.spinCropWidth, QT_TR_NOOP("Crop Width") },
-        { f.spinCropHeight, QT_TR_NOOP("Crop Height") },
-        { f.edtWatermarkText, QT_TR_NOOP("Watermark Text") },
-        { f.edtWatermarkPic, QT_TR_NOOP("Watermark Picture") },
-        { f.spinWatermarkLeft, QT_TR_NOOP("Watermark Left") },
-        { f.spinWatermarkTop, QT_TR_NOOP("Watermark Top") },
-        { f.spinWatermarkWidth, QT_TR_NOOP("Watermark Width") },
-        { f.spinWatermarkHeight, QT_TR_NOOP("Watermark Height") },
-        { f.spinWatermarkTransparent, QT_TR_NOOP("Watermark Transparency") },
-    };
-    for (const auto& entry : names)
-        entry.control->setAccessibleName(tr(entry.name));
-}
-
 void CxVideoEditor::connectForm()
 {
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     connect(f.btnShowSource, &QToolButton::toggled, this, &CxVideoEditor::on_showSourceClicked);
     connect(f.btnShowRender, &QToolButton::toggled, this, &CxVideoEditor::on_showRenderClicked);
     connect(f.btnShowAudio, &QToolButton::toggled, this, &CxVideoEditor::on_showAudioClicked);
@@ -872,7 +286,7 @@ bool CxVideoEditor::Init(const QModelIndex& index, int tab)
     m_nOutputRatioWidth = output->displayRatioWidth;
     m_nOutputRatioHeight = output->displayRatioHeight;
 
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     f.tabVideoEdit->setCurrentIndex(qBound(0, tab, f.tabVideoEdit->count() - 1));
     f.trimSeekingBar->setRange(0, duration());
     f.trimSeekingBar->setTrimStartEnd(trimStartSeconds(), trimStartSeconds() + trimLengthSeconds(), 1);
@@ -903,7 +317,7 @@ bool CxVideoEditor::Init(const QModelIndex& index, int tab)
 
 void CxVideoEditor::loadEffect()
 {
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     const CIEffect effect = m_input->effect;
     f.sliderBrightness->setValue(int(effect.brightness));
     f.sliderContrast->setValue(int(effect.contrast));
@@ -918,7 +332,7 @@ void CxVideoEditor::loadEffect()
 
 void CxVideoEditor::loadTrim()
 {
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     const int total = duration();
     const int start = trimStartSeconds();
     const int length = trimLengthSeconds();
@@ -932,14 +346,14 @@ void CxVideoEditor::loadTrim()
 
 void CxVideoEditor::loadCrop()
 {
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     const int w = m_input->mediaInfo.width;
     const int h = m_input->mediaInfo.height;
     const CICrop crop = m_input->crop;
     f.chkKeepAspectRatio->setChecked(m_bKeepAspect);
     f.cmbAspectRatioMode->setEnabled(m_bKeepAspect);
-    selectByData(f.cmbAspectRatioMode, m_nCropAspectMode);
-    selectByData(f.cmbZoomMode, m_input->zoomMode);
+    CxVideoEditorForm::selectByData(f.cmbAspectRatioMode, m_nCropAspectMode);
+    CxVideoEditorForm::selectByData(f.cmbZoomMode, m_input->zoomMode);
     m_bLoadingGuard = false;
     f.spinCropLeft->setRange(0, qMax(0, w - kMinFocus.width()));
     f.spinCropWidth->setRange(qMin(kMinFocus.width(), qMax(0, w)), qMax(0, w));
@@ -954,7 +368,7 @@ void CxVideoEditor::loadCrop()
 
 void CxVideoEditor::loadWatermark()
 {
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     const AVWaterMark stored = m_input->watermark;
     // The loaded rectangle stays as stored: drawing the text while loading
     // does not size it.
@@ -992,7 +406,7 @@ void CxVideoEditor::loadWatermark()
 
 void CxVideoEditor::setupViewers(QSize* sourceHint, QSize* renderHint)
 {
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     const AVFileMediaInfo& info = m_input->mediaInfo;
     const QSize source(info.width, info.height);
     const CICrop& crop = m_input->crop;
@@ -1022,16 +436,9 @@ void CxVideoEditor::setupViewers(QSize* sourceHint, QSize* renderHint)
 
 bool CxVideoEditor::InitFFPreview(bool trimmed)
 {
-    if (m_pPreview)
+    if (engine())
         return true;
-    m_pPreview = new QFFPreviewWrapper(this);
-    connect(m_pPreview, &QFFPreviewWrapper::gotOutputOriginal, this, &CxVideoEditor::onGotOutputOriginal);
-    connect(m_pPreview, &QFFPreviewWrapper::gotOutputRender, this, &CxVideoEditor::onGotOutputRender);
-    connect(m_pPreview, &QFFPreviewWrapper::gotOutputLog, this, &CxVideoEditor::gotOutputLog);
-    connect(m_pPreview, &QFFPreviewWrapper::previewStarted, this, &CxVideoEditor::onPreviewStarted);
-    connect(m_pPreview, &QFFPreviewWrapper::previewPaused, this, &CxVideoEditor::onPreviewPaused);
-    connect(m_pPreview, &QFFPreviewWrapper::previewStopped, this, &CxVideoEditor::onPreviewStopped);
-    connect(m_pPreview, &QFFPreviewWrapper::progressChanged, this, &CxVideoEditor::onProgressChanged);
+    m_preview->create();
 
     CIInput& in = *m_input;
     const double trimStart = in.trimStart;
@@ -1061,7 +468,7 @@ bool CxVideoEditor::InitFFPreview(bool trimmed)
         in.watermark.height = int(in.watermark.height * m_dWatermarkScaleY);
     }
     const WId window = this->window() ? this->window()->effectiveWinId() : WId(0);
-    const bool ok = m_pPreview->Init(hasVideo(), sourceHint, renderHint, sourceSize, false, window, &in);
+    const bool ok = engine()->Init(hasVideo(), sourceHint, renderHint, sourceSize, false, window, &in);
     UpdatePlayPos(int(in.trimStart), duration());
     in.trimStart = trimStart;
     in.trimLength = trimLength;
@@ -1072,67 +479,60 @@ bool CxVideoEditor::InitFFPreview(bool trimmed)
 
 void CxVideoEditor::on_play()
 {
-    if (!m_pPreview && !InitFFPreview(false))
+    if (!engine() && !InitFFPreview(false))
         return;
-    m_pPreview->Play();
+    engine()->Play();
 }
 
 void CxVideoEditor::on_playTrim()
 {
-    if (!m_pPreview && !InitFFPreview(true))
+    if (!engine() && !InitFFPreview(true))
         return;
-    m_pPreview->Play();
+    engine()->Play();
 }
 
 void CxVideoEditor::on_pause()
 {
-    if (m_pPreview)
-        m_pPreview->Pause();
+    if (engine())
+        engine()->Pause();
 }
 
 void CxVideoEditor::on_stop()
 {
-    if (m_pPreview)
-        m_pPreview->Stop();
+    if (engine())
+        engine()->Stop();
 }
 
 void CxVideoEditor::on_stepFrame()
 {
-    if (m_pPreview)
-        m_pPreview->SeekNext();
+    if (engine())
+        engine()->SeekNext();
 }
 
 void CxVideoEditor::onPreviewStarted()
 {
-    if (!validItem() || !m_pPreview)
+    if (!validItem() || !engine())
         return;
-    Form& f = *ui;
-    f.btnPlay->hide();
-    f.btnPause->show();
-    f.btnStepFrame->setEnabled(hasVideo());
+    CxVideoEditorForm& f = *ui;
+    m_preview->showStarted(hasVideo());
     f.btnPlayTrim->setEnabled(false);
-    f.btnStop->setEnabled(true);
     int position = 0;
-    m_pPreview->GetProgress(position);
+    engine()->GetProgress(position);
     f.btnTrimEnd->setEnabled(trimStartSeconds() < position);
     f.btnTrimStart->setEnabled(position < int(m_input->trimStart + m_input->trimLength));
 }
 
 void CxVideoEditor::onPreviewPaused()
 {
-    ui->btnPause->hide();
-    ui->btnPlay->show();
+    m_preview->showPaused();
 }
 
 void CxVideoEditor::onPreviewStopped(bool bError)
 {
     Q_UNUSED(bError)
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     UpdatePlayPos(0, duration());
-    f.btnPause->hide();
-    f.btnPlay->show();
-    f.btnStepFrame->setEnabled(false);
-    f.btnStop->setEnabled(false);
+    m_preview->showStopped();
     f.btnTrimStart->setEnabled(false);
     f.btnTrimEnd->setEnabled(false);
     f.btnPlayTrim->setEnabled(true);
@@ -1141,11 +541,7 @@ void CxVideoEditor::onPreviewStopped(bool bError)
         f.wdgOrgVideo->clearVideo();
         f.wdgOutVideo->clearVideo();
     }
-    if (m_pPreview) {
-        disconnect(m_pPreview, nullptr, this, nullptr);
-        m_pPreview->deleteLater();
-        m_pPreview = nullptr;
-    }
+    m_preview->release(true);
 }
 
 void CxVideoEditor::onProgressChanged(int nProgress)
@@ -1157,21 +553,21 @@ void CxVideoEditor::onProgressChanged(int nProgress)
 void CxVideoEditor::onGotOutputOriginal()
 {
     QImage picture;
-    if (m_pPreview && m_pPreview->retrieveOutputOriginal(picture))
+    if (engine() && engine()->retrieveOutputOriginal(picture))
         ui->wdgOrgVideo->onUpdateVideo(picture);
 }
 
 void CxVideoEditor::onGotOutputRender()
 {
     QImage picture;
-    if (m_pPreview && m_pPreview->retrieveOutputRender(picture))
+    if (engine() && engine()->retrieveOutputRender(picture))
         ui->wdgOutVideo->onUpdateVideo(picture);
 }
 
 void CxVideoEditor::on_playPosPreChanged(int nAction)
 {
     Q_UNUSED(nAction)
-    if (m_pPreview)
+    if (engine())
         m_bSeekDrag = true;
 }
 
@@ -1180,16 +576,16 @@ void CxVideoEditor::on_playPosChanged(int nPlayPos)
     if (!m_bSeekDrag)
         return;
     m_bSeekDrag = false;
-    if (m_pPreview)
-        m_pPreview->SeekPos(nPlayPos);
+    if (engine())
+        engine()->SeekPos(nPlayPos);
 }
 
 void CxVideoEditor::UpdatePlayPos(int position, int total)
 {
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     f.trimSeekingBar->setValue(position);
-    f.labelCurrentTime->setText(tr("%1").arg(durationText(position)));
-    f.labelTotalTime->setText(tr("%1").arg(durationText(total)));
+    f.labelCurrentTime->setText(tr("%1").arg(mgClockText(position)));
+    f.labelTotalTime->setText(tr("%1").arg(mgClockText(total)));
     f.btnTrimEnd->setEnabled(trimStartSeconds() < position);
     f.btnTrimStart->setEnabled(position < trimStartSeconds() + trimLengthSeconds());
 }
@@ -1345,7 +741,7 @@ void CxVideoEditor::resetAll()
 
 void CxVideoEditor::enableVideoEffect(bool enable)
 {
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     for (QWidget* w : std::initializer_list<QWidget*> { f.sliderBrightness, f.sliderContrast, f.sliderSaturation,
                                                         f.sliderHue, f.spxBrightness, f.spxContrast, f.spxSaturation,
                                                         f.spxHue, f.chkDeinterlacing })
@@ -1354,7 +750,7 @@ void CxVideoEditor::enableVideoEffect(bool enable)
 
 void CxVideoEditor::on_effectChanged()
 {
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     f.previewVolume->setToolTip(tr("%1%").arg(f.previewVolume->value()));
     CIEffect& effect = m_input->effect;
     effect.brightness = f.sliderBrightness->value();
@@ -1368,10 +764,10 @@ void CxVideoEditor::on_effectChanged()
     effect.deinterlace = f.chkDeinterlacing->isChecked() ? 1 : 0;
     f.spxOutputVolume->setValue(f.outputVolume->value());
     effect.volume = volumeFromPercent(f.outputVolume->value());
-    if (m_pPreview) {
+    if (engine()) {
         CIEffect shown = effect;
         shown.volume = previewEngineVolume();
-        m_pPreview->SetEffect(&shown);
+        engine()->SetEffect(&shown);
     }
 }
 
@@ -1402,7 +798,7 @@ void CxVideoEditor::on_volumeChanged(int nVal)
 
 void CxVideoEditor::on_effectReset()
 {
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     for (OmSlider* slider : { f.sliderBrightness, f.sliderContrast, f.sliderSaturation, f.sliderHue })
         slider->setValue(0);
     f.chkDeinterlacing->setChecked(m_input->mediaInfo.deinterlaceHint != 0);
@@ -1423,8 +819,8 @@ void CxVideoEditor::setTrimEditor(const char* name, int seconds)
 void CxVideoEditor::UpdateTrimRange()
 {
     const int start = trimStartSeconds();
-    ui->labelTrimStart->setText(tr("%1").arg(durationText(start)));
-    ui->labelTrimEnd->setText(tr("%1").arg(durationText(start + trimLengthSeconds())));
+    ui->labelTrimStart->setText(tr("%1").arg(mgClockText(start)));
+    ui->labelTrimEnd->setText(tr("%1").arg(mgClockText(start + trimLengthSeconds())));
 }
 
 void CxVideoEditor::on_trimStartChanged(int seconds)
@@ -1479,8 +875,8 @@ void CxVideoEditor::onTrimStartChanged(int value)
     if (value == trimStartSeconds())
         return;
     setTrimEditor("tmTrimStart", value);
-    if (m_pPreview)
-        m_pPreview->SeekPos(value);
+    if (engine())
+        engine()->SeekPos(value);
 }
 
 void CxVideoEditor::onTrimEndChanged(int value)
@@ -1488,21 +884,21 @@ void CxVideoEditor::onTrimEndChanged(int value)
     if (value == trimStartSeconds() + trimLengthSeconds())
         return;
     setTrimEditor("tmTrimEnd", value);
-    if (m_pPreview)
-        m_pPreview->SeekPos(value);
+    if (engine())
+        engine()->SeekPos(value);
 }
 
 void CxVideoEditor::on_trimStart()
 {
     int position = 0;
-    if (m_pPreview && m_pPreview->GetProgress(position) != QFFPreviewWrapper::PreviewIdle)
+    if (engine() && engine()->GetProgress(position) != QFFPreviewWrapper::PreviewIdle)
         setTrimEditor("tmTrimStart", position);
 }
 
 void CxVideoEditor::on_trimEnd()
 {
     int position = 0;
-    if (m_pPreview && m_pPreview->GetProgress(position) != QFFPreviewWrapper::PreviewIdle)
+    if (engine() && engine()->GetProgress(position) != QFFPreviewWrapper::PreviewIdle)
         setTrimEditor("tmTrimEnd", position);
 }
 
@@ -1511,11 +907,6 @@ void CxVideoEditor::on_trimReset()
     setTrimEditor("tmTrimStart", 0);
     setTrimEditor("tmTrimEnd", duration());
     setTrimEditor("tmTrimLength", duration());
-    UpdateTrimRange();
-}
-
-void CxVideoEditor::on_trimChanged()
-{
     UpdateTrimRange();
 }
 
@@ -1621,13 +1012,13 @@ void CxVideoEditor::on_cropHeightChanged(int nVal)
 void CxVideoEditor::on_cropChanged()
 {
     m_input->zoomMode = ui->cmbZoomMode->currentData().toInt();
-    if (m_pPreview)
-        m_pPreview->SetCropAndZoom(&m_input->crop, m_input->zoomMode);
+    if (engine())
+        engine()->SetCropAndZoom(&m_input->crop, m_input->zoomMode);
 }
 
 void CxVideoEditor::onOrgVideoFocusRectChanged(const QRect& rcCrop)
 {
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     m_bLoadingGuard = false;
     CICrop& crop = m_input->crop;
     crop.x = rcCrop.left();
@@ -1697,14 +1088,14 @@ void CxVideoEditor::onProcKeepAspectRatio(bool bInit)
 
 void CxVideoEditor::on_cropReset()
 {
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     f.chkKeepAspectRatio->setChecked(true);
-    selectByData(f.cmbAspectRatioMode, CropAspectOriginal);
+    CxVideoEditorForm::selectByData(f.cmbAspectRatioMode, CropAspectOriginal);
     f.spinCropLeft->setValue(0);
     f.spinCropTop->setValue(0);
     f.spinCropWidth->setValue(m_input->mediaInfo.width);
     f.spinCropHeight->setValue(m_input->mediaInfo.height);
-    selectByData(f.cmbZoomMode, 1);
+    CxVideoEditorForm::selectByData(f.cmbZoomMode, 1);
     on_cropChanged();
 }
 
@@ -1712,7 +1103,7 @@ void CxVideoEditor::on_cropReset()
 
 void CxVideoEditor::UpdateWatermarkUsability()
 {
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     const bool e = f.chkWatermarkEnable->isChecked();
     for (QWidget* w : std::initializer_list<QWidget*> { f.radioWatermarkText, f.radioWatermarkPic, f.spinWatermarkLeft,
                                                         f.spinWatermarkTop, f.spinWatermarkWidth, f.spinWatermarkHeight,
@@ -1812,7 +1203,7 @@ void CxVideoEditor::on_spinWatermarkTransparentChanged(int nVal)
 
 void CxVideoEditor::onOutVideoFocusRectChanged(const QRect& rcWater)
 {
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     f.spinWatermarkLeft->setValue(rcWater.left());
     f.spinWatermarkTop->setValue(rcWater.top());
     f.spinWatermarkWidth->setValue(rcWater.right() - rcWater.left() + 1);
@@ -1831,19 +1222,19 @@ void CxVideoEditor::on_watermarkChanged()
     mark.imagePath = path.isEmpty() ? 0 : m_watermark.setActivePath(path);
     if (path.isEmpty())
         m_watermark.activePath.clear();
-    if (!m_pPreview)
+    if (!engine())
         return;
     AVWaterMark shown = mark;
     shown.x = int(mark.x * m_dWatermarkScaleX);
     shown.width = int(mark.width * m_dWatermarkScaleX);
     shown.y = int(mark.y * m_dWatermarkScaleY);
     shown.height = int(mark.height * m_dWatermarkScaleY);
-    m_pPreview->SetWaterMark(&shown);
+    engine()->SetWaterMark(&shown);
 }
 
 void CxVideoEditor::on_watermarkReset()
 {
-    Form& f = *ui;
+    CxVideoEditorForm& f = *ui;
     f.chkWatermarkEnable->setChecked(false);
     // The state goes back to text mode, and so does what the page shows.
     f.radioWatermarkText->setChecked(true);
@@ -2004,24 +1395,13 @@ void CxVideoEditor::on_aspectRatioChanged(int index)
 
 bool CxVideoEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool source = watched == ui->wdgOrgVideo;
-        if (source || watched == ui->wdgOutVideo) {
-            QSpinBox* horizontal = source ? ui->spinCropLeft : ui->spinWatermarkLeft;
-            QSpinBox* vertical = source ? ui->spinCropTop : ui->spinWatermarkTop;
-            switch (key->key()) {
-            case Qt::Key_Left: horizontal->setValue(horizontal->value() - 1); break;
-            case Qt::Key_Right: horizontal->setValue(horizontal->value() + 1); break;
-            case Qt::Key_Up: vertical->setValue(vertical->value() - 1); break;
-            case Qt::Key_Down: vertical->setValue(vertical->value() + 1); break;
-            default: break;
-            }
-            return true;
-        }
-        if (watched == ui->edtWatermarkText && key->key() == Qt::Key_Return)
-            return true;
-    }
+    if (watched == ui->wdgOrgVideo)
+        return CxViewerKeys::nudge(event, ui->spinCropLeft, ui->spinCropTop);
+    if (watched == ui->wdgOutVideo)
+        return CxViewerKeys::nudge(event, ui->spinWatermarkLeft, ui->spinWatermarkTop);
+    if (watched == ui->edtWatermarkText && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return)
+        return true;
     return QFrame::eventFilter(watched, event);
 }
 
@@ -2029,7 +1409,7 @@ void CxVideoEditor::changeEvent(QEvent* event)
 {
     QFrame::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        retranslateUi();
-        fillCombos();
+        ui->retranslateUi();
+        ui->fillCombos();
     }
 }

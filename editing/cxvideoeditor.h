@@ -14,6 +14,8 @@
 class CxVideoModel;
 class CxVideoModelItem;
 class OmVideoOperationViewer;
+class CxPreviewControl;
+class CxVideoEditorForm;
 class QFFPreviewWrapper;
 class QSpinBox;
 
@@ -93,7 +95,6 @@ public slots:
     void on_trimStart();
     void on_trimEnd();
     void on_trimReset();
-    void on_trimChanged();
 
     // Crop tab.
     void on_cropLeftChanged(int nVal);
@@ -138,14 +139,11 @@ protected:
     bool GenTextMarkFile();
     bool PrepareImageMarkFile();
     void enableVideoEffect(bool enable);
-    void retranslateUi();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Form;
-    void buildForm();
-    void fillCombos();
+    QFFPreviewWrapper* engine() const;
     void connectForm();
     CxVideoModelItem* validItem() const;
     bool hasVideo() const;
@@ -169,8 +167,8 @@ private:
     void watermarkRectChanged(QSpinBox* spin, int& value, int nVal, int fixed, int frame,
                               void (OmVideoOperationViewer::*follow)(int));
 
-    std::unique_ptr<Form> ui;
-    QFFPreviewWrapper* m_pPreview = nullptr;
+    std::unique_ptr<CxVideoEditorForm> ui;
+    CxPreviewControl* m_preview = nullptr;
     QPointer<CxVideoModelItem> m_pItem;
     QPointer<CxVideoModel> m_pModel;
     QPersistentModelIndex m_index;

@@ -1,6 +1,12 @@
 #include "cxvideoeditorex.h"
 
+#include "cxcroppage.h"
+#include "cxpagetools.h"
 #include "cxplaytime.h"
+#include "cxpreviewcontrol.h"
+#include "cxvideoeditorexform.h"
+#include "cxviewerkeys.h"
+#include "cxwatermarkpage.h"
 #include "cxprofileitem.h"
 #include "cxtranscoder.h"
 #include "cxprofilemodel.h"
@@ -48,112 +54,15 @@
 #include <cstring>
 #include <numeric>
 
+using CxPageTools::Guard;
+using CxPageTools::inclusiveRect;
+using CxPageTools::selectData;
 using CxPlayTime::clockText;
 using CxPlayTime::wholeSeconds;
 
 namespace {
 
-constexpr int kMinCrop = 16;
-constexpr int kIndent = 20;
-
-// Sets a flag for the life of a scope, so that the page's own slots ignore
-// the signals the panel raises while it writes into the controls.
-class Guard
-{
-public:
-    explicit Guard(bool& flag)
-        : m_flag(flag)
-        , m_old(flag)
-    {
-        m_flag = true;
-    }
-    ~Guard() { m_flag = m_old; }
-
-private:
-    bool& m_flag;
-    bool m_old;
-};
-
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QFrame* frame(QWidget* parent, const char* name)
-{
-    auto* f = named<QFrame>(parent, name);
-    f->setFrameShape(QFrame::NoFrame);
-    return f;
-}
-
-template <typename L>
-L* layoutOf(QWidget* w, int spacing = 0, int margins = 0)
-{
-    auto* l = new L(w);
-    l->setSpacing(spacing);
-    l->setContentsMargins(margins, margins, margins, margins);
-    return l;
-}
-
-// A row indented by the page's fixed spacer.
-QHBoxLayout* indented(QVBoxLayout* page)
-{
-    auto* row = new QHBoxLayout;
-    row->setSpacing(4);
-    row->addSpacing(kIndent);
-    page->addLayout(row);
-    return row;
-}
-
-OmSlider* pageSlider(QWidget* parent, const char* name, int min, int max)
-{
-    auto* s = new OmSlider(Qt::Horizontal, parent);
-    s->setObjectName(QLatin1String(name));
-    s->setRange(min, max);
-    s->setTickPosition(QSlider::TicksAbove);
-    s->setTickInterval(25);
-    return s;
-}
-
-QSpinBox* spinBox(QWidget* parent, const char* name, int min, int max)
-{
-    auto* s = named<QSpinBox>(parent, name);
-    s->setRange(min, max);
-    return s;
-}
-
-QToolButton* controlButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon)
-{
-    auto* b = named<QToolButton>(parent, name);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setAutoRaise(true);
-    return b;
-}
-
-void selectData(QComboBox* combo, int data)
-{
-    const int row = combo->findData(data);
-    if (row >= 0)
-        combo->setCurrentIndex(row);
-}
-
-QRect inclusiveRect(int left, int top, int width, int height)
-{
-    return QRect(QPoint(left, top), QPoint(left + width - 1, top + height - 1));
-}
-
-// "All Supported Images (*.jpg *.JPG ...)": Qt separates patterns by spaces,
-// and file names here are case-sensitive.
-QString imageFilter(const QString& name, const QStringList& extensions)
-{
-    QStringList patterns;
-    for (const QString& e : extensions)
-        patterns << QStringLiteral("*.") + e << QStringLiteral("*.") + e.toUpper();
-    return name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
+constexpr int kMinCrop = CxVideoEditorExForm::MinCropSide;
 
 // Reduces a ratio by the greatest common divisor; non-positive values stay.
 QSize reduceRatio(int width, int height)
@@ -190,56 +99,65 @@ bool isMergingTrimItem(const CxVideoModelItem* entry)
 
 CxVideoEditorEx::CxVideoEditorEx(QWidget* parent)
     : QFrame(parent)
+    , ui(std::make_unique<CxVideoEditorExForm>())
     , m_pInput(std::make_unique<CIInput>())
     , m_pOutput(std::make_unique<COOutput>())
 {
     std::memset(static_cast<void*>(m_pInput.get()), 0, sizeof(CIInput));
     std::memset(static_cast<void*>(m_pOutput.get()), 0, sizeof(COOutput));
-    m_watermark.enabled = false;
-    m_watermark.isText = true;
-    m_watermark.font = QFont(QStringLiteral("Arial"), 48, QFont::Bold);
-    m_watermark.color = QColor(255, 255, 255, 255);
-    m_watermark.createTextMarkFile();
-
-    setupUi();
+    ui->setupUi(this);
+    m_pWatermarkPage = new CxWatermarkPage(this, ui.get(), m_pInput.get(), m_pOutput.get());
+    connect(m_pWatermarkPage, &CxWatermarkPage::settingChanged, this, &CxVideoEditorEx::pushWatermark);
+    m_pCropPage = new CxCropPage(this, ui.get(), m_pInput.get());
+    connect(m_pCropPage, &CxCropPage::cropChanged, this, [this] {
+        pushCrop();
+        emit editSettingChanged();
+    });
+    connect(m_pCropPage, &CxCropPage::aspectChanged, this, &CxVideoEditorEx::editSettingChanged);
+    retranslateUi();
     fillAnaglyphCombo();
 
-    frmOrgVideoViewer->installEventFilter(this);
-    frmOutVideoViewer->installEventFilter(this);
-    edtWatermarkText->installEventFilter(this);
+    ui->frmOrgVideoViewer->installEventFilter(this);
+    ui->frmOutVideoViewer->installEventFilter(this);
 
-    btnPause->hide();
-    btnPlay->show();
-    btnStepFrame->setEnabled(false);
-    btnStop->setEnabled(false);
-    btnSpeakerOff->hide();
-    btnSpeakerOn->show();
+    m_pPreviewControl = new CxPreviewControl(this, { ui->btnPlay, ui->btnPause, ui->btnStepFrame, ui->btnStop });
+    CxPreviewControl* control = m_pPreviewControl;
+    connect(control, &CxPreviewControl::gotOutputOriginal, this, &CxVideoEditorEx::onGotOutputOriginal);
+    connect(control, &CxPreviewControl::gotOutputRender, this, &CxVideoEditorEx::onGotOutputRender);
+    connect(control, &CxPreviewControl::gotOutputLog, this, &CxVideoEditorEx::gotOutputLog);
+    connect(control, &CxPreviewControl::started, this, &CxVideoEditorEx::onPreviewStarted);
+    connect(control, &CxPreviewControl::paused, this, &CxVideoEditorEx::onPreviewPaused);
+    connect(control, &CxPreviewControl::stopped, this, &CxVideoEditorEx::onPreviewStopped);
+    connect(control, &CxPreviewControl::progressChanged, this, &CxVideoEditorEx::onProgressChanged);
+    control->showStopped();
+    ui->btnSpeakerOff->hide();
+    ui->btnSpeakerOn->show();
 
     m_p3DMainGroup = new QButtonGroup(this);
-    m_p3DMainGroup->addButton(radio3DAnaglyph);
-    m_p3DMainGroup->addButton(radio3DSplitScreen);
+    m_p3DMainGroup->addButton(ui->radio3DAnaglyph);
+    m_p3DMainGroup->addButton(ui->radio3DSplitScreen);
     m_p3DSplitGroup = new QButtonGroup(this);
-    m_p3DSplitGroup->addButton(radio3DSideHalf);
-    m_p3DSplitGroup->addButton(radio3DSide);
-    m_p3DSplitGroup->addButton(radioTopBottomHalf);
-    m_p3DSplitGroup->addButton(radioTopBottom);
+    m_p3DSplitGroup->addButton(ui->radio3DSideHalf);
+    m_p3DSplitGroup->addButton(ui->radio3DSide);
+    m_p3DSplitGroup->addButton(ui->radioTopBottomHalf);
+    m_p3DSplitGroup->addButton(ui->radioTopBottom);
 
     set3DSettings(0, 0, false);
     update3DControls();
 
-    frmOrgVideoContainer->hide();
-    btnApplyToAll->hide();
-    cmbChildItem->hide();
+    ui->frmOrgVideoContainer->hide();
+    ui->btnApplyToAll->hide();
+    ui->cmbChildItem->hide();
 
     const OmProductInfo* product = OmProductInfo::instance();
     const bool profileLocked = OmProductInfo::productSwitch("ProfileChangeDisabled")
                                && product->extendParam(QStringLiteral("profile_item_id"), QString()).toInt() == 473;
     if (profileLocked) {
-        showPageWidget(pageCrop);
-        btn3D->hide();
-        btnAudio->hide();
+        showPageWidget(ui->pageCrop);
+        ui->btn3D->hide();
+        ui->btnAudio->hide();
     } else {
-        showPageWidget(page3D);
+        showPageWidget(ui->page3D);
     }
 
     connectSignals();
@@ -248,450 +166,97 @@ CxVideoEditorEx::CxVideoEditorEx(QWidget* parent)
 
 CxVideoEditorEx::~CxVideoEditorEx()
 {
-    if (m_pPreview) {
-        // The last log lines and the stop report must not reach a dialog
-        // that is already being destroyed around this panel.
-        disconnect(m_pPreview, nullptr, this, nullptr);
-        m_pPreview->Stop();
-        deletePreview();
-    }
-    m_watermark.removeTextMarkFile();
+    // The last log lines and the stop report must not reach a dialog that is
+    // already being destroyed around this panel.
+    m_pPreviewControl->release();
+    // The page filters and hears widgets of the form; it goes before the form.
+    delete m_pWatermarkPage;
+    delete m_pCropPage;
 }
 
 // --- form ----------------------------------------------------------------------
 
-void CxVideoEditorEx::setupUi()
-{
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("CxVideoEditorEx"));
-    resize(642, 690);
-    auto* columns = layoutOf<QHBoxLayout>(this);
-
-    // Page bar.
-    frmEditTypeTabBar = frame(this, "frmEditTypeTabBar");
-    auto* bar = layoutOf<QVBoxLayout>(frmEditTypeTabBar, 2, 2);
-    for (auto [button, name] : { std::pair { &btn3D, "btn3D" }, { &btnCrop, "btnCrop" }, { &btnEffect, "btnEffect" }, { &btnWatermark, "btnWatermark" }, { &btnAudio, "btnAudio" } }) {
-        *button = named<QToolButton>(frmEditTypeTabBar, name);
-        (*button)->setCheckable(true);
-        (*button)->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        (*button)->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        bar->addWidget(*button);
-    }
-    bar->addItem(new QSpacerItem(20, 240, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    columns->addWidget(frmEditTypeTabBar);
-
-    // Pages, Info box and page buttons.
-    frmEditCtrlBar = frame(this, "frmEditCtrlBar");
-    frmEditCtrlBar->setMinimumWidth(250);
-    frmEditCtrlBar->setMaximumWidth(280);
-    auto* ctrl = layoutOf<QVBoxLayout>(frmEditCtrlBar, 0, 4);
-    stackedWidget = named<QStackedWidget>(frmEditCtrlBar, "stackedWidget");
-    page3D = named<QWidget>(stackedWidget, "page3D");
-    pageCrop = named<QWidget>(stackedWidget, "pageCrop");
-    pageEffect = named<QWidget>(stackedWidget, "pageEffect");
-    pageWatermark = named<QWidget>(stackedWidget, "pageWatermark");
-    pageAudio = named<QWidget>(stackedWidget, "pageAudio");
-    pageNone = named<QWidget>(stackedWidget, "pageNone");
-    for (QWidget* page : { page3D, pageCrop, pageEffect, pageWatermark, pageAudio, pageNone })
-        stackedWidget->addWidget(page);
-    ctrl->addWidget(stackedWidget);
-
-    // 3D page.
-    {
-        auto* v = layoutOf<QVBoxLayout>(page3D, 6);
-        chk3DEnable = named<QCheckBox>(page3D, "chk3DEnable");
-        v->addWidget(chk3DEnable);
-        radio3DAnaglyph = named<QRadioButton>(page3D, "radio3DAnaglyph");
-        v->addWidget(radio3DAnaglyph);
-        cmb3DAnaglyph = named<QComboBox>(page3D, "cmb3DAnaglyph");
-        indented(v)->addWidget(cmb3DAnaglyph, 1);
-        radio3DSplitScreen = named<QRadioButton>(page3D, "radio3DSplitScreen");
-        v->addWidget(radio3DSplitScreen);
-        radio3DSideHalf = named<QRadioButton>(page3D, "radio3DSideHalf");
-        indented(v)->addWidget(radio3DSideHalf);
-        radio3DSide = named<QRadioButton>(page3D, "radio3DSide");
-        indented(v)->addWidget(radio3DSide);
-        radioTopBottomHalf = named<QRadioButton>(page3D, "radioTopBottomHalf");
-        indented(v)->addWidget(radioTopBottomHalf);
-        radioTopBottom = named<QRadioButton>(page3D, "radioTopBottom");
-        indented(v)->addWidget(radioTopBottom);
-        label_20 = named<QLabel>(page3D, "label_20");
-        v->addWidget(label_20);
-        slider3DDepth = pageSlider(page3D, "slider3DDepth", 1, 50);
-        spin3DDepth = spinBox(page3D, "spin3DDepth", 1, 50);
-        QHBoxLayout* depth = indented(v);
-        depth->addWidget(slider3DDepth, 1);
-        depth->addWidget(spin3DDepth);
-        label_20->setBuddy(slider3DDepth);
-        chk3DSwitchLR = named<QCheckBox>(page3D, "chk3DSwitchLR");
-        v->addWidget(chk3DSwitchLR);
-        v->addStretch(1);
-    }
-
-    // Crop page.
-    {
-        auto* v = layoutOf<QVBoxLayout>(pageCrop, 6);
-        label_22 = named<QLabel>(pageCrop, "label_22");
-        v->addWidget(label_22);
-        spinCropWidth = spinBox(pageCrop, "spinCropWidth", kMinCrop, kMinCrop);
-        label_12 = named<QLabel>(pageCrop, "label_12");
-        spinCropHeight = spinBox(pageCrop, "spinCropHeight", kMinCrop, kMinCrop);
-        QHBoxLayout* size = indented(v);
-        size->addWidget(spinCropWidth, 1);
-        size->addWidget(label_12);
-        size->addWidget(spinCropHeight, 1);
-        chkKeepAspectRatio = named<QCheckBox>(pageCrop, "chkKeepAspectRatio");
-        indented(v)->addWidget(chkKeepAspectRatio);
-        cmbAspectRatioMode = named<QComboBox>(pageCrop, "cmbAspectRatioMode");
-        indented(v)->addWidget(cmbAspectRatioMode, 1);
-        label_13 = named<QLabel>(pageCrop, "label_13");
-        v->addWidget(label_13);
-        auto* grid = new QGridLayout;
-        grid->setContentsMargins(kIndent, 0, 0, 0);
-        label_10 = named<QLabel>(pageCrop, "label_10");
-        spinCropLeft = spinBox(pageCrop, "spinCropLeft", 0, 0);
-        label_11 = named<QLabel>(pageCrop, "label_11");
-        spinCropTop = spinBox(pageCrop, "spinCropTop", 0, 0);
-        grid->addWidget(label_10, 0, 0);
-        grid->addWidget(spinCropLeft, 0, 1);
-        grid->addWidget(label_11, 1, 0);
-        grid->addWidget(spinCropTop, 1, 1);
-        label_10->setBuddy(spinCropLeft);
-        label_11->setBuddy(spinCropTop);
-        v->addLayout(grid);
-        label_9 = named<QLabel>(pageCrop, "label_9");
-        v->addWidget(label_9);
-        cmbZoomMode = named<QComboBox>(pageCrop, "cmbZoomMode");
-        label_9->setBuddy(cmbZoomMode);
-        indented(v)->addWidget(cmbZoomMode, 1);
-        v->addStretch(1);
-    }
-
-    // Effect page.
-    {
-        auto* v = layoutOf<QVBoxLayout>(pageEffect, 6);
-        auto row = [&](QLabel*& l, const char* labelName, OmSlider*& s, const char* sliderName, QSpinBox*& b,
-                       const char* spinName) {
-            l = named<QLabel>(pageEffect, labelName);
-            v->addWidget(l);
-            s = pageSlider(pageEffect, sliderName, -100, 100);
-            b = spinBox(pageEffect, spinName, -100, 100);
-            QHBoxLayout* h = indented(v);
-            h->addWidget(s, 1);
-            h->addWidget(b);
-            l->setBuddy(s);
-        };
-        row(label_3, "label_3", sliderBrightness, "sliderBrightness", spinBrightness, "spinBrightness");
-        row(label_4, "label_4", sliderContrast, "sliderContrast", spinContrast, "spinContrast");
-        row(label_5, "label_5", sliderSaturation, "sliderSaturation", spinSaturation, "spinSaturation");
-        row(label_17, "label_17", sliderHue, "sliderHue", spinHue, "spinHue");
-        chkDeinterlacing = named<QCheckBox>(pageEffect, "chkDeinterlacing");
-        v->addWidget(chkDeinterlacing);
-        v->addStretch(1);
-    }
-
-    // Watermark page.
-    {
-        auto* v = layoutOf<QVBoxLayout>(pageWatermark, 6);
-        chkWatermarkEnable = named<QCheckBox>(pageWatermark, "chkWatermarkEnable");
-        v->addWidget(chkWatermarkEnable);
-        radioWatermarkText = named<QRadioButton>(pageWatermark, "radioWatermarkText");
-        v->addWidget(radioWatermarkText);
-        edtWatermarkText = named<QLineEdit>(pageWatermark, "edtWatermarkText");
-        edtWatermarkText->setMaxLength(128);
-        btnWatermarkTextFont = named<QToolButton>(pageWatermark, "btnWatermarkTextFont");
-        btnWatermarkTextColor = named<QToolButton>(pageWatermark, "btnWatermarkTextColor");
-        QHBoxLayout* text = indented(v);
-        text->addWidget(edtWatermarkText, 1);
-        text->addWidget(btnWatermarkTextFont);
-        text->addWidget(btnWatermarkTextColor);
-        radioWatermarkPic = named<QRadioButton>(pageWatermark, "radioWatermarkPic");
-        v->addWidget(radioWatermarkPic);
-        edtWatermarkPic = named<QLineEdit>(pageWatermark, "edtWatermarkPic");
-        edtWatermarkPic->setReadOnly(true);
-        btnWatermarkPicSel = named<QToolButton>(pageWatermark, "btnWatermarkPicSel");
-        QHBoxLayout* pic = indented(v);
-        pic->addWidget(edtWatermarkPic, 1);
-        pic->addWidget(btnWatermarkPicSel);
-        label_2 = named<QLabel>(pageWatermark, "label_2");
-        v->addWidget(label_2);
-        auto* grid = new QGridLayout;
-        grid->setContentsMargins(kIndent, 0, 0, 0);
-        int r = 0;
-        for (auto [l, ln, s, sn] : { std::tuple { &label_14, "label_14", &spinWatermarkLeft, "spinWatermarkLeft" },
-                                     { &label_15, "label_15", &spinWatermarkTop, "spinWatermarkTop" },
-                                     { &label_18, "label_18", &spinWatermarkWidth, "spinWatermarkWidth" },
-                                     { &label_19, "label_19", &spinWatermarkHeight, "spinWatermarkHeight" },
-                                     { &label_16, "label_16", &spinWatermarkTransparent,
-                                       "spinWatermarkTransparent" } }) {
-            *l = named<QLabel>(pageWatermark, ln);
-            *s = spinBox(pageWatermark, sn, 0, 0);
-            grid->addWidget(*l, r, 0);
-            grid->addWidget(*s, r, 1);
-            (*l)->setBuddy(*s);
-            ++r;
-        }
-        spinWatermarkTransparent->setRange(0, 99);
-        v->addLayout(grid);
-        v->addStretch(1);
-    }
-
-    // Audio page.
-    {
-        auto* v = layoutOf<QVBoxLayout>(pageAudio, 6);
-        label = named<QLabel>(pageAudio, "label");
-        v->addWidget(label);
-        outputVolume = pageSlider(pageAudio, "outputVolume", 0, 200);
-        outputVolume->setValue(100);
-        spinOutputVolume = spinBox(pageAudio, "spinOutputVolume", 0, 200);
-        spinOutputVolume->setSingleStep(1);
-        spinOutputVolume->setValue(100);
-        spinOutputVolume->setSuffix(QStringLiteral("%"));
-        QHBoxLayout* h = indented(v);
-        h->addWidget(outputVolume, 1);
-        h->addWidget(spinOutputVolume);
-        label->setBuddy(outputVolume);
-        v->addStretch(1);
-    }
-
-    // Info box.
-    frmSourceInfo = frame(frmEditCtrlBar, "frmSourceInfo");
-    auto* infoFrame = layoutOf<QVBoxLayout>(frmSourceInfo);
-    Info = named<QGroupBox>(frmSourceInfo, "Info");
-    auto* info = layoutOf<QVBoxLayout>(Info, 2, 6);
-    auto line = [&](QLabel*& l, const char* name, bool indent) {
-        l = named<QLabel>(Info, name);
-        if (indent)
-            l->setIndent(10);
-        info->addWidget(l);
-    };
-    line(label_7, "label_7", false);
-    line(labelOrgResolution, "labelOrgResolution", true);
-    line(labelOrgAspectRatio, "labelOrgAspectRatio", true);
-    line(labelOrgChannels, "labelOrgChannels", true);
-    line(labelInfoSperator, "labelInfoSperator", false);
-    line(label_8, "label_8", false);
-    line(labelOutResolution, "labelOutResolution", true);
-    line(labelOutLREyeResolution, "labelOutLREyeResolution", true);
-    line(labelOutAspectRatio, "labelOutAspectRatio", true);
-    line(labelOutChannels, "labelOutChannels", true);
-    infoFrame->addWidget(Info);
-    ctrl->addWidget(frmSourceInfo);
-    ctrl->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    frmEditCtrlButtonBox = frame(frmEditCtrlBar, "frmEditCtrlButtonBox");
-    auto* box = layoutOf<QHBoxLayout>(frmEditCtrlButtonBox, 4);
-    box->addStretch(1);
-    btnApplyToAll = named<QToolButton>(frmEditCtrlButtonBox, "btnApplyToAll");
-    btnRestoreDefaults = named<QToolButton>(frmEditCtrlButtonBox, "btnRestoreDefaults");
-    box->addWidget(btnApplyToAll);
-    box->addWidget(btnRestoreDefaults);
-    ctrl->addWidget(frmEditCtrlButtonBox);
-    columns->addWidget(frmEditCtrlBar);
-
-    // Preview block.
-    frmVideoPlayer = frame(this, "frmVideoPlayer");
-    auto* player = layoutOf<QVBoxLayout>(frmVideoPlayer, 2, 2);
-    frmPreview = frame(frmVideoPlayer, "frmPreview");
-    auto* preview = layoutOf<QVBoxLayout>(frmPreview, 2);
-    frmOrgVideoContainer = frame(frmPreview, "frmOrgVideoContainer");
-    {
-        auto* v = layoutOf<QVBoxLayout>(frmOrgVideoContainer);
-        QFrame* labelFrame = frame(frmOrgVideoContainer, "frmOrgVideoLabel");
-        auto* h = layoutOf<QHBoxLayout>(labelFrame);
-        lblOriginalPreview = named<QLabel>(labelFrame, "lblOriginalPreview");
-        h->addWidget(lblOriginalPreview);
-        v->addWidget(labelFrame);
-        QFrame* video = frame(frmOrgVideoContainer, "frmOrgVideo");
-        auto* hv = layoutOf<QVBoxLayout>(video);
-        frmOrgVideoViewer = named<OmVideoOperationViewer>(video, "frmOrgVideoViewer");
-        frmOrgVideoViewer->setFocusPolicy(Qt::WheelFocus);
-        frmOrgVideoViewer->setMinimumSize(320, 180);
-        hv->addWidget(frmOrgVideoViewer);
-        v->addWidget(video, 1);
-    }
-    preview->addWidget(frmOrgVideoContainer, 1);
-    frmOutVideoContainer = frame(frmPreview, "frmOutVideoContainer");
-    {
-        auto* v = layoutOf<QVBoxLayout>(frmOutVideoContainer);
-        QFrame* labelFrame = frame(frmOutVideoContainer, "frmOutVideoLabel");
-        auto* h = layoutOf<QHBoxLayout>(labelFrame);
-        lblOutputPreview = named<QLabel>(labelFrame, "lblOutputPreview");
-        h->addWidget(lblOutputPreview);
-        h->addStretch(1);
-        cmbChildItem = named<QComboBox>(labelFrame, "cmbChildItem");
-        cmbChildItem->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        h->addWidget(cmbChildItem, 1);
-        v->addWidget(labelFrame);
-        QFrame* video = frame(frmOutVideoContainer, "frmOutVideo");
-        auto* hv = layoutOf<QVBoxLayout>(video);
-        frmOutVideoViewer = named<OmVideoOperationViewer>(video, "frmOutVideoViewer");
-        frmOutVideoViewer->setFocusPolicy(Qt::WheelFocus);
-        frmOutVideoViewer->setMinimumSize(320, 180);
-        hv->addWidget(frmOutVideoViewer);
-        v->addWidget(video, 1);
-    }
-    preview->addWidget(frmOutVideoContainer, 1);
-    player->addWidget(frmPreview, 1);
-
-    frmPlayControls = frame(frmVideoPlayer, "frmPlayControls");
-    auto* controls = layoutOf<QVBoxLayout>(frmPlayControls, 2);
-    QFrame* seek = frame(frmPlayControls, "frmSeekBarBackGround");
-    auto* seekLayout = layoutOf<QHBoxLayout>(seek);
-    playSeekingBar = named<OmPlaySeekingBar>(seek, "playSeekingBar");
-    playSeekingBar->setOrientation(Qt::Horizontal);
-    seekLayout->addWidget(playSeekingBar);
-    controls->addWidget(seek);
-    QFrame* panel = frame(frmPlayControls, "frmControlPanel");
-    auto* buttons = layoutOf<QHBoxLayout>(panel, 2);
-    btnPlay = controlButton(panel, "btnPlay", QStyle::SP_MediaPlay);
-    btnPause = controlButton(panel, "btnPause", QStyle::SP_MediaPause);
-    btnStepFrame = controlButton(panel, "btnStepFrame", QStyle::SP_MediaSkipForward);
-    btnStop = controlButton(panel, "btnStop", QStyle::SP_MediaStop);
-    for (QToolButton* b : { btnPlay, btnPause, btnStepFrame, btnStop })
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    btnSpeakerOn = controlButton(panel, "btnSpeakerOn", QStyle::SP_MediaVolume);
-    btnSpeakerOff = controlButton(panel, "btnSpeakerOff", QStyle::SP_MediaVolumeMuted);
-    previewVolumeSlider = new OmSlider(Qt::Horizontal, panel);
-    previewVolumeSlider->setObjectName(QStringLiteral("previewVolume"));
-    previewVolumeSlider->setRange(0, 100);
-    previewVolumeSlider->setValue(50);
-    previewVolumeSlider->setMaximumWidth(100);
-    buttons->addWidget(btnSpeakerOn);
-    buttons->addWidget(btnSpeakerOff);
-    buttons->addWidget(previewVolumeSlider);
-    buttons->addStretch(1);
-    labelPlayPosition = named<QLabel>(panel, "labelPlayPosition");
-    labelPlayPosition->setText(QStringLiteral("00:00:00/00:00:00"));
-    buttons->addWidget(labelPlayPosition);
-    controls->addWidget(panel);
-    player->addWidget(frmPlayControls);
-    columns->addWidget(frmVideoPlayer, 1);
-
-    // Page buttons first, then the pages' controls in their order.
-    QList<QWidget*> order { btn3D, btnCrop, btnEffect, btnWatermark, btnAudio,
-                            chk3DEnable, radio3DAnaglyph, cmb3DAnaglyph, radio3DSplitScreen, radio3DSideHalf,
-                            radio3DSide, radioTopBottomHalf, radioTopBottom, slider3DDepth, spin3DDepth,
-                            chk3DSwitchLR, spinCropWidth, spinCropHeight, chkKeepAspectRatio, cmbAspectRatioMode,
-                            spinCropLeft, spinCropTop, cmbZoomMode, sliderBrightness, spinBrightness,
-                            sliderContrast, spinContrast, sliderSaturation, spinSaturation, sliderHue, spinHue,
-                            chkDeinterlacing, chkWatermarkEnable, radioWatermarkText, edtWatermarkText,
-                            btnWatermarkTextFont, btnWatermarkTextColor, radioWatermarkPic, edtWatermarkPic,
-                            btnWatermarkPicSel, spinWatermarkLeft, spinWatermarkTop, spinWatermarkWidth,
-                            spinWatermarkHeight, spinWatermarkTransparent, outputVolume, spinOutputVolume };
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
-
-    retranslateUi();
-}
-
 void CxVideoEditorEx::retranslateUi()
 {
-    btn3D->setText(tr("3D"));
-    btnCrop->setText(tr("Crop"));
-    btnEffect->setText(tr("Effect"));
-    btnWatermark->setText(tr("Watermark"));
-    btnAudio->setText(tr("Audio"));
-    btnApplyToAll->setText(tr("Apply to All"));
-    btnRestoreDefaults->setText(tr("Restore Defaults"));
-    Info->setTitle(tr("Info"));
-    label_7->setText(tr("Original"));
-    label_8->setText(tr("Output"));
+    ui->btn3D->setText(tr("3D"));
+    ui->btnCrop->setText(tr("Crop"));
+    ui->btnEffect->setText(tr("Effect"));
+    ui->btnWatermark->setText(tr("Watermark"));
+    ui->btnAudio->setText(tr("Audio"));
+    ui->btnApplyToAll->setText(tr("Apply to All"));
+    ui->btnRestoreDefaults->setText(tr("Restore Defaults"));
+    ui->Info->setTitle(tr("Info"));
+    ui->label_7->setText(tr("Original"));
+    ui->label_8->setText(tr("Output"));
     if (!m_bLoaded) {
-        for (QLabel* l : { labelOrgResolution, labelOutResolution })
+        for (QLabel* l : { ui->labelOrgResolution, ui->labelOutResolution })
             l->setText(tr("Resolution:"));
-        for (QLabel* l : { labelOrgAspectRatio, labelOutAspectRatio })
+        for (QLabel* l : { ui->labelOrgAspectRatio, ui->labelOutAspectRatio })
             l->setText(tr("Aspect Ratio:"));
-        for (QLabel* l : { labelOrgChannels, labelOutChannels })
+        for (QLabel* l : { ui->labelOrgChannels, ui->labelOutChannels })
             l->setText(tr("Channels:"));
-        labelOutLREyeResolution->setText(tr("Left/Right Eye Size: 1920*1080"));
+        ui->labelOutLREyeResolution->setText(tr("Left/Right Eye Size: 1920*1080"));
     }
 
-    chk3DEnable->setText(tr("Enable 3D Settings"));
-    radio3DAnaglyph->setText(tr("Anaglyph"));
-    radio3DSplitScreen->setText(tr("Split Screen"));
-    radio3DSideHalf->setText(tr("Side by Side(Half-Width)"));
-    radio3DSide->setText(tr("Side by Side(Full)"));
-    radioTopBottomHalf->setText(tr("Top and Bottom(Half-Height)"));
-    radioTopBottom->setText(tr("Top and Bottom(Full)"));
-    label_20->setText(tr("Depth:"));
-    chk3DSwitchLR->setText(tr("Switch Left Right"));
-    cmb3DAnaglyph->setAccessibleName(tr("Anaglyph Colors"));
-    spin3DDepth->setAccessibleName(tr("Depth Value"));
+    ui->chk3DEnable->setText(tr("Enable 3D Settings"));
+    ui->radio3DAnaglyph->setText(tr("Anaglyph"));
+    ui->radio3DSplitScreen->setText(tr("Split Screen"));
+    ui->radio3DSideHalf->setText(tr("Side by Side(Half-Width)"));
+    ui->radio3DSide->setText(tr("Side by Side(Full)"));
+    ui->radioTopBottomHalf->setText(tr("Top and Bottom(Half-Height)"));
+    ui->radioTopBottom->setText(tr("Top and Bottom(Full)"));
+    ui->label_20->setText(tr("Depth:"));
+    ui->chk3DSwitchLR->setText(tr("Switch Left Right"));
+    ui->cmb3DAnaglyph->setAccessibleName(tr("Anaglyph Colors"));
+    ui->spin3DDepth->setAccessibleName(tr("Depth Value"));
 
-    label_22->setText(tr("Crop Area Size:"));
-    label_12->setText(tr("X"));
-    chkKeepAspectRatio->setText(tr("Keep Aspect Ratio:"));
-    label_13->setText(tr("Position of Crop Area:"));
-    label_10->setText(tr("Left Margin:"));
-    label_11->setText(tr("Top Margin:"));
-    label_9->setText(tr("Zoom Mode:"));
-    spinCropWidth->setAccessibleName(tr("Crop Area Width"));
-    spinCropHeight->setAccessibleName(tr("Crop Area Height"));
-    cmbAspectRatioMode->setAccessibleName(tr("Aspect Ratio"));
-    {
-        Guard guard(m_bCropGuard);
-        const int aspect = m_nCropAspectMode;
-        cmbAspectRatioMode->clear();
-        cmbAspectRatioMode->addItem(tr("Original"), 0);
-        cmbAspectRatioMode->addItem(tr("Crop area"), 1);
-        cmbAspectRatioMode->addItem(QStringLiteral("16:9"), 2);
-        cmbAspectRatioMode->addItem(QStringLiteral("4:3"), 3);
-        selectData(cmbAspectRatioMode, aspect);
-        const int zoom = m_pInput ? m_pInput->zoomMode : 1;
-        cmbZoomMode->clear();
-        cmbZoomMode->addItem(tr("Letterbox"), 1);
-        cmbZoomMode->addItem(tr("Medium"), 5);
-        cmbZoomMode->addItem(tr("Pan & Scan"), 4);
-        cmbZoomMode->addItem(tr("Full"), 0);
-        selectData(cmbZoomMode, m_bLoaded ? zoom : 1);
-    }
+    m_pCropPage->retranslate(m_bLoaded);
 
-    label_3->setText(tr("Brightness:"));
-    label_4->setText(tr("Contrast:"));
-    label_5->setText(tr("Saturation:"));
-    label_17->setText(tr("Hue:"));
-    chkDeinterlacing->setText(tr("Deinterlacing"));
+    ui->label_3->setText(tr("Brightness:"));
+    ui->label_4->setText(tr("Contrast:"));
+    ui->label_5->setText(tr("Saturation:"));
+    ui->label_17->setText(tr("Hue:"));
+    ui->chkDeinterlacing->setText(tr("Deinterlacing"));
     // The labels name the sliders; the number boxes beside them are named apart.
-    spinBrightness->setAccessibleName(tr("Brightness Value"));
-    spinContrast->setAccessibleName(tr("Contrast Value"));
-    spinSaturation->setAccessibleName(tr("Saturation Value"));
-    spinHue->setAccessibleName(tr("Hue Value"));
+    ui->spinBrightness->setAccessibleName(tr("Brightness Value"));
+    ui->spinContrast->setAccessibleName(tr("Contrast Value"));
+    ui->spinSaturation->setAccessibleName(tr("Saturation Value"));
+    ui->spinHue->setAccessibleName(tr("Hue Value"));
 
-    chkWatermarkEnable->setText(tr("Enable watermark"));
-    radioWatermarkText->setText(tr("Text:"));
-    btnWatermarkTextFont->setText(tr("T"));
-    btnWatermarkTextFont->setToolTip(tr("Select watermark text font"));
-    btnWatermarkTextColor->setText(tr("C"));
-    btnWatermarkTextColor->setToolTip(tr("Select watermark text color"));
-    radioWatermarkPic->setText(tr("Picture:"));
-    btnWatermarkPicSel->setText(tr("..."));
-    btnWatermarkPicSel->setToolTip(tr("Select watermark picture"));
-    label_2->setText(tr("Watermark Area:"));
-    label_14->setText(tr("Left:"));
-    label_15->setText(tr("Top:"));
-    label_18->setText(tr("Width:"));
-    label_19->setText(tr("Height:"));
-    label_16->setText(tr("Transparency:"));
-    edtWatermarkText->setAccessibleName(tr("Watermark Text"));
-    edtWatermarkPic->setAccessibleName(tr("Watermark Picture"));
+    ui->chkWatermarkEnable->setText(tr("Enable watermark"));
+    ui->radioWatermarkText->setText(tr("Text:"));
+    ui->btnWatermarkTextFont->setText(tr("T"));
+    ui->btnWatermarkTextFont->setToolTip(tr("Select watermark text font"));
+    ui->btnWatermarkTextColor->setText(tr("C"));
+    ui->btnWatermarkTextColor->setToolTip(tr("Select watermark text color"));
+    ui->radioWatermarkPic->setText(tr("Picture:"));
+    ui->btnWatermarkPicSel->setText(tr("..."));
+    ui->btnWatermarkPicSel->setToolTip(tr("Select watermark picture"));
+    ui->label_2->setText(tr("Watermark Area:"));
+    ui->label_14->setText(tr("Left:"));
+    ui->label_15->setText(tr("Top:"));
+    ui->label_18->setText(tr("Width:"));
+    ui->label_19->setText(tr("Height:"));
+    ui->label_16->setText(tr("Transparency:"));
+    ui->edtWatermarkText->setAccessibleName(tr("Watermark Text"));
+    ui->edtWatermarkPic->setAccessibleName(tr("Watermark Picture"));
 
-    label->setText(tr("Volume:"));
-    spinOutputVolume->setAccessibleName(tr("Volume Value"));
+    ui->label->setText(tr("Volume:"));
+    ui->spinOutputVolume->setAccessibleName(tr("Volume Value"));
 
-    lblOriginalPreview->setText(tr("Original Preview"));
-    lblOutputPreview->setText(tr("Output Preview"));
-    btnPlay->setToolTip(tr("Play"));
-    btnPause->setToolTip(tr("Pause"));
-    btnStepFrame->setToolTip(tr("Step frame"));
-    btnStop->setToolTip(tr("Stop"));
-    btnSpeakerOn->setToolTip(tr("Mute"));
-    btnSpeakerOff->setToolTip(tr("Enable sound"));
-    previewVolumeSlider->setToolTip(tr("%1%").arg(previewVolumeSlider->value()));
-    OmAccessibleNames::nameAfterToolTips({ btnPlay, btnPause, btnStepFrame, btnStop, btnSpeakerOn, btnSpeakerOff });
-    frmOutVideoViewer->setAccessibleName(lblOutputPreview->text());
-    playSeekingBar->setAccessibleName(tr("Position"));
-    previewVolumeSlider->setAccessibleName(tr("Preview Volume"));
+    ui->lblOriginalPreview->setText(tr("Original Preview"));
+    ui->lblOutputPreview->setText(tr("Output Preview"));
+    ui->btnPlay->setToolTip(tr("Play"));
+    ui->btnPause->setToolTip(tr("Pause"));
+    ui->btnStepFrame->setToolTip(tr("Step frame"));
+    ui->btnStop->setToolTip(tr("Stop"));
+    ui->btnSpeakerOn->setToolTip(tr("Mute"));
+    ui->btnSpeakerOff->setToolTip(tr("Enable sound"));
+    ui->previewVolumeSlider->setToolTip(tr("%1%").arg(ui->previewVolumeSlider->value()));
+    OmAccessibleNames::nameAfterToolTips({ ui->btnPlay, ui->btnPause, ui->btnStepFrame, ui->btnStop, ui->btnSpeakerOn, ui->btnSpeakerOff });
+    ui->frmOutVideoViewer->setAccessibleName(ui->lblOutputPreview->text());
+    ui->playSeekingBar->setAccessibleName(tr("Position"));
+    ui->previewVolumeSlider->setAccessibleName(tr("Preview Volume"));
 }
 
 void CxVideoEditorEx::fillAnaglyphCombo()
@@ -713,14 +278,14 @@ void CxVideoEditorEx::fillAnaglyphCombo()
         { 19, QT_TR_NOOP("Amber/blue anaglyph, full color") },
     };
     Guard guard(m_b3DGuard);
-    const QVariant current = cmb3DAnaglyph->currentData();
-    cmb3DAnaglyph->clear();
+    const QVariant current = ui->cmb3DAnaglyph->currentData();
+    ui->cmb3DAnaglyph->clear();
     for (const auto& e : entries) {
         const QString text = tr(e.text);
-        cmb3DAnaglyph->addItem(text, e.code);
-        cmb3DAnaglyph->setItemData(cmb3DAnaglyph->count() - 1, text, Qt::ToolTipRole);
+        ui->cmb3DAnaglyph->addItem(text, e.code);
+        ui->cmb3DAnaglyph->setItemData(ui->cmb3DAnaglyph->count() - 1, text, Qt::ToolTipRole);
     }
-    selectData(cmb3DAnaglyph, current.isValid() ? current.toInt() : 12);
+    selectData(ui->cmb3DAnaglyph, current.isValid() ? current.toInt() : 12);
 }
 
 void CxVideoEditorEx::changeEvent(QEvent* event)
@@ -738,83 +303,51 @@ void CxVideoEditorEx::changeEvent(QEvent* event)
 
 void CxVideoEditorEx::connectSignals()
 {
-    connect(btn3D, &QToolButton::clicked, this, &CxVideoEditorEx::onShow3DPage);
-    connect(btnCrop, &QToolButton::clicked, this, &CxVideoEditorEx::onShowCropPage);
-    connect(btnEffect, &QToolButton::clicked, this, &CxVideoEditorEx::onShowEffectPage);
-    connect(btnWatermark, &QToolButton::clicked, this, &CxVideoEditorEx::onShowWatermarkPage);
-    connect(btnAudio, &QToolButton::clicked, this, &CxVideoEditorEx::onShowAudioPage);
-    connect(cmbChildItem, qOverload<int>(&QComboBox::currentIndexChanged), this,
+    connect(ui->btn3D, &QToolButton::clicked, this, &CxVideoEditorEx::onShow3DPage);
+    connect(ui->btnCrop, &QToolButton::clicked, this, &CxVideoEditorEx::onShowCropPage);
+    connect(ui->btnEffect, &QToolButton::clicked, this, &CxVideoEditorEx::onShowEffectPage);
+    connect(ui->btnWatermark, &QToolButton::clicked, this, &CxVideoEditorEx::onShowWatermarkPage);
+    connect(ui->btnAudio, &QToolButton::clicked, this, &CxVideoEditorEx::onShowAudioPage);
+    connect(ui->cmbChildItem, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CxVideoEditorEx::onPreviewChildItemChanged);
-    connect(btnApplyToAll, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnApplyToAllClicked);
-    connect(btnRestoreDefaults, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnRestoreDefaultsClicked);
+    connect(ui->btnApplyToAll, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnApplyToAllClicked);
+    connect(ui->btnRestoreDefaults, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnRestoreDefaultsClicked);
 
-    connect(btnPlay, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnPlayClicked);
-    connect(btnPause, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnPauseClicked);
-    connect(btnStepFrame, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnStepFrameClicked);
-    connect(btnStop, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnStopClicked);
-    connect(btnSpeakerOn, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnSpeakerOnClicked);
-    connect(btnSpeakerOff, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnSpeakerOffClicked);
-    connect(previewVolumeSlider, &QSlider::valueChanged, this, &CxVideoEditorEx::onPreviewVolumeChanged);
-    connect(playSeekingBar, &QSlider::actionTriggered, this, &CxVideoEditorEx::onPlaySeekingBarPlayPosPreChanged);
-    connect(playSeekingBar, &QSlider::valueChanged, this, &CxVideoEditorEx::onPlaySeekingBarPlayPosChanged);
+    connect(ui->btnPlay, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnPlayClicked);
+    connect(ui->btnPause, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnPauseClicked);
+    connect(ui->btnStepFrame, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnStepFrameClicked);
+    connect(ui->btnStop, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnStopClicked);
+    connect(ui->btnSpeakerOn, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnSpeakerOnClicked);
+    connect(ui->btnSpeakerOff, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnSpeakerOffClicked);
+    connect(ui->previewVolumeSlider, &QSlider::valueChanged, this, &CxVideoEditorEx::onPreviewVolumeChanged);
+    connect(ui->playSeekingBar, &QSlider::actionTriggered, this, &CxVideoEditorEx::onPlaySeekingBarPlayPosPreChanged);
+    connect(ui->playSeekingBar, &QSlider::valueChanged, this, &CxVideoEditorEx::onPlaySeekingBarPlayPosChanged);
 
-    connect(chk3DEnable, &QCheckBox::stateChanged, this, &CxVideoEditorEx::on3DEnableStateChanged);
-    connect(radio3DAnaglyph, &QRadioButton::toggled, this, &CxVideoEditorEx::on3DOutputTypeChanged);
-    connect(radio3DSplitScreen, &QRadioButton::toggled, this, &CxVideoEditorEx::on3DOutputTypeChanged);
-    connect(cmb3DAnaglyph, qOverload<int>(&QComboBox::currentIndexChanged), this,
+    connect(ui->chk3DEnable, &QCheckBox::stateChanged, this, &CxVideoEditorEx::on3DEnableStateChanged);
+    connect(ui->radio3DAnaglyph, &QRadioButton::toggled, this, &CxVideoEditorEx::on3DOutputTypeChanged);
+    connect(ui->radio3DSplitScreen, &QRadioButton::toggled, this, &CxVideoEditorEx::on3DOutputTypeChanged);
+    connect(ui->cmb3DAnaglyph, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CxVideoEditorEx::on3DSettingChanged);
-    for (QRadioButton* b : { radio3DSideHalf, radio3DSide, radioTopBottomHalf, radioTopBottom })
+    for (QRadioButton* b : { ui->radio3DSideHalf, ui->radio3DSide, ui->radioTopBottomHalf, ui->radioTopBottom })
         connect(b, &QRadioButton::toggled, this, &CxVideoEditorEx::on3DSettingChanged);
-    connect(chk3DSwitchLR, &QCheckBox::stateChanged, this, &CxVideoEditorEx::on3DSettingChanged);
-    connect(slider3DDepth, &QSlider::valueChanged, this, &CxVideoEditorEx::onSlider3DDepthChanged);
-    connect(spin3DDepth, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpin3DDepthChanged);
+    connect(ui->chk3DSwitchLR, &QCheckBox::stateChanged, this, &CxVideoEditorEx::on3DSettingChanged);
+    connect(ui->slider3DDepth, &QSlider::valueChanged, this, &CxVideoEditorEx::onSlider3DDepthChanged);
+    connect(ui->spin3DDepth, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpin3DDepthChanged);
 
-    connect(spinCropLeft, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinCropLeftChanged);
-    connect(spinCropTop, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinCropTopChanged);
-    connect(spinCropWidth, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinCropWidthChanged);
-    connect(spinCropHeight, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinCropHeightChanged);
-    connect(cmbZoomMode, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &CxVideoEditorEx::onZoomModeCurrendIndexChanged);
-    connect(chkKeepAspectRatio, &QCheckBox::stateChanged, this, &CxVideoEditorEx::onKeepAspectRatioStateChanged);
-    connect(cmbAspectRatioMode, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &CxVideoEditorEx::onAspectRatioModeCurrentIndexChanged);
-    connect(frmOrgVideoViewer, &OmVideoOperationViewer::focusRectChanged, this,
-            &CxVideoEditorEx::onOrgVideoFocusRectChanged);
 
-    connect(sliderBrightness, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderBrightnessChanged);
-    connect(spinBrightness, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinBrightnessChanged);
-    connect(sliderContrast, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderContrastChanged);
-    connect(spinContrast, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinContrastChanged);
-    connect(sliderSaturation, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderSaturationChanged);
-    connect(spinSaturation, qOverload<int>(&QSpinBox::valueChanged), this,
+    connect(ui->sliderBrightness, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderBrightnessChanged);
+    connect(ui->spinBrightness, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinBrightnessChanged);
+    connect(ui->sliderContrast, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderContrastChanged);
+    connect(ui->spinContrast, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinContrastChanged);
+    connect(ui->sliderSaturation, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderSaturationChanged);
+    connect(ui->spinSaturation, qOverload<int>(&QSpinBox::valueChanged), this,
             &CxVideoEditorEx::onSpinSaturationChanged);
-    connect(sliderHue, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderHueChanged);
-    connect(spinHue, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinHueChanged);
-    connect(chkDeinterlacing, &QCheckBox::stateChanged, this, &CxVideoEditorEx::onEffectSettingChanged);
-    connect(outputVolume, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderOutputVolumeChanged);
-    connect(spinOutputVolume, qOverload<int>(&QSpinBox::valueChanged), this,
+    connect(ui->sliderHue, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderHueChanged);
+    connect(ui->spinHue, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinHueChanged);
+    connect(ui->chkDeinterlacing, &QCheckBox::stateChanged, this, &CxVideoEditorEx::onEffectSettingChanged);
+    connect(ui->outputVolume, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderOutputVolumeChanged);
+    connect(ui->spinOutputVolume, qOverload<int>(&QSpinBox::valueChanged), this,
             &CxVideoEditorEx::onSpinOutputVolumeChanged);
-
-    connect(chkWatermarkEnable, &QCheckBox::stateChanged, this, &CxVideoEditorEx::onChkWatermarkEnableStateChanged);
-    connect(radioWatermarkText, &QRadioButton::toggled, this, &CxVideoEditorEx::onRadioWatermarkTextToggled);
-    connect(radioWatermarkPic, &QRadioButton::toggled, this, &CxVideoEditorEx::onRadioWatermarkPicToggled);
-    connect(edtWatermarkText, &QLineEdit::textEdited, this, &CxVideoEditorEx::onEdtWatermarkTextEdited);
-    connect(btnWatermarkTextFont, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnWatermarkTextFontClicked);
-    connect(btnWatermarkTextColor, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnWatermarkTextColorClicked);
-    connect(btnWatermarkPicSel, &QToolButton::clicked, this, &CxVideoEditorEx::onBtnWatermarkPicSelClicked);
-    connect(spinWatermarkLeft, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinWatermarkLeftChanged);
-    connect(spinWatermarkTop, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinWatermarkTopChanged);
-    connect(spinWatermarkWidth, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinWatermarkWidthChanged);
-    connect(spinWatermarkHeight, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinWatermarkHeightChanged);
-    connect(spinWatermarkTransparent, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinWatermarkTransparentChanged);
-    connect(frmOutVideoViewer, &OmVideoOperationViewer::focusRectChanged, this,
-            &CxVideoEditorEx::onOutVideoFocusRectChanged);
 }
 
 // --- pages -----------------------------------------------------------------------
@@ -823,34 +356,34 @@ void CxVideoEditorEx::showPageWidget(QWidget* page)
 {
     if (!page)
         return;
-    stackedWidget->setCurrentWidget(page);
-    btn3D->setChecked(page == page3D);
-    btnCrop->setChecked(page == pageCrop);
-    btnEffect->setChecked(page == pageEffect);
-    btnWatermark->setChecked(page == pageWatermark);
-    btnAudio->setChecked(page == pageAudio);
-    frmOrgVideoContainer->setVisible(page == pageCrop || page == pageEffect);
-    btnApplyToAll->setVisible(page == pageEffect || page == pageWatermark);
+    ui->stackedWidget->setCurrentWidget(page);
+    ui->btn3D->setChecked(page == ui->page3D);
+    ui->btnCrop->setChecked(page == ui->pageCrop);
+    ui->btnEffect->setChecked(page == ui->pageEffect);
+    ui->btnWatermark->setChecked(page == ui->pageWatermark);
+    ui->btnAudio->setChecked(page == ui->pageAudio);
+    ui->frmOrgVideoContainer->setVisible(page == ui->pageCrop || page == ui->pageEffect);
+    ui->btnApplyToAll->setVisible(page == ui->pageEffect || page == ui->pageWatermark);
 }
 
-void CxVideoEditorEx::onShow3DPage() { showPageWidget(page3D); }
-void CxVideoEditorEx::onShowCropPage() { showPageWidget(pageCrop); }
-void CxVideoEditorEx::onShowEffectPage() { showPageWidget(pageEffect); }
-void CxVideoEditorEx::onShowWatermarkPage() { showPageWidget(pageWatermark); }
-void CxVideoEditorEx::onShowAudioPage() { showPageWidget(pageAudio); }
+void CxVideoEditorEx::onShow3DPage() { showPageWidget(ui->page3D); }
+void CxVideoEditorEx::onShowCropPage() { showPageWidget(ui->pageCrop); }
+void CxVideoEditorEx::onShowEffectPage() { showPageWidget(ui->pageEffect); }
+void CxVideoEditorEx::onShowWatermarkPage() { showPageWidget(ui->pageWatermark); }
+void CxVideoEditorEx::onShowAudioPage() { showPageWidget(ui->pageAudio); }
 
 int CxVideoEditorEx::currentPage() const
 {
-    QWidget* page = stackedWidget->currentWidget();
-    if (page == page3D)
+    QWidget* page = ui->stackedWidget->currentWidget();
+    if (page == ui->page3D)
         return Page3D;
-    if (page == pageCrop)
+    if (page == ui->pageCrop)
         return PageCrop;
-    if (page == pageEffect)
+    if (page == ui->pageEffect)
         return PageEffect;
-    if (page == pageWatermark)
+    if (page == ui->pageWatermark)
         return PageWatermark;
-    if (page == pageAudio)
+    if (page == ui->pageAudio)
         return PageAudio;
     return PageNone;
 }
@@ -859,15 +392,15 @@ bool CxVideoEditorEx::isPageEnabled(int page) const
 {
     switch (page) {
     case Page3D:
-        return page3D->isEnabled();
+        return ui->page3D->isEnabled();
     case PageCrop:
-        return pageCrop->isEnabled();
+        return ui->pageCrop->isEnabled();
     case PageEffect:
-        return pageEffect->isEnabled();
+        return ui->pageEffect->isEnabled();
     case PageWatermark:
-        return pageWatermark->isEnabled();
+        return ui->pageWatermark->isEnabled();
     case PageAudio:
-        return pageAudio->isEnabled();
+        return ui->pageAudio->isEnabled();
     default:
         return false;
     }
@@ -877,19 +410,19 @@ void CxVideoEditorEx::setCurrentPage(int page)
 {
     switch (page) {
     case Page3D:
-        showPageWidget(page3D);
+        showPageWidget(ui->page3D);
         break;
     case PageCrop:
-        showPageWidget(pageCrop);
+        showPageWidget(ui->pageCrop);
         break;
     case PageEffect:
-        showPageWidget(pageEffect);
+        showPageWidget(ui->pageEffect);
         break;
     case PageWatermark:
-        showPageWidget(pageWatermark);
+        showPageWidget(ui->pageWatermark);
         break;
     case PageAudio:
-        showPageWidget(pageAudio);
+        showPageWidget(ui->pageAudio);
         break;
     default:
         break;
@@ -902,26 +435,26 @@ void CxVideoEditorEx::updatePageStates(bool none)
     const bool can3D = entry && m_pModel->is3DEditCanPerformed(entry);
     const bool canVideo = entry && m_pModel->isVideoEditCanPerformed(entry);
     const bool canAudio = entry && m_pModel->isAudioEditCanPerformed(entry);
-    btn3D->setEnabled(can3D);
-    page3D->setEnabled(can3D);
-    for (QWidget* w : { static_cast<QWidget*>(btnCrop), static_cast<QWidget*>(btnEffect),
-                        static_cast<QWidget*>(btnWatermark), pageCrop, pageEffect, pageWatermark })
+    ui->btn3D->setEnabled(can3D);
+    ui->page3D->setEnabled(can3D);
+    for (QWidget* w : { static_cast<QWidget*>(ui->btnCrop), static_cast<QWidget*>(ui->btnEffect),
+                        static_cast<QWidget*>(ui->btnWatermark), ui->pageCrop, ui->pageEffect, ui->pageWatermark })
         w->setEnabled(canVideo);
-    btnAudio->setEnabled(canAudio);
-    pageAudio->setEnabled(canAudio);
+    ui->btnAudio->setEnabled(canAudio);
+    ui->pageAudio->setEnabled(canAudio);
 
-    QWidget* shown = stackedWidget->currentWidget();
-    if ((can3D || canVideo || canAudio) && (!shown->isEnabled() || shown == pageNone)) {
+    QWidget* shown = ui->stackedWidget->currentWidget();
+    if ((can3D || canVideo || canAudio) && (!shown->isEnabled() || shown == ui->pageNone)) {
         if (can3D)
-            showPageWidget(page3D);
+            showPageWidget(ui->page3D);
         else if (canVideo)
-            showPageWidget(pageCrop);
+            showPageWidget(ui->pageCrop);
         else
-            showPageWidget(pageAudio);
+            showPageWidget(ui->pageAudio);
     }
-    const bool enabled = stackedWidget->currentWidget()->isEnabled() && stackedWidget->currentWidget() != pageNone;
-    btnApplyToAll->setEnabled(enabled);
-    btnRestoreDefaults->setEnabled(enabled);
+    const bool enabled = ui->stackedWidget->currentWidget()->isEnabled() && ui->stackedWidget->currentWidget() != ui->pageNone;
+    ui->btnApplyToAll->setEnabled(enabled);
+    ui->btnRestoreDefaults->setEnabled(enabled);
 }
 
 // --- the entry ---------------------------------------------------------------------
@@ -994,43 +527,10 @@ bool CxVideoEditorEx::loadEditData()
     *m_pInput = *source.input;
     if (m_pInput->trimLength < 0.5)
         m_pInput->trimLength = m_pInput->mediaInfo.duration;
-    m_bKeepAspect = source.crop->keepAspect;
-    m_nCropAspectMode = source.crop->aspectMode;
+    m_pCropPage->load(*source.crop);
 
-    m_pInput->watermark.imagePath = 0;
-    const CxWatermarkHelper& theirs = *source.watermark;
-    m_watermark.enabled = theirs.enabled;
-    m_watermark.isText = theirs.isText;
-    m_watermark.text = theirs.text;
-    m_watermark.font = theirs.font;
-    m_watermark.color = theirs.color;
-    const bool copied = m_watermark.copyTextMarkFile(theirs);
-    m_watermark.picturePath = theirs.picturePath;
-    m_bTextMarkFailed = false;
-    // Without a picture of its own the entry's text is drawn again, so the
-    // previous entry's text never shows here; the rectangle stays as stored.
-    if (!copied && m_watermark.isText && !m_watermark.text.isEmpty()) {
-        m_bColorPick = true;
-        makeTextMarkPicture();
-        m_bColorPick = false;
-    }
-    setActiveWatermarkPath();
-    m_watermark.takePlaceFrom(theirs);
+    m_pWatermarkPage->load(*source.watermark);
     return true;
-}
-
-void CxVideoEditorEx::setActiveWatermarkPath()
-{
-    m_pInput->watermark.imagePath = 0;
-    m_watermark.activePath.clear();
-    if (!m_watermark.enabled)
-        return;
-    if (m_watermark.isText) {
-        if (!m_watermark.text.isEmpty() && !m_watermark.textMarkFile.isEmpty() && !m_bTextMarkFailed)
-            m_pInput->watermark.imagePath = m_watermark.setActivePath(m_watermark.textMarkFile);
-    } else if (!m_watermark.picturePath.isEmpty()) {
-        m_pInput->watermark.imagePath = m_watermark.setActivePath(m_watermark.picturePath);
-    }
 }
 
 bool CxVideoEditorEx::loadItem(CxVideoModelItem* entry)
@@ -1055,7 +555,7 @@ bool CxVideoEditorEx::loadItem(CxVideoModelItem* entry)
     m_bMultiChild = false;
     {
         Guard guard(m_bChildListGuard);
-        cmbChildItem->clear();
+        ui->cmbChildItem->clear();
     }
     const bool loaded = m_itemIndex.isValid() && loadEditData();
     if (loaded && m_bMultiChild) {
@@ -1063,10 +563,10 @@ bool CxVideoEditorEx::loadItem(CxVideoModelItem* entry)
         for (int i = 0; i < entry->itemCount(); ++i) {
             CxVideoModelItem* child = entry->item(i);
             const QString name = child ? child->name() : QString();
-            cmbChildItem->addItem(name);
-            cmbChildItem->setItemData(i, name, Qt::ToolTipRole);
+            ui->cmbChildItem->addItem(name);
+            ui->cmbChildItem->setItemData(i, name, Qt::ToolTipRole);
         }
-        cmbChildItem->setCurrentIndex(m_nChildIndex);
+        ui->cmbChildItem->setCurrentIndex(m_nChildIndex);
     }
     fillPanel(!loaded);
     return loaded;
@@ -1078,21 +578,21 @@ void CxVideoEditorEx::fillPanel(bool empty)
     if (empty) {
         updatePageStates(true);
         const QString dash = QStringLiteral(" -");
-        labelOrgResolution->setText(tr("Resolution:") + dash);
-        labelOrgAspectRatio->setText(tr("Aspect Ratio:") + dash);
-        labelOrgChannels->setText(tr("Channels:") + dash);
-        labelOutResolution->setText(tr("Resolution:") + dash);
-        labelOutLREyeResolution->setText(tr("Left/Right Eye Size:") + dash);
-        labelOutAspectRatio->setText(tr("Aspect Ratio:") + dash);
-        labelOutChannels->setText(tr("Channels:") + dash);
-        cmbChildItem->hide();
-        btnPlay->setEnabled(false);
-        playSeekingBar->setRange(0, 1);
-        playSeekingBar->setUsableRange(0, 0);
-        playSeekingBar->setValue(0);
-        playSeekingBar->setEnabled(false);
-        labelPlayPosition->setText(QStringLiteral("00:00:00/00:00:00"));
-        for (OmVideoOperationViewer* v : { frmOrgVideoViewer, frmOutVideoViewer }) {
+        ui->labelOrgResolution->setText(tr("Resolution:") + dash);
+        ui->labelOrgAspectRatio->setText(tr("Aspect Ratio:") + dash);
+        ui->labelOrgChannels->setText(tr("Channels:") + dash);
+        ui->labelOutResolution->setText(tr("Resolution:") + dash);
+        ui->labelOutLREyeResolution->setText(tr("Left/Right Eye Size:") + dash);
+        ui->labelOutAspectRatio->setText(tr("Aspect Ratio:") + dash);
+        ui->labelOutChannels->setText(tr("Channels:") + dash);
+        ui->cmbChildItem->hide();
+        ui->btnPlay->setEnabled(false);
+        ui->playSeekingBar->setRange(0, 1);
+        ui->playSeekingBar->setUsableRange(0, 0);
+        ui->playSeekingBar->setValue(0);
+        ui->playSeekingBar->setEnabled(false);
+        ui->labelPlayPosition->setText(QStringLiteral("00:00:00/00:00:00"));
+        for (OmVideoOperationViewer* v : { ui->frmOrgVideoViewer, ui->frmOutVideoViewer }) {
             v->setShowFocusZone(false);
             v->setShowStaticPicture(false);
         }
@@ -1101,20 +601,18 @@ void CxVideoEditorEx::fillPanel(bool empty)
     updatePageStates(false);
     showSourceInfo(m_bMultiChild ? nullptr : m_pInput.get());
     showOutputInfo(m_pInput.get(), m_pOutput.get());
-    cmbChildItem->setVisible(m_bMultiChild);
-    btnPlay->setEnabled(true);
+    ui->cmbChildItem->setVisible(m_bMultiChild);
+    ui->btnPlay->setEnabled(true);
     prepareSeekingBar();
     set3DSettings(m_pInput->video3D.outputType, m_pInput->video3D.depth, m_pInput->video3D.switchLeftRight != 0);
     update3DControls();
-    fillCropPage();
+    m_pCropPage->fill();
     fillEffectPage();
-    m_nOutputWidth = m_pOutput->width;
-    m_nOutputHeight = m_pOutput->height;
-    if (m_pOutput->audioFormat == 1 || m_nOutputWidth == 0 || m_nOutputHeight == 0) {
-        m_nOutputWidth = sourceWidth();
-        m_nOutputHeight = sourceHeight();
-    }
-    fillWatermarkPage();
+    if (m_pOutput->audioFormat == 1 || m_pOutput->width == 0 || m_pOutput->height == 0)
+        m_pWatermarkPage->setFrameSize(sourceWidth(), sourceHeight());
+    else
+        m_pWatermarkPage->setFrameSize(m_pOutput->width, m_pOutput->height);
+    m_pWatermarkPage->fill();
     fillAudioPage();
     prepareViewers();
 }
@@ -1139,15 +637,15 @@ void CxVideoEditorEx::showSourceInfo(const CIInput* record)
     const QString dash = QStringLiteral(" -");
     if (recordHasVideo(record)) {
         const AVFileMediaInfo& info = record->mediaInfo;
-        labelOrgResolution->setText(tr("Resolution:") + QStringLiteral(" %1*%2").arg(info.width).arg(info.height));
+        ui->labelOrgResolution->setText(tr("Resolution:") + QStringLiteral(" %1*%2").arg(info.width).arg(info.height));
         if (info.display_aspect_num != 0 && info.display_aspect_den != 0)
-            labelOrgAspectRatio->setText(tr("Aspect Ratio:")
-                                         + QStringLiteral(" %1:%2").arg(info.display_aspect_num).arg(info.display_aspect_den));
+            ui->labelOrgAspectRatio->setText(tr("Aspect Ratio:")
+                                             + QStringLiteral(" %1:%2").arg(info.display_aspect_num).arg(info.display_aspect_den));
         else
-            labelOrgAspectRatio->setText(tr("Aspect Ratio:") + dash);
+            ui->labelOrgAspectRatio->setText(tr("Aspect Ratio:") + dash);
     } else {
-        labelOrgResolution->setText(tr("Resolution:") + dash);
-        labelOrgAspectRatio->setText(tr("Aspect Ratio:") + dash);
+        ui->labelOrgResolution->setText(tr("Resolution:") + dash);
+        ui->labelOrgAspectRatio->setText(tr("Aspect Ratio:") + dash);
     }
     QString channels = dash;
     if (record && record->audioStream != -1) {
@@ -1168,18 +666,18 @@ void CxVideoEditorEx::showSourceInfo(const CIInput* record)
             }
         }
     }
-    labelOrgChannels->setText(tr("Channels:") + channels);
+    ui->labelOrgChannels->setText(tr("Channels:") + channels);
 }
 
 void CxVideoEditorEx::showOutputInfo(const CIInput* record, const COOutput* output)
 {
     const QString dash = QStringLiteral(" -");
     if (!output || output->audioFormat == 1) {
-        labelOutResolution->setText(tr("Resolution:") + dash);
-        labelOutAspectRatio->setText(tr("Aspect Ratio:") + dash);
-        labelOutLREyeResolution->setText(tr("Left/Right Eye Size:") + dash);
-        labelOutLREyeResolution->setVisible(!output || output->audioFormat != 2);
-        labelOutChannels->setText(tr("Channels:") + dash);
+        ui->labelOutResolution->setText(tr("Resolution:") + dash);
+        ui->labelOutAspectRatio->setText(tr("Aspect Ratio:") + dash);
+        ui->labelOutLREyeResolution->setText(tr("Left/Right Eye Size:") + dash);
+        ui->labelOutLREyeResolution->setVisible(!output || output->audioFormat != 2);
+        ui->labelOutChannels->setText(tr("Channels:") + dash);
         return;
     }
     const int w = output->width;
@@ -1191,28 +689,28 @@ void CxVideoEditorEx::showOutputInfo(const CIInput* record, const COOutput* outp
     if (active3D && sized) {
         const QSize frame(type == 1 ? 2 * w : w, type == 3 ? 2 * h : h);
         const QSize eye(type == 2 ? w / 2 : w, type == 4 ? h / 2 : h);
-        labelOutResolution->setText(tr("Resolution:") + size.arg(frame.width()).arg(frame.height()));
-        labelOutLREyeResolution->setText(tr("Left/Right Eye Size:") + size.arg(eye.width()).arg(eye.height()));
+        ui->labelOutResolution->setText(tr("Resolution:") + size.arg(frame.width()).arg(frame.height()));
+        ui->labelOutLREyeResolution->setText(tr("Left/Right Eye Size:") + size.arg(eye.width()).arg(eye.height()));
     } else if (active3D) {
-        labelOutResolution->setText(tr("Resolution:") + size.arg(sourceWidth()).arg(sourceHeight()));
-        labelOutLREyeResolution->setText(tr("Left/Right Eye Size:") + dash);
+        ui->labelOutResolution->setText(tr("Resolution:") + size.arg(sourceWidth()).arg(sourceHeight()));
+        ui->labelOutLREyeResolution->setText(tr("Left/Right Eye Size:") + dash);
     } else {
-        labelOutResolution->setText(tr("Resolution:")
-                                    + (sized ? size.arg(w).arg(h) : size.arg(sourceWidth()).arg(sourceHeight())));
-        labelOutLREyeResolution->setText(tr("Left/Right Eye Size:") + dash);
+        ui->labelOutResolution->setText(tr("Resolution:")
+                                        + (sized ? size.arg(w).arg(h) : size.arg(sourceWidth()).arg(sourceHeight())));
+        ui->labelOutLREyeResolution->setText(tr("Left/Right Eye Size:") + dash);
     }
-    labelOutLREyeResolution->setVisible(output->audioFormat != 2);
+    ui->labelOutLREyeResolution->setVisible(output->audioFormat != 2);
     if (!sized) {
-        labelOutAspectRatio->setText(tr("Aspect Ratio:")
-                                     + QStringLiteral(" %1:%2")
-                                           .arg(record->mediaInfo.display_aspect_num)
-                                           .arg(record->mediaInfo.display_aspect_den));
+        ui->labelOutAspectRatio->setText(tr("Aspect Ratio:")
+                                         + QStringLiteral(" %1:%2")
+                                               .arg(record->mediaInfo.display_aspect_num)
+                                               .arg(record->mediaInfo.display_aspect_den));
     } else {
         const QSize ratio = reduceRatio(w, h);
-        labelOutAspectRatio->setText(tr("Aspect Ratio:") + QStringLiteral(" %1:%2").arg(ratio.width()).arg(ratio.height()));
+        ui->labelOutAspectRatio->setText(tr("Aspect Ratio:") + QStringLiteral(" %1:%2").arg(ratio.width()).arg(ratio.height()));
     }
-    labelOutChannels->setVisible(output->audioFormat != 2);
-    labelOutChannels->setText(tr("Channels:") + QStringLiteral(" %1").arg(output->channels));
+    ui->labelOutChannels->setVisible(output->audioFormat != 2);
+    ui->labelOutChannels->setText(tr("Channels:") + QStringLiteral(" %1").arg(output->channels));
 }
 
 bool CxVideoEditorEx::isSettingChanged()
@@ -1226,54 +724,22 @@ bool CxVideoEditorEx::isSettingChanged()
         return false;
     const CIInput& theirs = *source.input;
     const CIInput& ours = *m_pInput;
-    if (page3D->isEnabled()
+    if (ui->page3D->isEnabled()
         && (ours.video3D.outputType != theirs.video3D.outputType || ours.video3D.depth != theirs.video3D.depth
             || ours.video3D.switchLeftRight != theirs.video3D.switchLeftRight))
         return true;
-    if (pageCrop->isEnabled()) {
-        if (ours.crop.left != theirs.crop.left || ours.crop.top != theirs.crop.top
-            || ours.crop.width != theirs.crop.width || ours.crop.height != theirs.crop.height
-            || ours.zoomMode != theirs.zoomMode || m_bKeepAspect != source.crop->keepAspect
-            || (m_bKeepAspect && m_nCropAspectMode != source.crop->aspectMode))
-            return true;
-    }
-    if (pageEffect->isEnabled()
+    if (ui->pageCrop->isEnabled() && m_pCropPage->isChanged(theirs, *source.crop))
+        return true;
+    if (ui->pageEffect->isEnabled()
         && (ours.effect.brightness != theirs.effect.brightness || ours.effect.contrast != theirs.effect.contrast
             || ours.effect.hue != theirs.effect.hue || ours.effect.saturation != theirs.effect.saturation
             || ours.effect.deinterlace != theirs.effect.deinterlace))
         return true;
-    if (pageWatermark->isEnabled()) {
-        const CxWatermarkHelper& mark = *source.watermark;
-        const AVWaterMark& a = ours.watermark;
-        const AVWaterMark& b = theirs.watermark;
-        if (m_watermark.enabled != mark.enabled || a.x != b.x || a.y != b.y || a.width != b.width
-            || a.height != b.height || a.transparency != b.transparency)
-            return true;
-        if (m_watermark.enabled) {
-            if (m_watermark.isText != mark.isText)
-                return true;
-            if (!m_watermark.isText && m_watermark.picturePath != mark.picturePath)
-                return true;
-            if (m_watermark.isText
-                && (m_watermark.text != mark.text || m_watermark.font != mark.font || m_watermark.color != mark.color))
-                return true;
-        }
-    }
-    if (pageAudio->isEnabled() && ours.effect.volume != theirs.effect.volume)
+    if (ui->pageWatermark->isEnabled() && m_pWatermarkPage->isChanged(theirs, *source.watermark))
+        return true;
+    if (ui->pageAudio->isEnabled() && ours.effect.volume != theirs.effect.volume)
         return true;
     return false;
-}
-
-void CxVideoEditorEx::updateWatermarkFractions()
-{
-    // A broken probe gives no frame: the fractions stay as they were.
-    if (m_nOutputWidth <= 0 || m_nOutputHeight <= 0)
-        return;
-    const AVWaterMark& mark = m_pInput->watermark;
-    m_watermark.x = double(mark.x) / m_nOutputWidth;
-    m_watermark.y = double(mark.y) / m_nOutputHeight;
-    m_watermark.width = double(mark.width) / m_nOutputWidth;
-    m_watermark.height = double(mark.height) / m_nOutputHeight;
 }
 
 bool CxVideoEditorEx::applySettings()
@@ -1283,39 +749,37 @@ bool CxVideoEditorEx::applySettings()
         return false;
     auto copy = std::make_unique<CIInput>(*m_pInput);
     int flags = 0;
-    if (page3D->isEnabled())
+    if (ui->page3D->isEnabled())
         flags |= Edit3D;
-    if (pageCrop->isEnabled())
+    if (ui->pageCrop->isEnabled())
         flags |= EditCrop;
-    if (pageEffect->isEnabled() || pageAudio->isEnabled())
+    if (ui->pageEffect->isEnabled() || ui->pageAudio->isEnabled())
         flags |= EditEffect;
-    if (pageWatermark->isEnabled()) {
+    if (ui->pageWatermark->isEnabled()) {
         flags |= EditWatermark;
-        updateWatermarkFractions();
+        m_pWatermarkPage->updateFractions();
     }
     copy->editFlags = flags;
-    CxCropHelper crop;
-    crop.keepAspect = m_bKeepAspect;
-    crop.aspectMode = m_nCropAspectMode;
-    return entry->updateInputData(copy.get(), &crop, &m_watermark);
+    CxCropHelper crop = m_pCropPage->helper();
+    return entry->updateInputData(copy.get(), &crop, &m_pWatermarkPage->mark());
 }
 
 void CxVideoEditorEx::onBtnApplyToAllClicked()
 {
     if (!m_pModel || !m_bLoaded)
         return;
-    QWidget* page = stackedWidget->currentWidget();
+    QWidget* page = ui->stackedWidget->currentWidget();
     if (!page || !page->isEnabled())
         return;
     if (OmMessageBox::question(this, tr("Edit"), tr("Are you sure you want to apply the settings to all items?"),
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::Cancel)
         != QMessageBox::Yes)
         return;
-    if (page == pageEffect) {
+    if (page == ui->pageEffect) {
         m_pModel->applyEffect2All(m_pInput.get(), false);
-    } else if (page == pageWatermark) {
-        updateWatermarkFractions();
-        m_pModel->applyWatermark2All(m_pInput.get(), &m_watermark);
+    } else if (page == ui->pageWatermark) {
+        m_pWatermarkPage->updateFractions();
+        m_pModel->applyWatermark2All(m_pInput.get(), &m_pWatermarkPage->mark());
     } else {
         return;
     }
@@ -1324,32 +788,32 @@ void CxVideoEditorEx::onBtnApplyToAllClicked()
 
 void CxVideoEditorEx::onBtnRestoreDefaultsClicked()
 {
-    QWidget* page = stackedWidget->currentWidget();
+    QWidget* page = ui->stackedWidget->currentWidget();
     if (!page || !page->isEnabled())
         return;
-    if (page == page3D)
+    if (page == ui->page3D)
         on3DSettingReset();
-    else if (page == pageCrop)
-        onCropSettingReset();
-    else if (page == pageEffect)
+    else if (page == ui->pageCrop)
+        m_pCropPage->onCropSettingReset();
+    else if (page == ui->pageEffect)
         onEffectSettingReset();
-    else if (page == pageWatermark)
-        onWatermarkSettingReset();
-    else if (page == pageAudio)
+    else if (page == ui->pageWatermark)
+        m_pWatermarkPage->onWatermarkSettingReset();
+    else if (page == ui->pageAudio)
         onAudioSettingReset();
 }
 
 void CxVideoEditorEx::onAllSettingReset()
 {
-    if (page3D->isEnabled())
+    if (ui->page3D->isEnabled())
         on3DSettingReset();
-    if (pageCrop->isEnabled())
-        onCropSettingReset();
-    if (pageEffect->isEnabled())
+    if (ui->pageCrop->isEnabled())
+        m_pCropPage->onCropSettingReset();
+    if (ui->pageEffect->isEnabled())
         onEffectSettingReset();
-    if (pageWatermark->isEnabled())
-        onWatermarkSettingReset();
-    if (pageAudio->isEnabled())
+    if (ui->pageWatermark->isEnabled())
+        m_pWatermarkPage->onWatermarkSettingReset();
+    if (ui->pageAudio->isEnabled())
         onAudioSettingReset();
 }
 
@@ -1389,31 +853,31 @@ void CxVideoEditorEx::prepareSeekingBar()
 {
     const int duration = durationSeconds();
     const int start = trimStartSeconds();
-    playSeekingBar->setRange(0, duration);
-    playSeekingBar->setUsableRange(start, start + wholeSeconds(m_pInput->trimLength));
-    playSeekingBar->setValue(start);
+    ui->playSeekingBar->setRange(0, duration);
+    ui->playSeekingBar->setUsableRange(start, start + wholeSeconds(m_pInput->trimLength));
+    ui->playSeekingBar->setValue(start);
     updatePlayPosition(start, duration);
-    playSeekingBar->setEnabled(false);
+    ui->playSeekingBar->setEnabled(false);
 }
 
 void CxVideoEditorEx::prepareViewers()
 {
     m_sourceHint = m_outputHint = m_previewVideoSize = QSize(100, 100);
-    frmOrgVideoViewer->reset();
-    frmOutVideoViewer->reset();
+    ui->frmOrgVideoViewer->reset();
+    ui->frmOutVideoViewer->reset();
     const AVFileMediaInfo& info = m_pInput->mediaInfo;
     const QSize sourceFrame(info.width, info.height);
     const bool video = hasVideo();
     if (video) {
-        m_sourceHint = frmOrgVideoViewer->calcVideoHint(frmOutVideoViewer->width(), sourceFrame,
-                                                        info.display_aspect_num, info.display_aspect_den);
+        m_sourceHint = ui->frmOrgVideoViewer->calcVideoHint(ui->frmOutVideoViewer->width(), sourceFrame,
+                                                            info.display_aspect_num, info.display_aspect_den);
         bool is3D = false, topBottom = false, half = false;
         CxTranscoder::getOutput3DScreenInfo(m_pInput->video3D.inputType, is3D, topBottom, half);
-        frmOrgVideoViewer->setInputVideo(m_sourceHint, is3D, topBottom, half);
+        ui->frmOrgVideoViewer->setInputVideo(m_sourceHint, is3D, topBottom, half);
         const CICrop& c = m_pInput->crop;
-        frmOrgVideoViewer->setLogicVideo(sourceFrame, info.display_aspect_num, info.display_aspect_den,
-                                         inclusiveRect(c.left, c.top, c.width, c.height), QSize(kMinCrop, kMinCrop));
-        onProcKeepAspectRatio(true);
+        ui->frmOrgVideoViewer->setLogicVideo(sourceFrame, info.display_aspect_num, info.display_aspect_den,
+                                             inclusiveRect(c.left, c.top, c.width, c.height), QSize(kMinCrop, kMinCrop));
+        m_pCropPage->onProcKeepAspectRatio(true);
         m_previewVideoSize = QSize(info.width & ~7, info.height & ~3);
     }
     if (video || (m_bMultiChild && m_pOutput->audioFormat == 0)) {
@@ -1427,7 +891,7 @@ void CxVideoEditorEx::prepareViewers()
             aspectW = info.display_aspect_num;
             aspectH = info.display_aspect_den;
         } else {
-            logic = QSize(m_nOutputWidth, m_nOutputHeight);
+            logic = QSize(m_pWatermarkPage->frameWidth(), m_pWatermarkPage->frameHeight());
             aspectW = m_pOutput->displayRatioWidth;
             aspectH = m_pOutput->displayRatioHeight;
             if (aspectW == 0 || aspectH == 0) {
@@ -1435,57 +899,53 @@ void CxVideoEditorEx::prepareViewers()
                 aspectH = info.display_aspect_den;
             }
         }
-        m_outputHint = frmOutVideoViewer->calcVideoHint(logic, aspectW, aspectH);
-        frmOutVideoViewer->setInputVideo(m_outputHint, is3D, topBottom, half);
+        m_outputHint = ui->frmOutVideoViewer->calcVideoHint(logic, aspectW, aspectH);
+        ui->frmOutVideoViewer->setInputVideo(m_outputHint, is3D, topBottom, half);
         const AVWaterMark& w = m_pInput->watermark;
-        frmOutVideoViewer->setLogicVideo(logic, aspectW, aspectH, inclusiveRect(w.x, w.y, w.width, w.height),
-                                         QSize(kMinCrop, kMinCrop));
+        ui->frmOutVideoViewer->setLogicVideo(logic, aspectW, aspectH, inclusiveRect(w.x, w.y, w.width, w.height),
+                                             QSize(kMinCrop, kMinCrop));
     }
-    frmOutVideoViewer->setMaskUnfocusZone(false);
+    ui->frmOutVideoViewer->setMaskUnfocusZone(false);
     if (video) {
-        frmOrgVideoViewer->setShowFocusZone(true);
-        frmOutVideoViewer->setShowFocusZone(m_watermark.enabled);
-        frmOrgVideoViewer->setShowStaticPicture(false);
-        frmOutVideoViewer->setShowStaticPicture(false);
+        ui->frmOrgVideoViewer->setShowFocusZone(true);
+        ui->frmOutVideoViewer->setShowFocusZone(m_pWatermarkPage->mark().enabled);
+        ui->frmOrgVideoViewer->setShowStaticPicture(false);
+        ui->frmOutVideoViewer->setShowStaticPicture(false);
     } else {
-        frmOrgVideoViewer->setShowFocusZone(false);
-        frmOutVideoViewer->setShowFocusZone(false);
+        ui->frmOrgVideoViewer->setShowFocusZone(false);
+        ui->frmOutVideoViewer->setShowFocusZone(false);
         QString picture = OmResourceMgr::instance()->productResourceRoot() + QStringLiteral("/audiopreview_edit.png");
         if (!QFileInfo::exists(picture))
             picture = OmResourceMgr::instance()->previewAudioPicturePath();
-        frmOrgVideoViewer->setShowStaticPicture(true, picture);
+        ui->frmOrgVideoViewer->setShowStaticPicture(true, picture);
         const bool outputHasVideo = m_bMultiChild && (m_pOutput->audioFormat == 0 || m_pOutput->audioFormat == 2);
         if (outputHasVideo)
-            frmOutVideoViewer->setShowStaticPicture(false);
+            ui->frmOutVideoViewer->setShowStaticPicture(false);
         else
-            frmOutVideoViewer->setShowStaticPicture(true, picture);
+            ui->frmOutVideoViewer->setShowStaticPicture(true, picture);
     }
+}
+
+QFFPreviewWrapper* CxVideoEditorEx::engine() const
+{
+    return m_pPreviewControl->engine();
 }
 
 void CxVideoEditorEx::createPreview()
 {
-    if (m_pPreview)
-        return;
-    m_pPreview = new QFFPreviewWrapper(this);
-    connect(m_pPreview, &QFFPreviewWrapper::gotOutputOriginal, this, &CxVideoEditorEx::onGotOutputOriginal);
-    connect(m_pPreview, &QFFPreviewWrapper::gotOutputRender, this, &CxVideoEditorEx::onGotOutputRender);
-    connect(m_pPreview, &QFFPreviewWrapper::gotOutputLog, this, &CxVideoEditorEx::gotOutputLog);
-    connect(m_pPreview, &QFFPreviewWrapper::previewStarted, this, &CxVideoEditorEx::onPreviewStarted);
-    connect(m_pPreview, &QFFPreviewWrapper::previewPaused, this, &CxVideoEditorEx::onPreviewPaused);
-    connect(m_pPreview, &QFFPreviewWrapper::previewStopped, this, &CxVideoEditorEx::onPreviewStopped);
-    connect(m_pPreview, &QFFPreviewWrapper::progressChanged, this, &CxVideoEditorEx::onProgressChanged);
+    m_pPreviewControl->create();
 }
 
 int CxVideoEditorEx::previewScaledVolume() const
 {
-    if (!previewVolumeSlider->isEnabled())
+    if (!ui->previewVolumeSlider->isEnabled())
         return 0;
-    return previewVolumeSlider->value() * m_pInput->effect.volume / 100;
+    return ui->previewVolumeSlider->value() * m_pInput->effect.volume / 100;
 }
 
 bool CxVideoEditorEx::initPreview()
 {
-    if (!m_pPreview)
+    if (!engine())
         return false;
     const int savedVolume = m_pInput->effect.volume;
     const AVWaterMark savedMark = m_pInput->watermark;
@@ -1493,16 +953,16 @@ bool CxVideoEditorEx::initPreview()
     const bool video = hasVideo();
     if (video) {
         // Without a frame size the rectangle is taken as it is.
-        m_dWatermarkScaleX = m_nOutputWidth > 0 ? double(m_outputHint.width()) / m_nOutputWidth : 1.0;
-        m_dWatermarkScaleY = m_nOutputHeight > 0 ? double(m_outputHint.height()) / m_nOutputHeight : 1.0;
+        m_dWatermarkScaleX = m_pWatermarkPage->frameWidth() > 0 ? double(m_outputHint.width()) / m_pWatermarkPage->frameWidth() : 1.0;
+        m_dWatermarkScaleY = m_pWatermarkPage->frameHeight() > 0 ? double(m_outputHint.height()) / m_pWatermarkPage->frameHeight() : 1.0;
         AVWaterMark& mark = m_pInput->watermark;
         mark.x = int(mark.x * m_dWatermarkScaleX);
         mark.width = int(mark.width * m_dWatermarkScaleX);
         mark.y = int(mark.y * m_dWatermarkScaleY);
         mark.height = int(mark.height * m_dWatermarkScaleY);
     }
-    const bool ok = m_pPreview->Init(video, m_sourceHint, m_outputHint, m_previewVideoSize, false,
-                                     window() ? window()->winId() : WId(0), m_pInput.get());
+    const bool ok = engine()->Init(video, m_sourceHint, m_outputHint, m_previewVideoSize, false,
+                                   window() ? window()->winId() : WId(0), m_pInput.get());
     m_pInput->effect.volume = savedVolume;
     if (video)
         m_pInput->watermark = savedMark;
@@ -1511,17 +971,13 @@ bool CxVideoEditorEx::initPreview()
 
 void CxVideoEditorEx::deletePreview()
 {
-    if (!m_pPreview)
-        return;
-    m_pPreview->disconnect(this);
-    delete m_pPreview;
-    m_pPreview = nullptr;
+    m_pPreviewControl->release();
 }
 
 void CxVideoEditorEx::discardPreview()
 {
-    if (m_pPreview) {
-        m_pPreview->Stop();
+    if (engine()) {
+        engine()->Stop();
         deletePreview();
     }
     m_bSeekDrag = false;
@@ -1532,77 +988,67 @@ void CxVideoEditorEx::onBtnPlayClicked()
     if (!m_bLoaded || !currentItem())
         return;
     createPreview();
-    if (m_pPreview->cxPreviewState() == QFFPreviewWrapper::PreviewIdle)
+    if (engine()->cxPreviewState() == QFFPreviewWrapper::PreviewIdle)
         initPreview();
-    m_pPreview->Play();
+    engine()->Play();
 }
 
 void CxVideoEditorEx::startPreview()
 {
-    if (btnPlay->isEnabled())
+    if (ui->btnPlay->isEnabled())
         onBtnPlayClicked();
 }
 
 void CxVideoEditorEx::onBtnPauseClicked()
 {
-    if (m_pPreview)
-        m_pPreview->Pause();
+    if (engine())
+        engine()->Pause();
 }
 
 void CxVideoEditorEx::pausePreview()
 {
-    if (btnPause->isEnabled())
+    if (ui->btnPause->isEnabled())
         onBtnPauseClicked();
 }
 
 void CxVideoEditorEx::onBtnStopClicked()
 {
-    if (m_pPreview)
-        m_pPreview->Stop();
+    if (engine())
+        engine()->Stop();
 }
 
 void CxVideoEditorEx::stopPreview()
 {
-    if (btnStop->isEnabled())
+    if (ui->btnStop->isEnabled())
         onBtnStopClicked();
 }
 
 void CxVideoEditorEx::onBtnStepFrameClicked()
 {
-    if (m_pPreview)
-        m_pPreview->SeekNext();
+    if (engine())
+        engine()->SeekNext();
 }
 
 void CxVideoEditorEx::onPreviewStarted()
 {
     if (!m_bLoaded)
         return;
-    btnPlay->hide();
-    btnPause->show();
-    btnStepFrame->setEnabled(hasVideo());
-    btnStop->setEnabled(true);
-    playSeekingBar->setEnabled(true);
+    m_pPreviewControl->showStarted(hasVideo());
+    ui->playSeekingBar->setEnabled(true);
 }
 
 void CxVideoEditorEx::onPreviewPaused()
 {
-    btnPause->hide();
-    btnPlay->show();
+    m_pPreviewControl->showPaused();
 }
 
 void CxVideoEditorEx::onPreviewStopped(bool)
 {
     updatePlayPosition(trimStartSeconds(), durationSeconds());
-    btnPause->hide();
-    btnPlay->show();
-    btnStepFrame->setEnabled(false);
-    btnStop->setEnabled(false);
-    playSeekingBar->setEnabled(false);
-    // No nested event loop here: the dialog could close under this slot.
-    if (!frmOrgVideoViewer->isShowStaticPicture()) {
-        frmOrgVideoViewer->clearVideo();
-        frmOutVideoViewer->clearVideo();
-    }
+    m_pPreviewControl->showStopped();
+    ui->playSeekingBar->setEnabled(false);
+    // The viewers keep the last picture: a black frame after the end tells
+    // the user nothing about the edits. Loading another entry clears them.
 }
 
 void CxVideoEditorEx::onProgressChanged(int nProgress)
@@ -1613,7 +1059,7 @@ void CxVideoEditorEx::onProgressChanged(int nProgress)
 
 void CxVideoEditorEx::onPlaySeekingBarPlayPosPreChanged(int)
 {
-    if (m_pPreview)
+    if (engine())
         m_bSeekDrag = true;
 }
 
@@ -1622,82 +1068,97 @@ void CxVideoEditorEx::onPlaySeekingBarPlayPosChanged(int nPlayPos)
     if (!m_bSeekDrag)
         return;
     m_bSeekDrag = false;
-    if (m_pPreview)
-        m_pPreview->SeekPos(nPlayPos);
+    if (engine())
+        engine()->SeekPos(nPlayPos);
 }
 
 void CxVideoEditorEx::onGotOutputOriginal()
 {
     QImage picture;
-    if (m_pPreview && m_pPreview->retrieveOutputOriginal(picture))
-        frmOrgVideoViewer->onUpdateVideo(picture);
+    if (engine() && engine()->retrieveOutputOriginal(picture))
+        ui->frmOrgVideoViewer->onUpdateVideo(picture);
 }
 
 void CxVideoEditorEx::onGotOutputRender()
 {
     QImage picture;
-    if (m_pPreview && m_pPreview->retrieveOutputRender(picture))
-        frmOutVideoViewer->onUpdateVideo(picture);
+    if (engine() && engine()->retrieveOutputRender(picture))
+        ui->frmOutVideoViewer->onUpdateVideo(picture);
 }
 
 void CxVideoEditorEx::updatePlayPosition(int position, int total)
 {
     const bool seeking = m_bSeekDrag;
     m_bSeekDrag = false;
-    playSeekingBar->setValue(position);
+    ui->playSeekingBar->setValue(position);
     m_bSeekDrag = seeking;
-    labelPlayPosition->setText(QStringLiteral("%1/%2").arg(clockText(position), clockText(total)));
+    ui->labelPlayPosition->setText(QStringLiteral("%1/%2").arg(clockText(position), clockText(total)));
 }
 
 bool CxVideoEditorEx::previewVolume(int& value) const
 {
-    value = previewVolumeSlider->value();
-    return previewVolumeSlider->isEnabled();
+    value = ui->previewVolumeSlider->value();
+    return ui->previewVolumeSlider->isEnabled();
 }
 
 void CxVideoEditorEx::setPreviewVolume(bool soundOn, int volume)
 {
-    previewVolumeSlider->setValue(volume);
-    btnSpeakerOn->setVisible(soundOn);
-    btnSpeakerOff->setVisible(!soundOn);
-    previewVolumeSlider->setEnabled(soundOn);
+    ui->previewVolumeSlider->setValue(volume);
+    ui->btnSpeakerOn->setVisible(soundOn);
+    ui->btnSpeakerOff->setVisible(!soundOn);
+    ui->previewVolumeSlider->setEnabled(soundOn);
     onPreviewVolumeChanged();
 }
 
 void CxVideoEditorEx::pushEffect()
 {
-    if (!m_pPreview)
+    if (!engine())
         return;
     CIEffect effect = m_pInput->effect;
     effect.volume = previewScaledVolume();
-    m_pPreview->SetEffect(&effect);
+    engine()->SetEffect(&effect);
 }
 
 void CxVideoEditorEx::pushCrop()
 {
-    if (m_pPreview)
-        m_pPreview->SetCropAndZoom(&m_pInput->crop, m_pInput->zoomMode);
+    if (engine())
+        engine()->SetCropAndZoom(&m_pInput->crop, m_pInput->zoomMode);
+}
+
+void CxVideoEditorEx::pushWatermark()
+{
+    if (engine()) {
+        AVWaterMark scaled = m_pInput->watermark;
+        scaled.x = int(scaled.x * m_dWatermarkScaleX);
+        scaled.width = int(scaled.width * m_dWatermarkScaleX);
+        scaled.y = int(scaled.y * m_dWatermarkScaleY);
+        scaled.height = int(scaled.height * m_dWatermarkScaleY);
+        engine()->SetWaterMark(&scaled);
+    } else {
+        ui->frmOutVideoViewer->update();
+    }
+    emit editSettingChanged();
 }
 
 void CxVideoEditorEx::onPreviewVolumeChanged()
 {
-    previewVolumeSlider->setToolTip(tr("%1%").arg(previewVolumeSlider->value()));
+    ui->previewVolumeSlider->setToolTip(tr("%1%").arg(ui->previewVolumeSlider->value()));
     pushEffect();
 }
 
 void CxVideoEditorEx::onBtnSpeakerOnClicked()
 {
-    btnSpeakerOn->hide();
-    btnSpeakerOff->show();
-    previewVolumeSlider->setEnabled(false);
+    ui->btnSpeakerOn->hide();
+    ui->btnSpeakerOff->show();
+    ui->previewVolumeSlider->setEnabled(false);
     onPreviewVolumeChanged();
 }
 
 void CxVideoEditorEx::onBtnSpeakerOffClicked()
 {
-    btnSpeakerOff->hide();
-    btnSpeakerOn->show();
-    previewVolumeSlider->setEnabled(true);
+    ui->btnSpeakerOff->hide();
+    ui->btnSpeakerOn->show();
+    ui->previewVolumeSlider->setEnabled(true);
     onPreviewVolumeChanged();
 }
 
@@ -1705,69 +1166,69 @@ void CxVideoEditorEx::onBtnSpeakerOffClicked()
 
 int CxVideoEditorEx::read3DSettings(int& depth, bool& switchLeftRight) const
 {
-    if (!chk3DEnable->isChecked()) {
+    if (!ui->chk3DEnable->isChecked()) {
         depth = 0;
         switchLeftRight = false;
         return 0;
     }
     int type = 0;
-    if (radio3DAnaglyph->isChecked()) {
-        type = cmb3DAnaglyph->currentData().toInt();
-    } else if (radio3DSplitScreen->isChecked()) {
-        if (radio3DSide->isChecked())
+    if (ui->radio3DAnaglyph->isChecked()) {
+        type = ui->cmb3DAnaglyph->currentData().toInt();
+    } else if (ui->radio3DSplitScreen->isChecked()) {
+        if (ui->radio3DSide->isChecked())
             type = 1;
-        else if (radio3DSideHalf->isChecked())
+        else if (ui->radio3DSideHalf->isChecked())
             type = 2;
-        else if (radioTopBottom->isChecked())
+        else if (ui->radioTopBottom->isChecked())
             type = 3;
-        else if (radioTopBottomHalf->isChecked())
+        else if (ui->radioTopBottomHalf->isChecked())
             type = 4;
     }
-    depth = spin3DDepth->value();
-    switchLeftRight = chk3DSwitchLR->isChecked();
+    depth = ui->spin3DDepth->value();
+    switchLeftRight = ui->chk3DSwitchLR->isChecked();
     return type;
 }
 
 void CxVideoEditorEx::set3DSettings(int type, int depth, bool switchLeftRight)
 {
     Guard guard(m_b3DGuard);
-    chk3DEnable->setChecked(type >= 1);
+    ui->chk3DEnable->setChecked(type >= 1);
     if (type <= 0) {
-        selectData(cmb3DAnaglyph, 12);
-        radio3DSplitScreen->setChecked(true);
-        radio3DSideHalf->setChecked(true);
-        slider3DDepth->setValue(5);
-        spin3DDepth->setValue(5);
-        chk3DSwitchLR->setChecked(false);
+        selectData(ui->cmb3DAnaglyph, 12);
+        ui->radio3DSplitScreen->setChecked(true);
+        ui->radio3DSideHalf->setChecked(true);
+        ui->slider3DDepth->setValue(5);
+        ui->spin3DDepth->setValue(5);
+        ui->chk3DSwitchLR->setChecked(false);
         return;
     }
     if (type >= 10 && type <= 19) {
-        radio3DAnaglyph->setChecked(true);
-        selectData(cmb3DAnaglyph, type);
-        radio3DSideHalf->setChecked(true);
+        ui->radio3DAnaglyph->setChecked(true);
+        selectData(ui->cmb3DAnaglyph, type);
+        ui->radio3DSideHalf->setChecked(true);
     } else if (type >= 1 && type <= 4) {
-        radio3DSplitScreen->setChecked(true);
-        QRadioButton* layouts[] = { radio3DSide, radio3DSideHalf, radioTopBottom, radioTopBottomHalf };
+        ui->radio3DSplitScreen->setChecked(true);
+        QRadioButton* layouts[] = { ui->radio3DSide, ui->radio3DSideHalf, ui->radioTopBottom, ui->radioTopBottomHalf };
         layouts[type - 1]->setChecked(true);
-        selectData(cmb3DAnaglyph, 12);
+        selectData(ui->cmb3DAnaglyph, 12);
     }
-    slider3DDepth->setValue(depth);
-    spin3DDepth->setValue(slider3DDepth->value());
-    chk3DSwitchLR->setChecked(switchLeftRight);
+    ui->slider3DDepth->setValue(depth);
+    ui->spin3DDepth->setValue(ui->slider3DDepth->value());
+    ui->chk3DSwitchLR->setChecked(switchLeftRight);
 }
 
 void CxVideoEditorEx::update3DControls()
 {
-    const bool enabled = chk3DEnable->isChecked();
-    radio3DAnaglyph->setEnabled(enabled);
-    radio3DSplitScreen->setEnabled(enabled);
-    cmb3DAnaglyph->setEnabled(enabled && radio3DAnaglyph->isChecked());
-    const bool split = enabled && radio3DSplitScreen->isChecked();
-    for (QRadioButton* b : { radio3DSideHalf, radio3DSide, radioTopBottomHalf, radioTopBottom })
+    const bool enabled = ui->chk3DEnable->isChecked();
+    ui->radio3DAnaglyph->setEnabled(enabled);
+    ui->radio3DSplitScreen->setEnabled(enabled);
+    ui->cmb3DAnaglyph->setEnabled(enabled && ui->radio3DAnaglyph->isChecked());
+    const bool split = enabled && ui->radio3DSplitScreen->isChecked();
+    for (QRadioButton* b : { ui->radio3DSideHalf, ui->radio3DSide, ui->radioTopBottomHalf, ui->radioTopBottom })
         b->setEnabled(split);
-    slider3DDepth->setEnabled(enabled);
-    spin3DDepth->setEnabled(enabled);
-    chk3DSwitchLR->setEnabled(enabled);
+    ui->slider3DDepth->setEnabled(enabled);
+    ui->spin3DDepth->setEnabled(enabled);
+    ui->chk3DSwitchLR->setEnabled(enabled);
 }
 
 void CxVideoEditorEx::on3DEnableStateChanged(int)
@@ -1788,7 +1249,7 @@ void CxVideoEditorEx::onSlider3DDepthChanged(int value)
         return;
     {
         Guard guard(m_b3DGuard);
-        spin3DDepth->setValue(value);
+        ui->spin3DDepth->setValue(value);
     }
     on3DSettingChanged();
 }
@@ -1799,7 +1260,7 @@ void CxVideoEditorEx::onSpin3DDepthChanged(int value)
         return;
     {
         Guard guard(m_b3DGuard);
-        slider3DDepth->setValue(value);
+        ui->slider3DDepth->setValue(value);
     }
     on3DSettingChanged();
 }
@@ -1809,7 +1270,7 @@ void CxVideoEditorEx::on3DSettingChanged()
     if (m_b3DGuard)
         return;
     AVVideo3D& v3d = m_pInput->video3D;
-    if (chk3DEnable->isChecked()) {
+    if (ui->chk3DEnable->isChecked()) {
         m_pInput->editFlags |= Edit3D;
         int depth = 0;
         bool swap = false;
@@ -1822,14 +1283,14 @@ void CxVideoEditorEx::on3DSettingChanged()
         v3d.depth = 0;
         v3d.switchLeftRight = 0;
     }
-    if (m_pPreview)
-        m_pPreview->SetV3D(&v3d);
+    if (engine())
+        engine()->SetV3D(&v3d);
     if (m_bLoaded)
         showOutputInfo(m_pInput.get(), m_bHasOutput ? m_pOutput.get() : nullptr);
     bool is3D = false, topBottom = false, half = false;
     if (m_pInput->editFlags & Edit3D)
         CxTranscoder::getOutput3DScreenInfo(v3d.outputType, is3D, topBottom, half);
-    frmOutVideoViewer->update3DInput(is3D, topBottom, half);
+    ui->frmOutVideoViewer->update3DInput(is3D, topBottom, half);
     emit editSettingChanged();
 }
 
@@ -1844,240 +1305,6 @@ void CxVideoEditorEx::on3DSettingReset()
     set3DSettings(profile->a3DOutput, profile->a3DDepth, profile->a3DSwitchLR);
     update3DControls();
     on3DSettingChanged();
-}
-
-// --- crop page ----------------------------------------------------------------------
-
-void CxVideoEditorEx::fillCropPage()
-{
-    Guard guard(m_bCropGuard);
-    const int w = sourceWidth();
-    const int h = sourceHeight();
-    chkKeepAspectRatio->setChecked(m_bKeepAspect);
-    cmbAspectRatioMode->setEnabled(m_bKeepAspect);
-    selectData(cmbAspectRatioMode, m_nCropAspectMode);
-    selectData(cmbZoomMode, m_pInput->zoomMode);
-    spinCropLeft->setRange(0, qMax(0, w - kMinCrop));
-    spinCropWidth->setRange(kMinCrop, qMax(kMinCrop, w));
-    spinCropTop->setRange(0, qMax(0, h - kMinCrop));
-    spinCropHeight->setRange(kMinCrop, qMax(kMinCrop, h));
-    const CICrop& c = m_pInput->crop;
-    spinCropLeft->setValue(c.left);
-    spinCropWidth->setValue(c.width);
-    spinCropTop->setValue(c.top);
-    spinCropHeight->setValue(c.height);
-    frmOrgVideoViewer->onFocusRectChanged(inclusiveRect(c.left, c.top, c.width, c.height));
-}
-
-void CxVideoEditorEx::onProcKeepAspectRatio(bool bInit)
-{
-    if (!m_pInput)
-        return;
-    switch (m_nCropAspectMode) {
-    case CropAspectOriginal:
-        frmOrgVideoViewer->setFocusZoneKeepAspectRatioByLogic(m_bKeepAspect, sourceWidth(), sourceHeight(), bInit);
-        break;
-    case CropAspectCropArea:
-        frmOrgVideoViewer->setFocusZoneKeepAspectRatioByLogic(m_bKeepAspect, m_pInput->crop.width,
-                                                              m_pInput->crop.height, bInit);
-        break;
-    case CropAspect16x9:
-        frmOrgVideoViewer->setFocusZoneKeepAspectRatioByView(m_bKeepAspect, 16, 9, bInit);
-        break;
-    case CropAspect4x3:
-        frmOrgVideoViewer->setFocusZoneKeepAspectRatioByView(m_bKeepAspect, 4, 3, bInit);
-        break;
-    default:
-        break;
-    }
-}
-
-void CxVideoEditorEx::onKeepAspectRatioStateChanged(int nState)
-{
-    const bool checked = nState == Qt::Checked;
-    if (m_bCropGuard || checked == m_bKeepAspect)
-        return;
-    cmbAspectRatioMode->setEnabled(checked);
-    m_bKeepAspect = checked;
-    onProcKeepAspectRatio(false);
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onAspectRatioModeCurrentIndexChanged(int nIndex)
-{
-    if (m_bCropGuard || nIndex < 0)
-        return;
-    const int mode = cmbAspectRatioMode->itemData(nIndex).toInt();
-    if (mode == m_nCropAspectMode)
-        return;
-    m_nCropAspectMode = mode;
-    onProcKeepAspectRatio(false);
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinCropLeftChanged(int nVal)
-{
-    CICrop& c = m_pInput->crop;
-    if (m_bCropGuard || nVal == c.left)
-        return;
-    if (nVal + c.width > sourceWidth()) {
-        spinCropLeft->setValue(sourceWidth() - c.width);
-        return;
-    }
-    frmOrgVideoViewer->onFocusLeftChanged(nVal);
-    const QRect r = frmOrgVideoViewer->focusRect();
-    if (r.left() == c.left) {
-        spinCropLeft->setValue(c.left);
-        return;
-    }
-    c.left = r.left();
-    onCropSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinCropTopChanged(int nVal)
-{
-    CICrop& c = m_pInput->crop;
-    if (m_bCropGuard || nVal == c.top)
-        return;
-    if (nVal + c.height > sourceHeight()) {
-        spinCropTop->setValue(sourceHeight() - c.height);
-        return;
-    }
-    frmOrgVideoViewer->onFocusTopChanged(nVal);
-    const QRect r = frmOrgVideoViewer->focusRect();
-    if (r.top() == c.top) {
-        spinCropTop->setValue(c.top);
-        return;
-    }
-    c.top = r.top();
-    onCropSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinCropWidthChanged(int nVal)
-{
-    CICrop& c = m_pInput->crop;
-    if (m_bCropGuard || nVal == c.width)
-        return;
-    if (nVal < kMinCrop) {
-        spinCropWidth->setValue(kMinCrop);
-        return;
-    }
-    if (c.left + nVal > sourceWidth()) {
-        spinCropWidth->setValue(sourceWidth() - c.left);
-        return;
-    }
-    frmOrgVideoViewer->onFocusWidthChanged(nVal);
-    const QRect r = frmOrgVideoViewer->focusRect();
-    if (r.width() == c.width) {
-        spinCropWidth->setValue(c.width);
-        return;
-    }
-    c.width = r.width();
-    {
-        Guard guard(m_bCropGuard);
-        spinCropWidth->setValue(c.width);
-        if (r.height() != c.height) {
-            c.height = r.height();
-            spinCropHeight->setValue(c.height);
-        }
-    }
-    onCropSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinCropHeightChanged(int nVal)
-{
-    CICrop& c = m_pInput->crop;
-    if (m_bCropGuard || nVal == c.height)
-        return;
-    if (nVal < kMinCrop) {
-        spinCropHeight->setValue(kMinCrop);
-        return;
-    }
-    if (c.top + nVal > sourceHeight()) {
-        spinCropHeight->setValue(sourceHeight() - c.top);
-        return;
-    }
-    frmOrgVideoViewer->onFocusHeightChanged(nVal);
-    const QRect r = frmOrgVideoViewer->focusRect();
-    if (r.height() == c.height) {
-        spinCropHeight->setValue(c.height);
-        return;
-    }
-    c.height = r.height();
-    {
-        Guard guard(m_bCropGuard);
-        spinCropHeight->setValue(c.height);
-        if (r.width() != c.width) {
-            c.width = r.width();
-            spinCropWidth->setValue(c.width);
-        }
-    }
-    onCropSettingChanged();
-}
-
-void CxVideoEditorEx::onOrgVideoFocusRectChanged(const QRect& rcCrop)
-{
-    if (m_bCropGuard)
-        return;
-    {
-        Guard guard(m_bCropGuard);
-        CICrop& c = m_pInput->crop;
-        c.left = rcCrop.left();
-        c.top = rcCrop.top();
-        c.width = rcCrop.right() - rcCrop.left() + 1;
-        c.height = rcCrop.bottom() - rcCrop.top() + 1;
-        spinCropLeft->setValue(c.left);
-        spinCropTop->setValue(c.top);
-        spinCropWidth->setValue(c.width);
-        spinCropHeight->setValue(c.height);
-    }
-    pushCrop();
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onCropSettingChanged()
-{
-    if (m_bCropGuard)
-        return;
-    pushCrop();
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onZoomModeCurrendIndexChanged(int nIndex)
-{
-    if (m_bCropGuard || nIndex < 0)
-        return;
-    m_pInput->zoomMode = cmbZoomMode->itemData(nIndex).toInt();
-    pushCrop();
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onCropSettingReset()
-{
-    {
-        Guard guard(m_bCropGuard);
-        const int w = sourceWidth();
-        const int h = sourceHeight();
-        m_pInput->crop.left = 0;
-        m_pInput->crop.top = 0;
-        m_pInput->crop.width = w;
-        m_pInput->crop.height = h;
-        m_pInput->zoomMode = 1;
-        m_bKeepAspect = true;
-        m_nCropAspectMode = CropAspectOriginal;
-        chkKeepAspectRatio->setChecked(true);
-        cmbAspectRatioMode->setEnabled(true);
-        selectData(cmbAspectRatioMode, CropAspectOriginal);
-        onProcKeepAspectRatio(true);
-        spinCropLeft->setValue(0);
-        spinCropTop->setValue(0);
-        spinCropWidth->setValue(w);
-        spinCropHeight->setValue(h);
-        frmOrgVideoViewer->onFocusRectChanged(QRect(0, 0, w, h));
-        selectData(cmbZoomMode, 1);
-    }
-    pushCrop();
-    emit editSettingChanged();
 }
 
 // --- effect and audio pages --------------------------------------------------------------
@@ -2096,23 +1323,23 @@ void CxVideoEditorEx::fillEffectPage()
 {
     Guard guard(m_bEffectGuard);
     const CIEffect& e = m_pInput->effect;
-    sliderBrightness->setValue(int(e.brightness));
-    spinBrightness->setValue(int(e.brightness));
-    sliderContrast->setValue(int(e.contrast));
-    spinContrast->setValue(int(e.contrast));
-    sliderSaturation->setValue(int(e.saturation));
-    spinSaturation->setValue(int(e.saturation));
-    sliderHue->setValue(int(e.hue));
-    spinHue->setValue(int(e.hue));
-    chkDeinterlacing->setChecked(e.deinterlace != 0);
+    ui->sliderBrightness->setValue(int(e.brightness));
+    ui->spinBrightness->setValue(int(e.brightness));
+    ui->sliderContrast->setValue(int(e.contrast));
+    ui->spinContrast->setValue(int(e.contrast));
+    ui->sliderSaturation->setValue(int(e.saturation));
+    ui->spinSaturation->setValue(int(e.saturation));
+    ui->sliderHue->setValue(int(e.hue));
+    ui->spinHue->setValue(int(e.hue));
+    ui->chkDeinterlacing->setChecked(e.deinterlace != 0);
 }
 
 void CxVideoEditorEx::fillAudioPage()
 {
     Guard guard(m_bAudioGuard);
     const int percent = percentFromVolume(m_pInput->effect.volume);
-    outputVolume->setValue(percent);
-    spinOutputVolume->setValue(percent);
+    ui->outputVolume->setValue(percent);
+    ui->spinOutputVolume->setValue(percent);
 }
 
 namespace {
@@ -2135,42 +1362,42 @@ void follow(bool& guard, B* other, int value, F changed)
 
 void CxVideoEditorEx::onSliderBrightnessChanged(int value)
 {
-    follow(m_bEffectGuard, spinBrightness, value, [this] { onEffectSettingChanged(); });
+    follow(m_bEffectGuard, ui->spinBrightness, value, [this] { onEffectSettingChanged(); });
 }
 
 void CxVideoEditorEx::onSpinBrightnessChanged(int value)
 {
-    follow(m_bEffectGuard, sliderBrightness, value, [this] { onEffectSettingChanged(); });
+    follow(m_bEffectGuard, ui->sliderBrightness, value, [this] { onEffectSettingChanged(); });
 }
 
 void CxVideoEditorEx::onSliderContrastChanged(int value)
 {
-    follow(m_bEffectGuard, spinContrast, value, [this] { onEffectSettingChanged(); });
+    follow(m_bEffectGuard, ui->spinContrast, value, [this] { onEffectSettingChanged(); });
 }
 
 void CxVideoEditorEx::onSpinContrastChanged(int value)
 {
-    follow(m_bEffectGuard, sliderContrast, value, [this] { onEffectSettingChanged(); });
+    follow(m_bEffectGuard, ui->sliderContrast, value, [this] { onEffectSettingChanged(); });
 }
 
 void CxVideoEditorEx::onSliderSaturationChanged(int value)
 {
-    follow(m_bEffectGuard, spinSaturation, value, [this] { onEffectSettingChanged(); });
+    follow(m_bEffectGuard, ui->spinSaturation, value, [this] { onEffectSettingChanged(); });
 }
 
 void CxVideoEditorEx::onSpinSaturationChanged(int value)
 {
-    follow(m_bEffectGuard, sliderSaturation, value, [this] { onEffectSettingChanged(); });
+    follow(m_bEffectGuard, ui->sliderSaturation, value, [this] { onEffectSettingChanged(); });
 }
 
 void CxVideoEditorEx::onSliderHueChanged(int value)
 {
-    follow(m_bEffectGuard, spinHue, value, [this] { onEffectSettingChanged(); });
+    follow(m_bEffectGuard, ui->spinHue, value, [this] { onEffectSettingChanged(); });
 }
 
 void CxVideoEditorEx::onSpinHueChanged(int value)
 {
-    follow(m_bEffectGuard, sliderHue, value, [this] { onEffectSettingChanged(); });
+    follow(m_bEffectGuard, ui->sliderHue, value, [this] { onEffectSettingChanged(); });
 }
 
 void CxVideoEditorEx::onEffectSettingChanged()
@@ -2178,11 +1405,11 @@ void CxVideoEditorEx::onEffectSettingChanged()
     if (m_bEffectGuard)
         return;
     CIEffect& e = m_pInput->effect;
-    e.brightness = sliderBrightness->value();
-    e.contrast = sliderContrast->value();
-    e.saturation = sliderSaturation->value();
-    e.hue = sliderHue->value();
-    e.deinterlace = chkDeinterlacing->isChecked() ? 1 : 0;
+    e.brightness = ui->sliderBrightness->value();
+    e.contrast = ui->sliderContrast->value();
+    e.saturation = ui->sliderSaturation->value();
+    e.hue = ui->sliderHue->value();
+    e.deinterlace = ui->chkDeinterlacing->isChecked() ? 1 : 0;
     pushEffect();
     emit editSettingChanged();
 }
@@ -2191,31 +1418,31 @@ void CxVideoEditorEx::onEffectSettingReset()
 {
     {
         Guard guard(m_bEffectGuard);
-        for (QAbstractSlider* s : { static_cast<QAbstractSlider*>(sliderBrightness), static_cast<QAbstractSlider*>(sliderContrast),
-                                    static_cast<QAbstractSlider*>(sliderSaturation), static_cast<QAbstractSlider*>(sliderHue) })
+        for (QAbstractSlider* s : { static_cast<QAbstractSlider*>(ui->sliderBrightness), static_cast<QAbstractSlider*>(ui->sliderContrast),
+                                    static_cast<QAbstractSlider*>(ui->sliderSaturation), static_cast<QAbstractSlider*>(ui->sliderHue) })
             s->setValue(0);
-        for (QSpinBox* s : { spinBrightness, spinContrast, spinSaturation, spinHue })
+        for (QSpinBox* s : { ui->spinBrightness, ui->spinContrast, ui->spinSaturation, ui->spinHue })
             s->setValue(0);
-        chkDeinterlacing->setChecked(m_pInput->mediaInfo.deinterlace != 0);
+        ui->chkDeinterlacing->setChecked(m_pInput->mediaInfo.deinterlace != 0);
     }
     onEffectSettingChanged();
 }
 
 void CxVideoEditorEx::onSliderOutputVolumeChanged(int value)
 {
-    follow(m_bAudioGuard, spinOutputVolume, value, [this] { onAudioSettingChanged(); });
+    follow(m_bAudioGuard, ui->spinOutputVolume, value, [this] { onAudioSettingChanged(); });
 }
 
 void CxVideoEditorEx::onSpinOutputVolumeChanged(int value)
 {
-    follow(m_bAudioGuard, outputVolume, value, [this] { onAudioSettingChanged(); });
+    follow(m_bAudioGuard, ui->outputVolume, value, [this] { onAudioSettingChanged(); });
 }
 
 void CxVideoEditorEx::onAudioSettingChanged()
 {
     if (m_bAudioGuard)
         return;
-    m_pInput->effect.volume = volumeFromPercent(outputVolume->value());
+    m_pInput->effect.volume = volumeFromPercent(ui->outputVolume->value());
     pushEffect();
     emit editSettingChanged();
 }
@@ -2224,420 +1451,19 @@ void CxVideoEditorEx::onAudioSettingReset()
 {
     {
         Guard guard(m_bAudioGuard);
-        outputVolume->setValue(100);
-        spinOutputVolume->setValue(100);
+        ui->outputVolume->setValue(100);
+        ui->spinOutputVolume->setValue(100);
     }
     onAudioSettingChanged();
-}
-
-// --- watermark page -----------------------------------------------------------------------
-
-void CxVideoEditorEx::fillWatermarkPage()
-{
-    Guard guard(m_bWatermarkGuard);
-    chkWatermarkEnable->setChecked(m_watermark.enabled);
-    if (m_watermark.isText)
-        radioWatermarkText->setChecked(true);
-    else
-        radioWatermarkPic->setChecked(true);
-    edtWatermarkText->setText(m_watermark.text);
-    edtWatermarkPic->setText(m_watermark.picturePath);
-    const int w = qMax(0, m_nOutputWidth);
-    const int h = qMax(0, m_nOutputHeight);
-    spinWatermarkLeft->setRange(0, w);
-    spinWatermarkWidth->setRange(0, w);
-    spinWatermarkTop->setRange(0, h);
-    spinWatermarkHeight->setRange(0, h);
-    const AVWaterMark& mark = m_pInput->watermark;
-    spinWatermarkLeft->setValue(mark.x);
-    spinWatermarkTop->setValue(mark.y);
-    spinWatermarkWidth->setValue(mark.width);
-    spinWatermarkHeight->setValue(mark.height);
-    spinWatermarkTransparent->setValue(mark.transparency);
-    showWatermarkRect();
-    frmOutVideoViewer->setShowFocusZone(m_watermark.enabled);
-    updateWatermarkControls();
-}
-
-void CxVideoEditorEx::showWatermarkRect()
-{
-    const AVWaterMark& mark = m_pInput->watermark;
-    frmOutVideoViewer->onFocusRectChanged(inclusiveRect(mark.x, mark.y, mark.width, mark.height));
-}
-
-void CxVideoEditorEx::updateWatermarkControls()
-{
-    const bool enabled = chkWatermarkEnable->isChecked();
-    radioWatermarkText->setEnabled(enabled);
-    radioWatermarkPic->setEnabled(enabled);
-    for (QSpinBox* s : { spinWatermarkLeft, spinWatermarkTop, spinWatermarkWidth, spinWatermarkHeight,
-                         spinWatermarkTransparent })
-        s->setEnabled(enabled);
-    const bool text = enabled && radioWatermarkText->isChecked();
-    edtWatermarkText->setEnabled(text);
-    btnWatermarkTextFont->setEnabled(text);
-    btnWatermarkTextColor->setEnabled(text);
-    const bool picture = enabled && radioWatermarkPic->isChecked();
-    edtWatermarkPic->setEnabled(picture);
-    btnWatermarkPicSel->setEnabled(picture);
-}
-
-void CxVideoEditorEx::onWatermarkSettingChanged()
-{
-    if (m_bWatermarkGuard)
-        return;
-    setActiveWatermarkPath();
-    if (m_pPreview) {
-        AVWaterMark scaled = m_pInput->watermark;
-        scaled.x = int(scaled.x * m_dWatermarkScaleX);
-        scaled.width = int(scaled.width * m_dWatermarkScaleX);
-        scaled.y = int(scaled.y * m_dWatermarkScaleY);
-        scaled.height = int(scaled.height * m_dWatermarkScaleY);
-        m_pPreview->SetWaterMark(&scaled);
-    } else {
-        frmOutVideoViewer->update();
-    }
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onChkWatermarkEnableStateChanged(int state)
-{
-    if (m_bWatermarkGuard)
-        return;
-    m_watermark.enabled = state == Qt::Checked;
-    frmOutVideoViewer->setShowFocusZone(m_watermark.enabled);
-    updateWatermarkControls();
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onRadioWatermarkTextToggled(bool checked)
-{
-    if (m_bWatermarkGuard)
-        return;
-    m_watermark.isText = checked;
-    updateWatermarkControls();
-    if (checked)
-        makeTextMarkPicture();
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onRadioWatermarkPicToggled(bool checked)
-{
-    if (m_bWatermarkGuard)
-        return;
-    m_watermark.isText = !checked;
-    updateWatermarkControls();
-    if (checked)
-        fitPictureMark();
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onEdtWatermarkTextEdited(const QString& text)
-{
-    if (text == m_watermark.text)
-        return;
-    m_watermark.text = text;
-    makeTextMarkPicture();
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::setWatermarkSize(int width, int height)
-{
-    AVWaterMark& mark = m_pInput->watermark;
-    mark.width = width;
-    mark.height = height;
-    Guard guard(m_bWatermarkGuard);
-    showWatermarkRect();
-    spinWatermarkWidth->setValue(width);
-    spinWatermarkHeight->setValue(height);
-}
-
-bool CxVideoEditorEx::makeTextMarkPicture()
-{
-    const QFontMetrics metrics(m_watermark.font);
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop,
-                                              m_watermark.text);
-    const int w = m_watermark.text.isEmpty() ? 0 : bounds.width();
-    const int h = m_watermark.text.isEmpty() ? 0 : bounds.height();
-    if (w > 0 && h > 0 && !m_watermark.textMarkFile.isEmpty()) {
-        QImage image(w, h, QImage::Format_ARGB32);
-        QPainter painter(&image);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(image.rect(), QColor(0, 0, 0, 0));
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter.setFont(m_watermark.font);
-        painter.setPen(m_watermark.color);
-        painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter, m_watermark.text);
-        painter.end();
-        // A picture that could not be written must not be shown stale.
-        m_bTextMarkFailed = !image.save(m_watermark.textMarkFile, "PNG");
-        if (m_bTextMarkFailed)
-            qWarning("Cannot write the text watermark %s", qPrintable(m_watermark.textMarkFile));
-    }
-    if (m_bColorPick)
-        return true;
-    const int frameW = m_nOutputWidth;
-    const int frameH = m_nOutputHeight;
-    int width = w;
-    int height = h;
-    const int aspectW = m_pOutput->displayRatioWidth;
-    const int aspectH = m_pOutput->displayRatioHeight;
-    if (aspectW != 0 && aspectH != 0 && frameW > 0 && frameH > 0) {
-        const double x = double(frameH) * aspectW / (double(frameW) * aspectH);
-        if (x > 1.0)
-            width = int(w / x);
-        else
-            height = int(h * x);
-    }
-    const AVWaterMark& mark = m_pInput->watermark;
-    width = qMax(0, qMin(width, frameW - mark.x));
-    height = qMax(0, qMin(height, frameH - mark.y));
-    setWatermarkSize(width, height);
-    return true;
-}
-
-bool CxVideoEditorEx::fitPictureMark()
-{
-    const AVWaterMark& mark = m_pInput->watermark;
-    QImageReader reader(m_watermark.picturePath);
-    const QSize size = reader.size();
-    int width = 0;
-    int height = 0;
-    if (size.isValid() && !m_watermark.picturePath.isEmpty()) {
-        width = qMax(0, std::min({ size.width(), m_nOutputWidth - mark.x, m_nOutputWidth / 4 }));
-        height = qMax(0, std::min({ size.height(), m_nOutputHeight - mark.y, m_nOutputHeight / 4 }));
-    }
-    setWatermarkSize(width, height);
-    return true;
-}
-
-void CxVideoEditorEx::onBtnWatermarkTextFontClicked()
-{
-    QFontDialog dialog(m_watermark.font, this);
-    dialog.setOption(QFontDialog::DontUseNativeDialog, OmModalScript::isEnabled());
-    if (OmModalScript::execDialog(&dialog) != QDialog::Accepted)
-        return;
-    QFont chosen = m_watermark.font;
-    const QFont picked = dialog.selectedFont();
-    chosen.setFamily(picked.family());
-    chosen.setPointSize(picked.pointSize() > 0 ? picked.pointSize() : chosen.pointSize());
-    chosen.setWeight(picked.weight());
-    chosen.setItalic(picked.italic());
-    if (chosen == m_watermark.font)
-        return;
-    m_watermark.font = chosen;
-    makeTextMarkPicture();
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onBtnWatermarkTextColorClicked()
-{
-    const QColor start = m_watermark.color;
-    QColorDialog dialog(start, this);
-    dialog.setOption(QColorDialog::DontUseNativeDialog, OmModalScript::isEnabled());
-    if (OmModalScript::execDialog(&dialog) != QDialog::Accepted)
-        return;
-    QColor chosen = dialog.selectedColor();
-    if (!chosen.isValid())
-        return;
-    chosen.setAlpha(255);
-    if (chosen == start || chosen == m_watermark.color)
-        return;
-    m_watermark.color = chosen;
-    m_bColorPick = true;
-    makeTextMarkPicture();
-    onWatermarkSettingChanged();
-    m_bColorPick = false;
-}
-
-void CxVideoEditorEx::onBtnWatermarkPicSelClicked()
-{
-    const QStringList filters {
-        imageFilter(tr("All Supported Images"), { "jpg", "jpeg", "jp2", "j2k", "png", "bmp", "gif", "tif", "tga" }),
-        imageFilter(tr("JPEG Images"), { "jpg", "jpeg", "jp2", "j2k" }),
-        imageFilter(tr("PNG Images"), { "png" }),
-        imageFilter(tr("BMP Images"), { "bmp" }),
-        imageFilter(tr("GIF Images"), { "gif" }),
-        imageFilter(tr("TIF Images"), { "tif" }),
-        imageFilter(tr("TGA Images"), { "tga" }),
-    };
-    QFileDialog dialog(this, tr("Select Picture"), m_watermark.picturePath);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(filters);
-    if (!m_watermark.picturePath.isEmpty())
-        dialog.selectFile(m_watermark.picturePath);
-    if (OmModalScript::isEnabled())
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (OmModalScript::execDialog(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    const QString path = dialog.selectedFiles().constFirst();
-    if (path.isEmpty() || path == m_watermark.picturePath)
-        return;
-    m_watermark.picturePath = path;
-    edtWatermarkPic->setText(path);
-    fitPictureMark();
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinWatermarkLeftChanged(int value)
-{
-    AVWaterMark& mark = m_pInput->watermark;
-    if (m_bWatermarkGuard || value == mark.x)
-        return;
-    if (value + mark.width > m_nOutputWidth) {
-        spinWatermarkLeft->setValue(mark.x);
-        return;
-    }
-    mark.x = value;
-    {
-        Guard guard(m_bWatermarkGuard);
-        frmOutVideoViewer->onFocusLeftChanged(value);
-    }
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinWatermarkTopChanged(int value)
-{
-    AVWaterMark& mark = m_pInput->watermark;
-    if (m_bWatermarkGuard || value == mark.y)
-        return;
-    if (value + mark.height > m_nOutputHeight) {
-        spinWatermarkTop->setValue(mark.y);
-        return;
-    }
-    mark.y = value;
-    {
-        Guard guard(m_bWatermarkGuard);
-        frmOutVideoViewer->onFocusTopChanged(value);
-    }
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinWatermarkWidthChanged(int value)
-{
-    AVWaterMark& mark = m_pInput->watermark;
-    if (m_bWatermarkGuard || value == mark.width)
-        return;
-    if (mark.x + value > m_nOutputWidth) {
-        spinWatermarkWidth->setValue(mark.width);
-        return;
-    }
-    mark.width = value;
-    {
-        Guard guard(m_bWatermarkGuard);
-        showWatermarkRect();
-    }
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinWatermarkHeightChanged(int value)
-{
-    AVWaterMark& mark = m_pInput->watermark;
-    if (m_bWatermarkGuard || value == mark.height)
-        return;
-    if (mark.y + value > m_nOutputHeight) {
-        spinWatermarkHeight->setValue(mark.height);
-        return;
-    }
-    mark.height = value;
-    {
-        Guard guard(m_bWatermarkGuard);
-        showWatermarkRect();
-    }
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onSpinWatermarkTransparentChanged(int value)
-{
-    if (m_bWatermarkGuard || value == m_pInput->watermark.transparency)
-        return;
-    m_pInput->watermark.transparency = value;
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onOutVideoFocusRectChanged(const QRect& rcWater)
-{
-    if (m_bWatermarkGuard)
-        return;
-    AVWaterMark& mark = m_pInput->watermark;
-    mark.x = rcWater.left();
-    mark.y = rcWater.top();
-    mark.width = rcWater.right() - rcWater.left() + 1;
-    mark.height = rcWater.bottom() - rcWater.top() + 1;
-    {
-        Guard guard(m_bWatermarkGuard);
-        spinWatermarkLeft->setValue(mark.x);
-        spinWatermarkTop->setValue(mark.y);
-        spinWatermarkWidth->setValue(mark.width);
-        spinWatermarkHeight->setValue(mark.height);
-    }
-    onWatermarkSettingChanged();
-}
-
-void CxVideoEditorEx::onWatermarkSettingReset()
-{
-    {
-        Guard guard(m_bWatermarkGuard);
-        AVWaterMark& mark = m_pInput->watermark;
-        mark.x = mark.y = mark.width = mark.height = 0;
-        mark.transparency = 50;
-        mark.imagePath = 0;
-        m_watermark.enabled = false;
-        m_watermark.isText = true;
-        m_watermark.text.clear();
-        m_watermark.font = QFont(QStringLiteral("Arial"), 48, QFont::Bold);
-        m_watermark.color = QColor(255, 255, 255, 255);
-        m_watermark.picturePath.clear();
-        m_bTextMarkFailed = false;
-        chkWatermarkEnable->setChecked(false);
-        // The pair is exclusive: unchecking both would leave Picture shown
-        // while the mark is back in text mode.
-        radioWatermarkText->setChecked(true);
-        edtWatermarkText->clear();
-        edtWatermarkPic->clear();
-        spinWatermarkLeft->setValue(0);
-        spinWatermarkTop->setValue(0);
-        spinWatermarkWidth->setValue(0);
-        spinWatermarkHeight->setValue(0);
-        spinWatermarkTransparent->setValue(50);
-        frmOutVideoViewer->onFocusRectChanged(QRect(0, 0, 0, 0));
-        frmOutVideoViewer->setShowFocusZone(false);
-        updateWatermarkControls();
-    }
-    onWatermarkSettingChanged();
 }
 
 // --- keys ----------------------------------------------------------------------------------
 
 bool CxVideoEditorEx::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        auto arrows = [key](QSpinBox* horizontal, QSpinBox* vertical) {
-            switch (key) {
-            case Qt::Key_Left:
-                horizontal->setValue(horizontal->value() - 1);
-                break;
-            case Qt::Key_Right:
-                horizontal->setValue(horizontal->value() + 1);
-                break;
-            case Qt::Key_Up:
-                vertical->setValue(vertical->value() - 1);
-                break;
-            case Qt::Key_Down:
-                vertical->setValue(vertical->value() + 1);
-                break;
-            default:
-                break;
-            }
-            return true;
-        };
-        if (watched == frmOrgVideoViewer)
-            return arrows(spinCropLeft, spinCropTop);
-        if (watched == frmOutVideoViewer)
-            return arrows(spinWatermarkLeft, spinWatermarkTop);
-        if (watched == edtWatermarkText && (key == Qt::Key_Return || key == Qt::Key_Enter))
-            return true;
-    }
+    if (watched == ui->frmOrgVideoViewer)
+        return CxViewerKeys::nudge(event, ui->spinCropLeft, ui->spinCropTop);
+    if (watched == ui->frmOutVideoViewer)
+        return CxViewerKeys::nudge(event, ui->spinWatermarkLeft, ui->spinWatermarkTop);
     return QFrame::eventFilter(watched, event);
 }

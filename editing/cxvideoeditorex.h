@@ -12,8 +12,12 @@
 
 #include <memory>
 
+class CxPreviewControl;
+class CxVideoEditorExForm;
 class CxVideoModel;
 class CxVideoModelItem;
+class CxCropPage;
+class CxWatermarkPage;
 class OmPlaySeekingBar;
 class OmSlider;
 class OmVideoOperationViewer;
@@ -118,19 +122,6 @@ protected slots:
     void onSpin3DDepthChanged(int value);
     void on3DSettingReset();
 
-    // Crop.
-    void onSpinCropLeftChanged(int nVal);
-    void onSpinCropTopChanged(int nVal);
-    void onSpinCropWidthChanged(int nVal);
-    void onSpinCropHeightChanged(int nVal);
-    void onZoomModeCurrendIndexChanged(int nIndex);
-    void onKeepAspectRatioStateChanged(int nState);
-    void onAspectRatioModeCurrentIndexChanged(int nIndex);
-    void onProcKeepAspectRatio(bool bInit);
-    void onOrgVideoFocusRectChanged(const QRect& rcCrop);
-    void onCropSettingChanged();
-    void onCropSettingReset();
-
     // Effect and audio.
     void onSliderBrightnessChanged(int value);
     void onSpinBrightnessChanged(int value);
@@ -147,23 +138,6 @@ protected slots:
     void onAudioSettingChanged();
     void onAudioSettingReset();
 
-    // Watermark.
-    void onChkWatermarkEnableStateChanged(int state);
-    void onRadioWatermarkTextToggled(bool checked);
-    void onRadioWatermarkPicToggled(bool checked);
-    void onEdtWatermarkTextEdited(const QString& text);
-    void onBtnWatermarkTextFontClicked();
-    void onBtnWatermarkTextColorClicked();
-    void onBtnWatermarkPicSelClicked();
-    void onSpinWatermarkLeftChanged(int value);
-    void onSpinWatermarkTopChanged(int value);
-    void onSpinWatermarkWidthChanged(int value);
-    void onSpinWatermarkHeightChanged(int value);
-    void onSpinWatermarkTransparentChanged(int value);
-    void onOutVideoFocusRectChanged(const QRect& rcWater);
-    void onWatermarkSettingChanged();
-    void onWatermarkSettingReset();
-
 private:
     struct EditSource
     {
@@ -174,7 +148,6 @@ private:
         bool multiChild = false;
     };
 
-    void setupUi();
     void retranslateUi();
     void fillAnaglyphCombo();
     void connectSignals();
@@ -187,10 +160,9 @@ private:
     void showPageWidget(QWidget* page);
     void showSourceInfo(const CIInput* record);
     void showOutputInfo(const CIInput* record, const COOutput* output);
-    void setActiveWatermarkPath();
-    void updateWatermarkFractions();
 
     // Preview.
+    QFFPreviewWrapper* engine() const;
     void createPreview();
     bool initPreview();
     void deletePreview();
@@ -200,6 +172,7 @@ private:
     int previewScaledVolume() const;
     void pushEffect();
     void pushCrop();
+    void pushWatermark();
     int durationSeconds() const;
     int trimStartSeconds() const;
 
@@ -207,145 +180,20 @@ private:
     int read3DSettings(int& depth, bool& switchLeftRight) const;
     void set3DSettings(int type, int depth, bool switchLeftRight);
     void update3DControls();
-    void fillCropPage();
     void fillEffectPage();
     void fillAudioPage();
-    void fillWatermarkPage();
-    void updateWatermarkControls();
-    bool makeTextMarkPicture();
-    bool fitPictureMark();
-    void setWatermarkSize(int width, int height);
-    void showWatermarkRect();
     bool hasVideo() const;
     int sourceWidth() const;
     int sourceHeight() const;
 
-    // Form: page bar, control column, Info box.
-    QFrame* frmEditTypeTabBar = nullptr;
-    QToolButton* btn3D = nullptr;
-    QToolButton* btnCrop = nullptr;
-    QToolButton* btnEffect = nullptr;
-    QToolButton* btnWatermark = nullptr;
-    QToolButton* btnAudio = nullptr;
-    QFrame* frmEditCtrlBar = nullptr;
-    QStackedWidget* stackedWidget = nullptr;
-    QWidget* page3D = nullptr;
-    QWidget* pageCrop = nullptr;
-    QWidget* pageEffect = nullptr;
-    QWidget* pageWatermark = nullptr;
-    QWidget* pageAudio = nullptr;
-    QWidget* pageNone = nullptr;
-    QFrame* frmSourceInfo = nullptr;
-    QGroupBox* Info = nullptr;
-    QLabel* label_7 = nullptr;
-    QLabel* labelOrgResolution = nullptr;
-    QLabel* labelOrgAspectRatio = nullptr;
-    QLabel* labelOrgChannels = nullptr;
-    QLabel* labelInfoSperator = nullptr;
-    QLabel* label_8 = nullptr;
-    QLabel* labelOutResolution = nullptr;
-    QLabel* labelOutLREyeResolution = nullptr;
-    QLabel* labelOutAspectRatio = nullptr;
-    QLabel* labelOutChannels = nullptr;
-    QFrame* frmEditCtrlButtonBox = nullptr;
-    QToolButton* btnApplyToAll = nullptr;
-    QToolButton* btnRestoreDefaults = nullptr;
-
-    // 3D page.
-    QCheckBox* chk3DEnable = nullptr;
-    QRadioButton* radio3DAnaglyph = nullptr;
-    QComboBox* cmb3DAnaglyph = nullptr;
-    QRadioButton* radio3DSplitScreen = nullptr;
-    QRadioButton* radio3DSideHalf = nullptr;
-    QRadioButton* radio3DSide = nullptr;
-    QRadioButton* radioTopBottomHalf = nullptr;
-    QRadioButton* radioTopBottom = nullptr;
-    QLabel* label_20 = nullptr;
-    OmSlider* slider3DDepth = nullptr;
-    QSpinBox* spin3DDepth = nullptr;
-    QCheckBox* chk3DSwitchLR = nullptr;
+    std::unique_ptr<CxVideoEditorExForm> ui;
     QButtonGroup* m_p3DMainGroup = nullptr;
     QButtonGroup* m_p3DSplitGroup = nullptr;
 
-    // Crop page.
-    QLabel* label_22 = nullptr;
-    QSpinBox* spinCropWidth = nullptr;
-    QLabel* label_12 = nullptr;
-    QSpinBox* spinCropHeight = nullptr;
-    QCheckBox* chkKeepAspectRatio = nullptr;
-    QComboBox* cmbAspectRatioMode = nullptr;
-    QLabel* label_13 = nullptr;
-    QLabel* label_10 = nullptr;
-    QSpinBox* spinCropLeft = nullptr;
-    QLabel* label_11 = nullptr;
-    QSpinBox* spinCropTop = nullptr;
-    QLabel* label_9 = nullptr;
-    QComboBox* cmbZoomMode = nullptr;
-
-    // Effect page.
-    QLabel* label_3 = nullptr;
-    OmSlider* sliderBrightness = nullptr;
-    QSpinBox* spinBrightness = nullptr;
-    QLabel* label_4 = nullptr;
-    OmSlider* sliderContrast = nullptr;
-    QSpinBox* spinContrast = nullptr;
-    QLabel* label_5 = nullptr;
-    OmSlider* sliderSaturation = nullptr;
-    QSpinBox* spinSaturation = nullptr;
-    QLabel* label_17 = nullptr;
-    OmSlider* sliderHue = nullptr;
-    QSpinBox* spinHue = nullptr;
-    QCheckBox* chkDeinterlacing = nullptr;
-
-    // Watermark page.
-    QCheckBox* chkWatermarkEnable = nullptr;
-    QRadioButton* radioWatermarkText = nullptr;
-    QLineEdit* edtWatermarkText = nullptr;
-    QToolButton* btnWatermarkTextFont = nullptr;
-    QToolButton* btnWatermarkTextColor = nullptr;
-    QRadioButton* radioWatermarkPic = nullptr;
-    QLineEdit* edtWatermarkPic = nullptr;
-    QToolButton* btnWatermarkPicSel = nullptr;
-    QLabel* label_2 = nullptr;
-    QLabel* label_14 = nullptr;
-    QSpinBox* spinWatermarkLeft = nullptr;
-    QLabel* label_15 = nullptr;
-    QSpinBox* spinWatermarkTop = nullptr;
-    QLabel* label_18 = nullptr;
-    QSpinBox* spinWatermarkWidth = nullptr;
-    QLabel* label_19 = nullptr;
-    QSpinBox* spinWatermarkHeight = nullptr;
-    QLabel* label_16 = nullptr;
-    QSpinBox* spinWatermarkTransparent = nullptr;
-
-    // Audio page.
-    QLabel* label = nullptr;
-    OmSlider* outputVolume = nullptr;
-    QSpinBox* spinOutputVolume = nullptr;
-
-    // Preview block.
-    QFrame* frmVideoPlayer = nullptr;
-    QFrame* frmPreview = nullptr;
-    QFrame* frmOrgVideoContainer = nullptr;
-    QLabel* lblOriginalPreview = nullptr;
-    OmVideoOperationViewer* frmOrgVideoViewer = nullptr;
-    QFrame* frmOutVideoContainer = nullptr;
-    QLabel* lblOutputPreview = nullptr;
-    QComboBox* cmbChildItem = nullptr;
-    OmVideoOperationViewer* frmOutVideoViewer = nullptr;
-    QFrame* frmPlayControls = nullptr;
-    OmPlaySeekingBar* playSeekingBar = nullptr;
-    QToolButton* btnPlay = nullptr;
-    QToolButton* btnPause = nullptr;
-    QToolButton* btnStepFrame = nullptr;
-    QToolButton* btnStop = nullptr;
-    QToolButton* btnSpeakerOn = nullptr;
-    QToolButton* btnSpeakerOff = nullptr;
-    OmSlider* previewVolumeSlider = nullptr;
-    QLabel* labelPlayPosition = nullptr;
-
     // State.
-    QFFPreviewWrapper* m_pPreview = nullptr;
+    CxPreviewControl* m_pPreviewControl = nullptr;
+    CxWatermarkPage* m_pWatermarkPage = nullptr;
+    CxCropPage* m_pCropPage = nullptr;
     QPointer<CxVideoModel> m_pModel;
     QPersistentModelIndex m_itemIndex;
     bool m_bLoaded = false;
@@ -355,23 +203,14 @@ private:
     bool m_bHasOutput = false;
     int m_nChildIndex = -1;
     bool m_bMultiChild = false;
-    bool m_bKeepAspect = true;
-    int m_nCropAspectMode = CropAspectOriginal;
-    CxWatermarkHelper m_watermark;
     double m_dWatermarkScaleX = 1.0;
     double m_dWatermarkScaleY = 1.0;
-    bool m_bColorPick = false;
-    bool m_bTextMarkFailed = false;
-    int m_nOutputWidth = 0;
-    int m_nOutputHeight = 0;
     QSize m_sourceHint { -1, -1 };
     QSize m_outputHint { -1, -1 };
     QSize m_previewVideoSize { -1, -1 };
     bool m_bSeekDrag = false;
     bool m_b3DGuard = false;
-    bool m_bCropGuard = false;
     bool m_bEffectGuard = false;
-    bool m_bWatermarkGuard = false;
     bool m_bAudioGuard = false;
     bool m_bChildListGuard = false;
 };

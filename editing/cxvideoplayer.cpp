@@ -1,5 +1,7 @@
 #include "cxvideoplayer.h"
 
+#include "cxpreviewcontrol.h"
+
 #include "cxplaytime.h"
 #include "cxvideomodel.h"
 #include "cxvideomodelitem.h"
@@ -78,6 +80,15 @@ CxVideoPlayer::CxVideoPlayer(QWidget* parent)
     btnSpeakerOn->show();
     btnSpeakerOff->hide();
 
+    m_preview = new CxPreviewControl(this, { btnPlay, btnPause, btnStepFrame, btnStop });
+    CxPreviewControl* control = m_preview;
+    connect(control, &CxPreviewControl::gotOutputPicture, this, &CxVideoPlayer::onGotOutputPicture);
+    connect(control, &CxPreviewControl::gotOutputOriginal, this, &CxVideoPlayer::onGotOutputOriginal);
+    connect(control, &CxPreviewControl::gotOutputRender, this, &CxVideoPlayer::onGotOutputRender);
+    connect(control, &CxPreviewControl::started, this, &CxVideoPlayer::onPreviewStarted);
+    connect(control, &CxPreviewControl::paused, this, &CxVideoPlayer::onPreviewPaused);
+    connect(control, &CxPreviewControl::stopped, this, &CxVideoPlayer::onPreviewStopped);
+    connect(control, &CxPreviewControl::progressChanged, this, &CxVideoPlayer::onProgressChanged);
     connect(btnPlay, &QToolButton::clicked, this, &CxVideoPlayer::onBtnPlayClicked);
     connect(btnPause, &QToolButton::clicked, this, &CxVideoPlayer::onBtnPauseClicked);
     connect(btnStepFrame, &QToolButton::clicked, this, &CxVideoPlayer::onBtnStepFrameClicked);
@@ -97,11 +108,7 @@ CxVideoPlayer::CxVideoPlayer(QWidget* parent)
 CxVideoPlayer::~CxVideoPlayer()
 {
     // Quietly: nobody is left to hear the report.
-    if (m_pFFPreview) {
-        m_pFFPreview->disconnect(this);
-        delete m_pFFPreview;
-        m_pFFPreview = nullptr;
-    }
+    m_preview->release();
 }
 
 void CxVideoPlayer::setupUi()
@@ -268,15 +275,15 @@ bool CxVideoPlayer::setCurrentItem(const QModelIndex& index)
 void CxVideoPlayer::onListChanged()
 {
     // The entry on show left the list: its preview goes with it.
-    if (!m_currentIndex.isValid() && (m_pFFPreview || btnPlay->isEnabled()))
+    if (!m_currentIndex.isValid() && (engine() || btnPlay->isEnabled()))
         setCurrentItem(QModelIndex());
 }
 
 CxVideoPlayer::PlayerState CxVideoPlayer::playerState() const
 {
-    if (!m_pFFPreview)
+    if (!engine())
         return PlayerStopped;
-    switch (m_pFFPreview->cxPreviewState()) {
+    switch (engine()->cxPreviewState()) {
     case QFFPreviewWrapper::PreviewPlaying:
         return PlayerPlaying;
     case QFFPreviewWrapper::PreviewPaused:
@@ -330,10 +337,7 @@ void CxVideoPlayer::showIdlePictures()
 
 void CxVideoPlayer::resetControls()
 {
-    btnPause->hide();
-    btnPlay->show();
-    btnStepFrame->setEnabled(false);
-    btnStop->setEnabled(false);
+    m_preview->showStopped();
     btnSnap->setEnabled(false);
     btnThumbnail->setEnabled(false);
     sliderPlayPos->setEnabled(false);
@@ -341,17 +345,14 @@ void CxVideoPlayer::resetControls()
 
 void CxVideoPlayer::discardPreview()
 {
-    if (!m_pFFPreview)
+    if (!engine())
         return;
     // A running preview reports its stop before Stop returns, which resets
     // the controls and the entry's play state.
-    if (m_pFFPreview->cxPreviewState() != QFFPreviewWrapper::PreviewIdle)
-        m_pFFPreview->Stop();
-    QFFPreviewWrapper* preview = m_pFFPreview;
-    m_pFFPreview = nullptr;
-    preview->disconnect(this);
+    if (engine()->cxPreviewState() != QFFPreviewWrapper::PreviewIdle)
+        engine()->Stop();
     // We may be inside one of its own reports.
-    preview->deleteLater();
+    m_preview->release(true);
     resetControls();
     if (CxVideoModelItem* entry = currentItem())
         entry->setPlayState(CxVideoModelItem::PlayStateStopped);
@@ -370,57 +371,55 @@ void CxVideoPlayer::onBtnPlayClicked()
 {
     if (!currentItem())
         return;
-    if (!m_pFFPreview)
+    if (!engine())
         initFFPreview();
-    if (m_pFFPreview->cxPreviewState() == QFFPreviewWrapper::PreviewIdle)
+    if (engine()->cxPreviewState() == QFFPreviewWrapper::PreviewIdle)
         startFFPreview();
     // Play after a failed start reports a stop with error.
-    m_pFFPreview->Play();
+    engine()->Play();
 }
 
 void CxVideoPlayer::pausePreview()
 {
-    if (btnPause->isEnabled() && m_pFFPreview)
-        m_pFFPreview->Pause();
+    if (btnPause->isEnabled() && engine())
+        engine()->Pause();
 }
 
 void CxVideoPlayer::onBtnPauseClicked()
 {
-    if (m_pFFPreview)
-        m_pFFPreview->Pause();
+    if (engine())
+        engine()->Pause();
 }
 
 void CxVideoPlayer::onBtnStepFrameClicked()
 {
-    if (m_pFFPreview)
-        m_pFFPreview->SeekNext();
+    if (engine())
+        engine()->SeekNext();
 }
 
 void CxVideoPlayer::onBtnStopClicked()
 {
-    if (m_pFFPreview)
-        m_pFFPreview->Stop();
+    if (engine())
+        engine()->Stop();
 }
 
 void CxVideoPlayer::stopPreview()
 {
-    if (!m_pFFPreview)
+    if (!engine())
         return;
     if (btnStop->isEnabled())
-        m_pFFPreview->Stop();
+        engine()->Stop();
     discardPreview();
+}
+
+QFFPreviewWrapper* CxVideoPlayer::engine() const
+{
+    return m_preview->engine();
 }
 
 bool CxVideoPlayer::initFFPreview()
 {
-    m_pFFPreview = new QFFPreviewWrapper(this);
-    connect(m_pFFPreview, &QFFPreviewWrapper::gotOutputPicture, this, &CxVideoPlayer::onGotOutputPicture);
-    connect(m_pFFPreview, &QFFPreviewWrapper::gotOutputOriginal, this, &CxVideoPlayer::onGotOutputOriginal);
-    connect(m_pFFPreview, &QFFPreviewWrapper::gotOutputRender, this, &CxVideoPlayer::onGotOutputRender);
-    connect(m_pFFPreview, &QFFPreviewWrapper::previewStarted, this, &CxVideoPlayer::onPreviewStarted);
-    connect(m_pFFPreview, &QFFPreviewWrapper::previewPaused, this, &CxVideoPlayer::onPreviewPaused);
-    connect(m_pFFPreview, &QFFPreviewWrapper::previewStopped, this, &CxVideoPlayer::onPreviewStopped);
-    connect(m_pFFPreview, &QFFPreviewWrapper::progressChanged, this, &CxVideoPlayer::onProgressChanged);
+    m_preview->create();
     return true;
 }
 
@@ -433,7 +432,7 @@ bool CxVideoPlayer::startFFPreview()
 {
     CxVideoModelItem* entry = currentItem();
     const CIInput* record = entry ? entry->input() : nullptr;
-    if (!m_pFFPreview || !record)
+    if (!engine() || !record)
         return false;
     const COOutput* output = nullptr;
     if (entry->outputCount(false) > 0)
@@ -483,7 +482,7 @@ bool CxVideoPlayer::startFFPreview()
 
     const QSize videoSize = m_bHasVideo ? QSize(info.width & ~7, info.height & ~3) : QSize(100, 100);
     const WId window = this->window() ? this->window()->effectiveWinId() : WId(0);
-    m_pFFPreview->Init(false, QSize(0, 0), m_renderSize, videoSize, false, window, input.get());
+    engine()->Init(false, QSize(0, 0), m_renderSize, videoSize, false, window, input.get());
 
     if (m_bHasVideo) {
         wdgRender->setShowStaticPicture(false);
@@ -500,12 +499,9 @@ bool CxVideoPlayer::startFFPreview()
 
 void CxVideoPlayer::onPreviewStarted()
 {
-    btnPlay->hide();
-    btnPause->show();
-    btnStepFrame->setEnabled(m_bHasVideo);
+    m_preview->showStarted(m_bHasVideo);
     btnSnap->setEnabled(m_bHasVideo);
     btnThumbnail->setEnabled(m_bHasVideo);
-    btnStop->setEnabled(true);
     sliderPlayPos->setEnabled(true);
     if (CxVideoModelItem* entry = currentItem())
         entry->setPlayState(CxVideoModelItem::PlayStatePlaying);
@@ -514,8 +510,7 @@ void CxVideoPlayer::onPreviewStarted()
 
 void CxVideoPlayer::onPreviewPaused()
 {
-    btnPause->hide();
-    btnPlay->show();
+    m_preview->showPaused();
     if (CxVideoModelItem* entry = currentItem())
         entry->setPlayState(CxVideoModelItem::PlayStatePaused);
     emit previewPaused();
@@ -548,24 +543,24 @@ void CxVideoPlayer::onProgressChanged(int seconds)
 void CxVideoPlayer::onGotOutputOriginal()
 {
     QImage picture;
-    if (m_pFFPreview && m_pFFPreview->retrieveOutputOriginal(picture))
+    if (engine() && engine()->retrieveOutputOriginal(picture))
         wdgSource->onUpdateVideo(picture);
 }
 
 void CxVideoPlayer::onGotOutputRender()
 {
     QImage picture;
-    if (m_pFFPreview && m_pFFPreview->retrieveOutputRender(picture))
+    if (engine() && engine()->retrieveOutputRender(picture))
         wdgRender->onUpdateVideo(picture);
 }
 
 void CxVideoPlayer::onGotOutputPicture()
 {
     CxVideoModelItem* entry = currentItem();
-    if (!entry || !m_pFFPreview)
+    if (!entry || !engine())
         return;
     QImage picture;
-    if (m_pFFPreview->retrieveOutputPicture(picture))
+    if (engine()->retrieveOutputPicture(picture))
         entry->saveSnapshotPicture(picture, m_bThumbnail);
     m_bThumbnail = false;
 }
@@ -579,19 +574,19 @@ void CxVideoPlayer::onPlaySeekingBarPlayPosPreChanged(int)
 
 void CxVideoPlayer::onPlaySeekingBarPlayPosChanged(int value)
 {
-    if (!m_pFFPreview || !m_bSeeking)
+    if (!engine() || !m_bSeeking)
         return;
     m_bSeeking = false;
-    m_pFFPreview->SeekPos(value);
+    engine()->SeekPos(value);
 }
 
 void CxVideoPlayer::onPreviewVolumeChanged()
 {
-    if (m_pFFPreview) {
+    if (engine()) {
         if (const CIInput* input = currentInput()) {
             CIEffect effect = input->effect;
             effect.volume = scaledVolume(input->effect.volume);
-            m_pFFPreview->SetEffect(&effect);
+            engine()->SetEffect(&effect);
         }
     }
     previewVolumeSlider->setToolTip(tr("%1%").arg(previewVolumeSlider->value()));
@@ -632,16 +627,16 @@ void CxVideoPlayer::setPreviewVolume(bool soundOn, int volume)
 
 void CxVideoPlayer::onBtnSnapClicked()
 {
-    if (m_pFFPreview)
-        m_pFFPreview->Snap();
+    if (engine())
+        engine()->Snap();
 }
 
 void CxVideoPlayer::onBtnThumbnailClicked()
 {
-    if (!m_pFFPreview)
+    if (!engine())
         return;
     m_bThumbnail = true;
-    m_pFFPreview->Snap();
+    engine()->Snap();
 }
 
 void CxVideoPlayer::onBtnOpenSnapshotFolder()

@@ -12,6 +12,7 @@ class CxVideoModelItem;
 class OmPlaySeekingBar;
 class OmSlider;
 class OmVideoViewer;
+class CxPreviewControl;
 class QFFPreviewWrapper;
 class QLabel;
 class QToolButton;
@@ -54,6 +55,7 @@ signals:
     void previewStopped(bool bError);
 
 protected:
+    QFFPreviewWrapper* engine() const;
     bool initFFPreview();
     bool startFFPreview();
     void updatePlayRangeState();
@@ -123,7 +125,7 @@ private:
     QToolButton* btnSpeakerOff = nullptr;
     OmSlider* previewVolumeSlider = nullptr;
 
-    QFFPreviewWrapper* m_pFFPreview = nullptr;
+    CxPreviewControl* m_preview = nullptr;
     QPointer<CxVideoModel> m_pModel;
     QPersistentModelIndex m_currentIndex;
     bool m_bSeeking = false;

@@ -2,6 +2,7 @@
 
 #include "cxprofile_global.h"
 #include "cxprofilemodelitem.h"
+#include "mgframerate.h"
 #include "video3dtype.h"
 
 #include <QRect>
@@ -39,7 +40,7 @@ public:
 
     // What no encoder takes: frame rates above 1,000 fps (the rate is kept
     // in thousandths) and frames wider or taller than 16384.
-    static constexpr int MaxFrameRate = 1000 * 1000;
+    static constexpr int MaxFrameRate = MgMaxFrameRatePerMille;
     static constexpr int MaxFrameSide = 16384;
     // Why these values cannot be converted to, or empty when they can.
     QString unacceptableValue() const;

@@ -17,10 +17,10 @@
 #include "video3dtype.h"
 #include "zoommode.h"
 
+#include <QEvent>
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -725,46 +725,19 @@ bool CxProfileSettingDlg::isProfileUsable()
     return !m_pCheckCallBack || m_pCheckCallBack(m_pCallBackUserData, &copy);
 }
 
-QDialogButtonBox::StandardButton CxProfileSettingDlg::querySavingModification()
+bool CxProfileSettingDlg::hasUnsavedChanges()
 {
-    if (!isModified())
-        return QDialogButtonBox::No;
-    const QMessageBox::StandardButton answer = OmMessageBox::question(
-        this, tr("Profile Settings"), tr("You have changed some settings. Do you want to save?"),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, QMessageBox::Cancel);
-    return QDialogButtonBox::StandardButton(int(answer));
+    return isModified();
 }
 
-void CxProfileSettingDlg::reject()
+QString CxProfileSettingDlg::saveQuestionTitle() const
 {
-    switch (querySavingModification()) {
-    case QDialogButtonBox::Yes:
-        accept();
-        break;
-    case QDialogButtonBox::No:
-        OmDialogBase::reject();
-        break;
-    default:
-        break;
-    }
+    return tr("Profile Settings");
 }
 
-void CxProfileSettingDlg::closeEvent(QCloseEvent* event)
+QString CxProfileSettingDlg::saveQuestionText() const
 {
-    switch (querySavingModification()) {
-    case QDialogButtonBox::Yes:
-        event->ignore();
-        accept();
-        break;
-    case QDialogButtonBox::No:
-        // QDialog's own handling would ask again through reject.
-        event->accept();
-        OmDialogBase::reject();
-        break;
-    default:
-        event->ignore();
-        break;
-    }
+    return tr("You have changed some settings. Do you want to save?");
 }
 
 bool CxProfileSettingDlg::isModified()

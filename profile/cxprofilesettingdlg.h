@@ -97,19 +97,19 @@ public:
 
 public slots:
     void accept() override;
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool hasUnsavedChanges() override;
+    QString saveQuestionTitle() const override;
+    QString saveQuestionText() const override;
 
     void retranslateUi();
     bool loadProfileItemData(const QModelIndex& index, const CIInput* input, const COOutput* output,
                              bool loop);
     void updateUIControlsState(const QModelIndex& index);
     bool isProfileUsable();
-    QDialogButtonBox::StandardButton querySavingModification();
     void restoreDefaultSettings();
 
     // Value lists and their checks.

@@ -1,5 +1,6 @@
 #include "omdialogbase.h"
 
+#include "ommessagebox.h"
 #include "ommodalscript.h"
 #include "omresourcemgr.h"
 #include "shellkitlog.h"
@@ -121,5 +122,45 @@ void OmDialogBase::reject()
 {
     if (d->extendedFlags & CloseRefused)
         return;
-    QDialog::reject();
+    // QDialog::closeEvent comes here too, and keeps the window open when the
+    // dialog is still visible afterwards; so the question is asked once.
+    switch (askToSaveChanges()) {
+    case QMessageBox::Yes:
+        saveChanges();
+        break;
+    case QMessageBox::No:
+        QDialog::reject();
+        break;
+    default:
+        break;
+    }
+}
+
+bool OmDialogBase::hasUnsavedChanges()
+{
+    return false;
+}
+
+QString OmDialogBase::saveQuestionTitle() const
+{
+    return windowTitle();
+}
+
+QString OmDialogBase::saveQuestionText() const
+{
+    return QString();
+}
+
+void OmDialogBase::saveChanges()
+{
+    accept();
+}
+
+QMessageBox::StandardButton OmDialogBase::askToSaveChanges()
+{
+    if (!hasUnsavedChanges())
+        return QMessageBox::No;
+    return OmMessageBox::question(this, saveQuestionTitle(), saveQuestionText(),
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes,
+                                  QMessageBox::Cancel);
 }

@@ -3,6 +3,7 @@
 #include "shellkit_global.h"
 
 #include <QDialog>
+#include <QMessageBox>
 
 #include <memory>
 
@@ -46,7 +47,21 @@ public:
 public slots:
     // Modal run through the shell's test seam (OmModalScript).
     int exec() override;
+    // The one close rule: the window's close button, Escape and Cancel all end
+    // here. With unsaved changes the dialog asks its save question once: Yes
+    // saves (saveChanges), No closes rejected, Cancel keeps the dialog open.
     void reject() override;
+
+protected:
+    // What a dialog with a save question tells the rule. A dialog without
+    // unsaved changes closes without a question.
+    virtual bool hasUnsavedChanges();
+    virtual QString saveQuestionTitle() const;
+    virtual QString saveQuestionText() const;
+    // How Yes saves; the base accepts the dialog.
+    virtual void saveChanges();
+    // The save question when there is something to save, else No at once.
+    QMessageBox::StandardButton askToSaveChanges();
 
 private:
     struct Private;

@@ -2,6 +2,7 @@
 
 #include "cataloguefixture.h"
 #include "main_entry.h"
+#include "modallog.h"
 #include "omproductinfo.h"
 
 #include <QApplication>
@@ -157,13 +158,5 @@ bool ProgramHarness::spinUntil(const std::function<bool()>& done, int ms)
 
 std::function<void(QDialog*)> ProgramHarness::runUntilClosed()
 {
-    return [](QDialog* dialog) {
-        QPointer<QDialog> guard(dialog);
-        if (!guard->isVisible())
-            return;
-        QEventLoop loop;
-        QObject::connect(guard, &QDialog::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
+    return modallog::runUntilClosed();
 }

@@ -2,6 +2,7 @@
 // form, the save question on Escape and on the close button, Restore
 // Defaults, the audio-only product, the preview that starts by itself and
 // the output log.
+#include "closerule.h"
 #include "convertfixture.h"
 #include "cxvideoeditdlg.h"
 #include "cxvideoeditor.h"
@@ -41,6 +42,8 @@ private slots:
     void escapeAfterAChange();
     void closeButtonAfterAChange_data();
     void closeButtonAfterAChange();
+    void closingAsksOnce_data();
+    void closingAsksOnce();
     void restoreDefaultsResetsTheShownTab();
     void audioOnlyProductsEditEffectAndTrim();
     void previewStartsAndLogsIntoTheEmptiedLog();
@@ -93,15 +96,9 @@ void TestCxVideoEditDlg::cleanup()
 
 CxVideoItem* TestCxVideoEditDlg::addFile(const QString& path)
 {
-    auto* entry = new CxVideoItem(m_model.get(), nullptr);
-    QString error;
-    if (!entry->initFromFile(path, error, false, QModelIndex())) {
-        qWarning() << error;
-        delete entry;
-        return nullptr;
-    }
-    m_model->rootItem()->insertItemNotify(entry, -1);
-    *entry->output(0, false) = outputFor(m_dir->filePath(QStringLiteral("out.mp4")));
+    CxVideoItem* entry = convtest::addFile(m_model.get(), path);
+    if (entry)
+        *entry->output(0, false) = outputFor(m_dir->filePath(QStringLiteral("out.mp4")));
     return entry;
 }
 
@@ -216,6 +213,29 @@ void TestCxVideoEditDlg::closeButtonAfterAChange()
     QTEST(closed, "closed");
     QCOMPARE(questions(), closed ? 1 : 2);
     QCOMPARE(m_entry->input()->effect.hue, 0.0);
+}
+
+void TestCxVideoEditDlg::closingAsksOnce_data()
+{
+    closerule::addRows();
+}
+
+void TestCxVideoEditDlg::closingAsksOnce()
+{
+    QFETCH(int, way);
+    QFETCH(int, answer);
+    CxVideoEditDlg d;
+    d.init(m_model->itemIndex(m_entry, 0), CxVideoEditor::TabEffect);
+    d.show();
+    d.findChild<QSpinBox*>(QStringLiteral("spxHue"))->setValue(25);
+    QCOMPARE(closerule::close(&d, way, QMessageBox::StandardButton(answer),
+                              d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)),
+             1);
+    QCOMPARE(d.isVisible(), answer == QMessageBox::Cancel);
+    if (answer != QMessageBox::Cancel)
+        QCOMPARE(d.result(), int(answer == QMessageBox::Yes ? QDialog::Accepted : QDialog::Rejected));
+    else
+        d.done(QDialog::Rejected);
 }
 
 void TestCxVideoEditDlg::restoreDefaultsResetsTheShownTab()

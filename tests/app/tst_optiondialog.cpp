@@ -1,6 +1,7 @@
 // The preferences dialog and the start-up GPU notice, driven by their object
 // names; processor layouts are checked in child processes under taskset.
 #include "appsettings.h"
+#include "closerule.h"
 #include "atisupportnotifydlg.h"
 #include "cxgpusupport.h"
 #include "modalhelpers.h"
@@ -112,7 +113,11 @@ private slots:
     void processorBoxes();
     void okStoresEveryKey();
     void restoreDefaultsThenCancelAsks();
+    void closingAsksOnce_data();
+    void closingAsksOnce();
     void dvdModeTable_data();
+    void aDvdLoadReadsTheModeThePreferencesShow_data() { dvdModeTable_data(); }
+    void aDvdLoadReadsTheModeThePreferencesShow();
     void dvdModeTable();
     void productSwitchesHideGroups();
     void unmatchedValuesTakeTheDefault();
@@ -270,6 +275,30 @@ void TestOptionDialog::restoreDefaultsThenCancelAsks()
     QVERIFY(QFileInfo(defaultOutput).isDir());
 }
 
+void TestOptionDialog::closingAsksOnce_data()
+{
+    closerule::addRows();
+}
+
+void TestOptionDialog::closingAsksOnce()
+{
+    QFETCH(int, way);
+    QFETCH(int, answer);
+    OmSettings::instance()->setSnapshotFormat("BMP");
+    OptionDialog dialog;
+    dialog.loadSettings();
+    dialog.show();
+    child<QComboBox>(&dialog, "cmbSnapshotType")->setCurrentIndex(1);
+    QCOMPARE(closerule::close(&dialog, way, QMessageBox::StandardButton(answer),
+                              stdButton(&dialog, QDialogButtonBox::Cancel)),
+             1);
+    QCOMPARE(dialog.isVisible(), answer == QMessageBox::Cancel);
+    // Closing ends as rejected even when Yes saved.
+    if (answer != QMessageBox::Cancel)
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(OmSettings::instance()->snapshotFormat(), QString(answer == QMessageBox::Yes ? "PNG" : "BMP"));
+}
+
 void TestOptionDialog::dvdModeTable_data()
 {
     QTest::addColumn<int>("type");
@@ -312,6 +341,26 @@ void TestOptionDialog::dvdModeTable()
     dialog.exec();
     QCOMPARE(stored("DVD/DVDLoadingMode"), afterLoad);
     QCOMPARE(OmModalScript::log().size(), 1);
+}
+
+void TestOptionDialog::aDvdLoadReadsTheModeThePreferencesShow()
+{
+    QFETCH(int, type);
+    QFETCH(QVariant, storedMode);
+    QFETCH(QString, checked);
+    QFETCH(QVariant, afterLoad);
+    writeProduct(kAllShown + "DVDLoadingModeType=" + QByteArray::number(type) + "\n");
+    if (storedMode.isValid())
+        OmSettings::instance()->setApplicationParam("DVD/DVDLoadingMode", storedMode);
+    // The loader asks first, before any Preferences were opened.
+    const int mode = AppSettings::allowedDvdLoadingMode();
+    QCOMPARE(stored("DVD/DVDLoadingMode"), afterLoad);
+    const int kind = type == 0 ? 1 : type;
+    const QString shown = kind == 2 ? (mode == 3 ? "rBtnDeepMode" : "rBtnFastMode")
+                                    : ((mode == (kind == 1 ? 1 : 3)) ? "rBtnNavigatorMode" : "rBtnParserMode");
+    QCOMPARE(shown, checked);
+    // Asked again, nothing changes.
+    QCOMPARE(AppSettings::allowedDvdLoadingMode(), mode);
 }
 
 void TestOptionDialog::productSwitchesHideGroups()

@@ -1,6 +1,7 @@
 // The central list panel inside the running program: the getting-started
 // page and its rows, the view mode, adding files, folders and drops, the
 // list commands, the edit routes and how the preview follows the entry.
+#include "modallog.h"
 #include "cxdvditem.h"
 #include "cxprofileallgroup.h"
 #include "cxprofilebox.h"
@@ -91,18 +92,7 @@ bool spinUntil(const std::function<bool()>& done)
 }
 
 // Lets the add's progress run until the list closes it.
-OmModalScript::DialogAction runUntilClosed()
-{
-    return [](QDialog* dialog) {
-        QPointer<QDialog> guard(dialog);
-        if (!guard->isVisible())
-            return;
-        QEventLoop loop;
-        QObject::connect(guard, &QDialog::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
-}
+using modallog::runUntilClosed;
 
 // Picks these names in the folder, as a user typing them would; records the
 // folder the dialog opened in.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modallog.h"
 #include "ommodalscript.h"
 
 #include <QApplication>
@@ -26,15 +27,4 @@ inline void answerFolderChooser(const QString& folder)
 }
 
 // Lets a dialog that closes itself (a progress) run until it does.
-inline OmModalScript::DialogAction runUntilClosed()
-{
-    return [](QDialog* dialog) {
-        QPointer<QDialog> guard(dialog);
-        if (!guard->isVisible())
-            return;
-        QEventLoop loop;
-        QObject::connect(guard, &QDialog::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
-}
+using modallog::runUntilClosed;

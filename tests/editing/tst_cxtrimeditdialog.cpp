@@ -2,6 +2,7 @@
 // rows it opens with, the segment commands and their button states, row
 // thumbnails from preview frames, section play, the closing question, the
 // new trim entry it builds and how that entry converts, and its log.
+#include "closerule.h"
 #include "convertfixture.h"
 #include "cxtranscoder.h"
 #include "cxtrimeditdialog.h"
@@ -92,6 +93,8 @@ private slots:
     void sectionPlayStopsAtTheRowEnd();
     void aSourceThatCannotPlayIsNotRestarted();
     void asksBeforeClosingWithChanges();
+    void closingAsksOnce_data();
+    void closingAsksOnce();
     void modifiedAndResult();
     void keepsSegmentOutputsOnlyWithoutMerge();
     void buildsNothingForEntriesThatLeft();
@@ -151,15 +154,7 @@ void TestCxTrimEditDialog::cleanup()
 
 CxVideoItem* TestCxTrimEditDialog::addFile(const QString& name)
 {
-    auto* entry = new CxVideoItem(m_model.get(), nullptr);
-    QString error;
-    if (!entry->initFromFile(fixture(name), error, false, QModelIndex())) {
-        qWarning() << error;
-        delete entry;
-        return nullptr;
-    }
-    m_model->rootItem()->insertItemNotify(entry, -1);
-    return entry;
+    return convtest::addFile(m_model.get(), fixture(name));
 }
 
 std::unique_ptr<Dialog> TestCxTrimEditDialog::open(CxVideoModelItem* entry, bool waitForFrame)
@@ -656,6 +651,28 @@ void TestCxTrimEditDialog::asksBeforeClosingWithChanges()
     d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     QVERIFY(!d->isVisible());
     QCOMPARE(d->result(), int(QDialog::Rejected));
+}
+
+void TestCxTrimEditDialog::closingAsksOnce_data()
+{
+    closerule::addRows();
+}
+
+void TestCxTrimEditDialog::closingAsksOnce()
+{
+    QFETCH(int, way);
+    QFETCH(int, answer);
+    CxVideoItem* entry = addFile(QStringLiteral("long_small.mp4"));
+    QVERIFY(entry);
+    auto d = open(entry);
+    QVERIFY(d);
+    d->findChild<QCheckBox*>(QStringLiteral("chkMerge"))->setChecked(true);
+    QCOMPARE(closerule::close(d.get(), way, QMessageBox::StandardButton(answer),
+                              d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)),
+             1);
+    QCOMPARE(d->isVisible(), answer == QMessageBox::Cancel);
+    if (answer != QMessageBox::Cancel)
+        QCOMPARE(d->result(), int(answer == QMessageBox::Yes ? QDialog::Accepted : QDialog::Rejected));
 }
 
 void TestCxTrimEditDialog::modifiedAndResult()

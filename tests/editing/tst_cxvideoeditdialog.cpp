@@ -4,6 +4,7 @@
 // rules of the 3D, crop, effect, audio and watermark pages, Apply to All, and
 // an entry that leaves the list while the dialog is open.
 
+#include "closerule.h"
 #include "editdialogfixture.h"
 #include "loadfixture.h"
 #include "cxcrophelper.h"
@@ -41,6 +42,22 @@ bool questionAsked(const QString& text)
     return false;
 }
 
+// Whether the viewer shows a picture: a good part of the pixels where the
+// picture is drawn, read back from the widget, is not black.
+bool showsPicture(OmVideoOperationViewer* viewer)
+{
+    const QRect area = viewer->videoRect();
+    if (area.isEmpty())
+        return false;
+    const QImage shot = viewer->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    int lit = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            if (qGray(shot.pixel(x, y)) > 40)
+                ++lit;
+    return lit * 4 * 10 > shot.width() * shot.height();
+}
+
 const QString kSaveQuestion = QStringLiteral("You have changed some settings, do you want to save?");
 
 } // namespace
@@ -56,10 +73,14 @@ private slots:
     void applyWritesWhatTheEnabledPagesHold();
     void rowChangeAsksWhetherToSave();
     void closingAsksOnlyAfterChanges();
+    void closingAsksOnce_data();
+    void closingAsksOnce();
     void previewStartsByItselfOnlyWhenSwitchedOn_data();
     void previewStartsByItselfOnlyWhenSwitchedOn();
     void writesTheEditLogOnlyIntoAnExistingTestFolder();
     void seekingByTheBarMovesThePreview();
+    void aFocusedViewerPassesTabAndEscapeOn();
+    void theOutputPreviewKeepsItsPicture();
     void threeDPageShowsAndWritesTheCodes();
     void infoBoxFollowsTheOutputAnd3D();
     void cropPageKeepsTheRectangleInTheFrame();
@@ -252,6 +273,26 @@ void TestCxVideoEditDialog::closingAsksOnlyAfterChanges()
     QCOMPARE(a->input()->effect.contrast, -10.0);
 }
 
+void TestCxVideoEditDialog::closingAsksOnce_data()
+{
+    closerule::addRows();
+}
+
+void TestCxVideoEditDialog::closingAsksOnce()
+{
+    QFETCH(int, way);
+    QFETCH(int, answer);
+    EditStage s;
+    CxVideoItem* a = s.add(mediaFixture("h264_aac.mp4"));
+    CxVideoEditDialog* d = s.open(a, CxVideoEditDialog::PageEffect);
+    s.part<QSpinBox>("spinContrast")->setValue(-10);
+    QCOMPARE(closerule::close(d, way, QMessageBox::StandardButton(answer), s.part<QPushButton>("btnClose")), 1);
+    QCOMPARE(d->isVisible(), answer == QMessageBox::Cancel);
+    QCOMPARE(a->input()->effect.contrast, answer == QMessageBox::Yes ? -10.0 : 0.0);
+    if (answer != QMessageBox::Cancel)
+        QCOMPARE(d->result(), int(answer == QMessageBox::Yes ? QDialog::Accepted : QDialog::Rejected));
+}
+
 void TestCxVideoEditDialog::previewStartsByItselfOnlyWhenSwitchedOn_data()
 {
     QTest::addColumn<QByteArray>("value");
@@ -343,6 +384,79 @@ void TestCxVideoEditDialog::seekingByTheBarMovesThePreview()
     s.part<QToolButton>("btnStop")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!bar->isEnabled(), 5000);
     QCOMPARE(bar->value(), 0);
+}
+
+void TestCxVideoEditDialog::aFocusedViewerPassesTabAndEscapeOn()
+{
+    EditStage s;
+    CxVideoEditDialog* d = s.open(s.add(mediaFixture("h264_aac.mp4")), CxVideoEditDialog::PageCrop);
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    s.part<QSpinBox>("spinCropWidth")->setValue(160);
+    auto* left = s.part<QSpinBox>("spinCropLeft");
+    for (const char* name : { "frmOrgVideoViewer", "frmOutVideoViewer" }) {
+        auto* viewer = s.part<OmVideoOperationViewer>(name);
+        for (Qt::Key key : { Qt::Key_Tab, Qt::Key_Backtab }) {
+            viewer->setFocus(Qt::OtherFocusReason);
+            QVERIFY(viewer->hasFocus());
+            QTest::keyClick(viewer, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QVERIFY2(!viewer->hasFocus(), name);
+            QVERIFY(d->isVisible());
+        }
+    }
+    // The arrow keys still move the crop rectangle.
+    auto* source = s.part<OmVideoOperationViewer>("frmOrgVideoViewer");
+    source->setFocus(Qt::OtherFocusReason);
+    const int before = left->value();
+    QTest::keyClick(source, Qt::Key_Right);
+    QCOMPARE(left->value(), before + 1);
+    QVERIFY(source->hasFocus());
+    // Escape closes the dialog, by its one close rule.
+    OmModalScript::pushButton(QMessageBox::No);
+    QTest::keyClick(source, Qt::Key_Escape);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(d->result(), int(QDialog::Rejected));
+    QVERIFY(questionAsked(kSaveQuestion));
+}
+
+void TestCxVideoEditDialog::theOutputPreviewKeepsItsPicture()
+{
+    EditStage s;
+    CxVideoEditDialog* d = s.open(s.add(mediaFixture("h264_aac.mp4")), CxVideoEditDialog::PageCrop);
+    auto* output = s.part<OmVideoOperationViewer>("frmOutVideoViewer");
+    auto* stop = s.part<QToolButton>("btnStop");
+    QVERIFY(!showsPicture(output));
+    s.part<QToolButton>("btnPlay")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(stop->isEnabled(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(showsPicture(output), 5000);
+    // Played to its end (two seconds).
+    QTRY_VERIFY_WITH_TIMEOUT(!stop->isEnabled(), 10000);
+    QTest::qWait(100);
+    QVERIFY(showsPicture(output));
+    // Larger, as after maximising, and on another page.
+    d->resize(d->size() + QSize(300, 200));
+    QTest::qWait(100);
+    QVERIFY(showsPicture(output));
+    s.part<QToolButton>("btnWatermark")->click();
+    QTest::qWait(100);
+    QVERIFY(showsPicture(output));
+    d->resize(d->size() - QSize(300, 200));
+    QTest::qWait(100);
+    QVERIFY(showsPicture(output));
+
+    // Paused, the same through a resize and page switches.
+    d = s.open(s.add(mediaFixture("long_small.mp4")), CxVideoEditDialog::PageCrop);
+    output = s.part<OmVideoOperationViewer>("frmOutVideoViewer");
+    s.part<QToolButton>("btnPlay")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(showsPicture(output), 5000);
+    s.part<QToolButton>("btnPause")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(s.part<QToolButton>("btnPlay")->isVisible(), 5000);
+    for (const char* page : { "btnWatermark", "btnEffect", "btnCrop" }) {
+        s.part<QToolButton>(page)->click();
+        d->resize(d->size() + QSize(40, 30));
+        QTest::qWait(100);
+        QVERIFY2(showsPicture(output), page);
+    }
 }
 
 void TestCxVideoEditDialog::threeDPageShowsAndWritesTheCodes()

@@ -132,15 +132,9 @@ void TestCxVideoEditor::cleanup()
 
 CxVideoItem* TestCxVideoEditor::addFile(const QString& path)
 {
-    auto* entry = new CxVideoItem(m_model.get(), nullptr);
-    QString error;
-    if (!entry->initFromFile(path, error, false, QModelIndex())) {
-        qWarning() << error;
-        delete entry;
-        return nullptr;
-    }
-    m_model->rootItem()->insertItemNotify(entry, -1);
-    *entry->output(0, false) = outputFor(m_out->filePath(QStringLiteral("out.mp4")));
+    CxVideoItem* entry = convtest::addFile(m_model.get(), path);
+    if (entry)
+        *entry->output(0, false) = outputFor(m_out->filePath(QStringLiteral("out.mp4")));
     return entry;
 }
 

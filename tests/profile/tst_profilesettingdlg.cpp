@@ -1,6 +1,7 @@
 // The advanced profile settings dialog over a small catalogue: control states,
 // value lists and help, the checks of resolution, aspect ratio and audio
 // bitrate, the save question, the loop option, 3D and zoom, Save As and Delete.
+#include "closerule.h"
 #include "cxprofilebox.h"
 #include "cxprofileitem.h"
 #include "cxprofilemodel.h"
@@ -188,6 +189,8 @@ private slots:
     void audioBitrateLimits();
     void channelsFollowTheCodec();
     void cancelAsksWhenChanged();
+    void closingAsksOnce_data();
+    void closingAsksOnce();
     void okRunsChecksAndCallback();
     void loopOptionInExtraParameters();
     void threeDShowsAndReadsBack();
@@ -602,6 +605,29 @@ void TstProfileSettingDlg::cancelAsksWhenChanged()
                 QVERIFY(messages().value(1).startsWith(QStringLiteral("Please input valid resolution.")));
         }
     }
+}
+
+void TstProfileSettingDlg::closingAsksOnce_data()
+{
+    closerule::addRows();
+}
+
+void TstProfileSettingDlg::closingAsksOnce()
+{
+    QFETCH(int, way);
+    QFETCH(int, answer);
+    ProductParams product(params());
+    SettingsFixture f;
+    Records r;
+    Dlg d(f, F::Video, F::Mp4, &r);
+    d.dialog->setCheckProfileUsableCallBack(&acceptAll, nullptr);
+    choose(d.combo("cmbVideoBitrates"), 1000000);
+    QCOMPARE(closerule::close(d.dialog.get(), way, QMessageBox::StandardButton(answer),
+                              d.button(QDialogButtonBox::Cancel)),
+             1);
+    QCOMPARE(d.dialog->isVisible(), answer == QMessageBox::Cancel);
+    if (answer != QMessageBox::Cancel)
+        QCOMPARE(d.dialog->result(), int(answer == QMessageBox::Yes ? QDialog::Accepted : QDialog::Rejected));
 }
 
 void TstProfileSettingDlg::okRunsChecksAndCallback()

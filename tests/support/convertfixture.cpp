@@ -1,5 +1,7 @@
 #include "convertfixture.h"
 
+#include "cxvideomodelitemcontainer.h"
+
 #include <QColor>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -12,6 +14,19 @@
 #include <cstring>
 
 namespace convtest {
+
+CxVideoItem* addFile(CxVideoModel* model, const QString& path)
+{
+    auto* entry = new CxVideoItem(model, nullptr);
+    QString error;
+    if (!entry->initFromFile(path, error, false, QModelIndex())) {
+        qWarning() << error;
+        delete entry;
+        return nullptr;
+    }
+    model->rootItem()->insertItemNotify(entry, -1);
+    return entry;
+}
 
 QString fixture(const QString& name)
 {

@@ -4,6 +4,8 @@
 // run to its end with every report recorded, and the outputs as ffprobe and
 // ffmpeg see them (stream facts, decoded pictures and samples).
 
+#include "cxvideoitem.h"
+#include "cxvideomodel.h"
 #include "mediaglue.h"
 #include "mgtext.h"
 
@@ -21,6 +23,10 @@
 namespace convtest {
 
 QString fixture(const QString& name);
+
+// A file's entry at the end of the list, as the list adds it; null, with a
+// warning, when the file cannot be read.
+CxVideoItem* addFile(CxVideoModel* model, const QString& path);
 
 // A record as the list makes it for a file: probed, first audio stream chosen.
 CIInput inputFor(const QString& file);

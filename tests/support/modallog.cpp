@@ -2,6 +2,11 @@
 
 #include "ommodalscript.h"
 
+#include <QDialog>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
 namespace modallog {
 
 namespace {
@@ -34,6 +39,19 @@ QStringList dialogClasses()
 int dialogRuns(const QString& className)
 {
     return int(dialogClasses().count(className));
+}
+
+std::function<void(QDialog*)> runUntilClosed()
+{
+    return [](QDialog* dialog) {
+        QPointer<QDialog> guard(dialog);
+        if (!guard->isVisible())
+            return;
+        QEventLoop loop;
+        QObject::connect(guard, &QDialog::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
 }
 
 } // namespace modallog

@@ -3,6 +3,9 @@
 // What the scripted modal boxes recorded, as the tests ask about it.
 
 #include <QString>
+#include <functional>
+
+class QDialog;
 #include <QStringList>
 
 namespace modallog {
@@ -13,5 +16,9 @@ QStringList messageTexts();
 QStringList dialogClasses();
 // How many times a dialog of this class ran.
 int dialogRuns(const QString& className);
+
+// A dialog action that lets the dialog run (a progress, say) until it closes
+// itself, for at most a minute.
+std::function<void(QDialog*)> runUntilClosed();
 
 } // namespace modallog

@@ -1,5 +1,7 @@
 #include "cataloguecodeccheck.h"
 
+#include "mgframerate.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -45,18 +47,10 @@ QString reason(int code)
 // as the engine reads them.
 AVRational frameRateOf(int perMille)
 {
-    static const struct
-    {
-        int perMille;
-        AVRational rate;
-    } NtscRates[] = { { 23976, { 24000, 1001 } }, { 29970, { 30000, 1001 } }, { 47952, { 48000, 1001 } }, { 59940, { 60000, 1001 } }, { 119880, { 120000, 1001 } } };
     if (perMille <= 0)
         return AVRational { 25, 1 };
-    for (const auto& n : NtscRates) {
-        if (n.perMille == perMille)
-            return n.rate;
-    }
-    AVRational rate { perMille, 1000 };
+    const MgFrameRate exact = mgFrameRateOfPerMille(perMille);
+    AVRational rate { exact.num, exact.den };
     av_reduce(&rate.num, &rate.den, rate.num, rate.den, 1 << 30);
     return rate;
 }

@@ -10,6 +10,7 @@
 #include "streams.h"
 #include "thumbnail.h"
 #include "vgraph.h"
+#include "mgclocktext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,12 +85,6 @@ bool fixedRatesOnly(const QByteArray& encoder)
 {
     const AVCodec* codec = avcodec_find_encoder_by_name(encoder.constData());
     return codec && codec->supported_framerates;
-}
-
-QString clockText(double seconds)
-{
-    const long long s = std::llround(std::max(seconds, 0.0));
-    return QStringLiteral("%1:%2:%3").arg(s / 3600, 2, 10, QLatin1Char('0')).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -613,7 +608,7 @@ bool Conversion::convertInput(int index, bool last, QString* error)
     const double expected = length >= 0 ? length : in.record->mediaInfo.duration - start;
     if (std::isfinite(expected) && expected > 0 && taken < expected - std::max(1.0, 0.05 * expected))
         m_endedEarly = QStringLiteral("The source file ends at %1 of %2; it may be damaged or incomplete.")
-                           .arg(clockText(taken), clockText(expected));
+                           .arg(mgClockText(taken), mgClockText(expected));
     const double end = m_offset + std::max(taken, 0.0);
 
     if (!fillMissing(in, end, error))

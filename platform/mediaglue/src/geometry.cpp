@@ -172,17 +172,9 @@ Ratio keepSizeDisplayAspect(int sourceW, int sourceH, Ratio sourceAspect)
 
 Ratio outputFrameRate(int ratePerMille, Ratio sourceRate)
 {
-    struct Ntsc
-    {
-        int perMille;
-        Ratio rate;
-    };
-    static const Ntsc NtscRates[] = { { 23976, { 24000, 1001 } }, { 29970, { 30000, 1001 } }, { 47952, { 48000, 1001 } }, { 59940, { 60000, 1001 } }, { 119880, { 120000, 1001 } } };
     if (ratePerMille > 0) {
-        for (const Ntsc& n : NtscRates)
-            if (n.perMille == ratePerMille)
-                return n.rate;
-        return reduced(ratePerMille, 1000);
+        const MgFrameRate rate = mgFrameRateOfPerMille(ratePerMille);
+        return reduced(rate.num, rate.den);
     }
     if (sourceRate.isValid())
         return reduced(sourceRate.num, sourceRate.den);

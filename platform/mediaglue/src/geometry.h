@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mgframerate.h"
+
 #include <QString>
 
 extern "C" {
@@ -122,7 +124,7 @@ Ratio outputFrameRate(int ratePerMille, Ratio sourceRate);
 // What no encoder takes: frame rates above 1000 fps or not above zero,
 // pictures wider or taller than 16384 pixels, sample rates above 384 kHz.
 // Why the values are refused, or empty when they are in range.
-constexpr double MaxFrameRate = 1000.0;
+constexpr double MaxFrameRate = MgMaxFrameRatePerMille / 1000.0;
 constexpr int MaxPictureSide = 16384;
 constexpr int MaxSampleRate = 384000;
 QString videoRangeError(Ratio rate, int width, int height);
