@@ -624,6 +624,8 @@ void TstMainDiscs::discMadeEntriesLeaveWithTheDisc()
     QCOMPARE(mergedRows.filter(QStringLiteral("clip")).size(), 1);
     QCOMPARE(mergedRows.filter(QStringLiteral("Title")), QStringList());
     QVERIFY(!boxes.contains(QStringLiteral("question")));
+}
+
 void TstMainDiscs::damagedDiscFailsAndTheProgramGoesOn_data()
 {
     QTest::addColumn<bool>("bluRay");
