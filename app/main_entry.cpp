@@ -4,6 +4,7 @@
 #include "cxgpusupport.h"
 #include "firststartsize.h"
 #include "mainwindowbase.h"
+#include "mgenginelibraries.h"
 #include "omproductinfo.h"
 #include "omresourcemgr.h"
 #include "omsettings.h"
@@ -136,6 +137,9 @@ int main_entry(int argc, char** argv)
         frame->resize(firstStartSize(frame->minimumSizeHint(), screen->availableGeometry()));
     frame->loadDefaultWindowPos(0, 0, false);
     frame->show();
+    // The media libraries load while the window is already there; the first
+    // use of the engine waits for them.
+    MgEngineLibraries::loadInBackground();
 
     guard->setTopLevelWidget(frame);
     splash->finish(frame);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -130,9 +131,32 @@ void CxAddFileProcessingDlg::closeEvent(QCloseEvent* event)
     requestCancel();
 }
 
+namespace {
+constexpr int pathInterval = 100;
+}
+
 void CxAddFileProcessingDlg::setProcessingFilePath(QString strFilePath)
 {
-    const QString text = tr("Processing:%1").arg(strFilePath);
+    m_strProcessingPath = strFilePath;
+    if (!m_pathShown.isValid() || m_pathShown.elapsed() >= pathInterval) {
+        showProcessingFilePath();
+        return;
+    }
+    if (!m_pPathTimer) {
+        m_pPathTimer = new QTimer(this);
+        m_pPathTimer->setSingleShot(true);
+        connect(m_pPathTimer, &QTimer::timeout, this, &CxAddFileProcessingDlg::showProcessingFilePath);
+    }
+    if (!m_pPathTimer->isActive())
+        m_pPathTimer->start(int(pathInterval - m_pathShown.elapsed()));
+}
+
+void CxAddFileProcessingDlg::showProcessingFilePath()
+{
+    m_pathShown.start();
+    if (m_pPathTimer)
+        m_pPathTimer->stop();
+    const QString text = tr("Processing:%1").arg(m_strProcessingPath);
     m_pLblProcessFilePath->setText(
         m_pLblProcessFilePath->fontMetrics().elidedText(text, Qt::ElideRight, m_pLblProcessFilePath->width()));
 }

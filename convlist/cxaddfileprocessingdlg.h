@@ -3,11 +3,14 @@
 #include "cxvideoeditor_global.h"
 #include "omdialogbase.h"
 
+#include <QElapsedTimer>
+
 class OmWaitingBar;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 
 // The modal progress of an add: a scanning page while the chosen files are
 // counted, then the file being loaded, the result of the last one and a
@@ -41,6 +44,7 @@ protected:
 private:
     void retranslateUi();
     void requestCancel();
+    void showProcessingFilePath();
 
     QStackedWidget* m_pStackedWidget = nullptr;
     QWidget* m_pProgressPage = nullptr;
@@ -53,4 +57,9 @@ private:
     QProgressBar* m_pProgressBar = nullptr;
     QPushButton* m_pBtnCancel = nullptr;
     bool m_bCanceled = false;
+    // The file name is shown at most ten times a second: eliding it for
+    // every file of a large add costs the window more than the rest.
+    QString m_strProcessingPath;
+    QElapsedTimer m_pathShown;
+    QTimer* m_pPathTimer = nullptr;
 };

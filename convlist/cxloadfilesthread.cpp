@@ -50,44 +50,52 @@ void packRecords(QObject* entry)
 
 } // namespace
 
-// The engine's answer for a file, taken ahead of its turn.
-struct EngineProbe
+// One report of a file: a refusal, an entry or a sheet's entry. Entries not
+// reported yet are owned here.
+struct CxLoadFilesThread::Report
 {
-    bool opened = false;
-    AVFileMediaInfo info;
-    QImage picture;
-    bool pictureTaken = false;
+    bool loaded = false;
+    QString error;
+    CxVideoItem* entry = nullptr;
+    CxCUEItem* sheet = nullptr;
 };
 
 struct CxLoadFilesThread::Lookahead
 {
-    // Files taken and not yet reported, oldest first; the engine probes as
-    // many side by side.
-    static constexpr int depth = 2;
-
+    // One file taken and not yet reported. A worker fills the reports; one
+    // that starts after a cancel leaves them empty and says so.
+    struct Work
+    {
+        std::vector<Report> reports;
+        bool skipped = false;
+    };
     struct Taken
     {
         QString path;
         bool audioRequired = false;
-        std::shared_ptr<EngineProbe> probe;
+        std::shared_ptr<Work> work;
         std::future<void> ready;
     };
 
     QThreadPool pool;
     std::deque<Taken> taken;
-    // The file being loaded and reported.
-    const Taken* current = nullptr;
 
-    Lookahead() { pool.setMaxThreadCount(depth); }
-    ~Lookahead() { pool.waitForDone(); }
-
-    // The probe of the file being loaded, when one was started for it.
-    const EngineProbe* result(const QString& path)
+    Lookahead() { pool.setMaxThreadCount(workerCount()); }
+    ~Lookahead()
     {
-        if (!current || current->path != path || !current->probe)
-            return nullptr;
-        current->ready.wait();
-        return current->probe.get();
+        pool.waitForDone();
+        for (const Taken& file : taken)
+            if (file.work)
+                discard(file.work->reports);
+    }
+
+    static void discard(std::vector<Report>& reports)
+    {
+        for (Report& report : reports) {
+            delete report.entry;
+            delete report.sheet;
+        }
+        reports.clear();
     }
 };
 
@@ -159,6 +167,18 @@ const CxProfileItem* CxLoadFilesThread::profileFor(const QModelIndex& index) con
     return nullptr;
 }
 
+int CxLoadFilesThread::workerCount()
+{
+    return qBound(1, QThread::idealThreadCount(), 8);
+}
+
+int CxLoadFilesThread::filesInFlight()
+{
+    // Twice the workers: while the oldest is reported, every worker has a
+    // file to go on with.
+    return 2 * workerCount();
+}
+
 void CxLoadFilesThread::cancel()
 {
     m_bCancelled = true;
@@ -201,30 +221,28 @@ bool CxLoadFilesThread::loadDir(const QString& folder, bool audioRequired)
 void CxLoadFilesThread::takeFile(const QString& path, bool audioRequired)
 {
     Lookahead& ahead = *m_pLookahead;
-    std::shared_ptr<EngineProbe> probe;
-    std::future<void> ready;
-    // Only what the engine will be asked anyway is probed ahead: sheets and
-    // refused files take their own way.
-    const bool probeAhead = isExtensionAdmitted(CxFolderWalk::extensionOf(path)) && !isCueFile(path)
-                            && (CxFolderWalk::isAppleAddress(path) || QFile::exists(path)) && CxMediaInputItem::isPathStorable(path);
-    while (int(ahead.taken.size()) >= Lookahead::depth)
+    while (int(ahead.taken.size()) >= filesInFlight())
         finishOldestFile();
     // Cancelled meanwhile: no new file is started.
     if (m_bCancelled)
         return;
-    if (probeAhead) {
-        probe = std::make_shared<EngineProbe>();
-        mgClear(probe->info);
+    Lookahead::Taken file { path, audioRequired, nullptr, {} };
+    // Sheets are read at their turn on this thread: the sheet reader is not
+    // made for several threads.
+    if (!isCueFile(path)) {
+        auto work = std::make_shared<Lookahead::Work>();
         auto done = std::make_shared<std::promise<void>>();
-        ready = done->get_future();
-        const QSize size = m_thumbnailSize;
-        ahead.pool.start([probe, done, path, size] {
-            probe->opened =
-                QFFPreviewWrapper::GetFileInfoAndThumbnail(path, &probe->info, size, probe->picture, probe->pictureTaken);
+        file.work = work;
+        file.ready = done->get_future();
+        ahead.pool.start([this, work, done, path, audioRequired] {
+            if (m_bCancelled)
+                work->skipped = true;
+            else
+                loadSingleFile(path, audioRequired, work->reports);
             done->set_value();
         });
     }
-    ahead.taken.push_back({ path, audioRequired, std::move(probe), std::move(ready) });
+    ahead.taken.push_back(std::move(file));
 }
 
 void CxLoadFilesThread::finishOldestFile()
@@ -232,12 +250,39 @@ void CxLoadFilesThread::finishOldestFile()
     Lookahead& ahead = *m_pLookahead;
     if (ahead.taken.empty())
         return;
-    ahead.current = &ahead.taken.front();
-    loadSingleFile(ahead.current->path, ahead.current->audioRequired);
-    if (ahead.current->ready.valid())
-        ahead.current->ready.wait();
-    ahead.current = nullptr;
+    Lookahead::Taken file = std::move(ahead.taken.front());
     ahead.taken.pop_front();
+    std::vector<Report> reports;
+    if (file.work) {
+        file.ready.wait();
+        if (file.work->skipped)
+            return;
+        reports = std::move(file.work->reports);
+    } else if (m_bCancelled) {
+        return;
+    }
+    emit startLoadSingleFile(file.path);
+    if (!file.work) {
+        loadSingleFile(file.path, file.audioRequired, reports);
+    } else if (!CxFolderWalk::isAppleAddress(file.path) && !CxFolderWalk::isUndecodableName(file.path)
+               && !QFileInfo::exists(file.path)) {
+        // Gone since it was loaded, as when it was moved away meanwhile:
+        // it is not added after all.
+        Lookahead::discard(reports);
+        reports.push_back({ false, tr("File doesn't exist."), nullptr, nullptr });
+    }
+    emitReports(file.path, reports);
+}
+
+void CxLoadFilesThread::emitReports(const QString& path, std::vector<Report>& reports)
+{
+    for (Report& report : reports) {
+        if (report.sheet)
+            emit loadedCUEFile(report.sheet, path);
+        else
+            emit loadFileResult(path, report.loaded, report.error, report.entry);
+    }
+    reports.clear();
 }
 
 void CxLoadFilesThread::finishTakenFiles()
@@ -252,29 +297,29 @@ bool CxLoadFilesThread::isExtensionAdmitted(const QString& extension) const
            || CxFileInputFilter::isExtensionAdmitted(extension, m_admittedExtensions, m_bAllFilesAllowed);
 }
 
-void CxLoadFilesThread::loadSingleFile(const QString& path, bool audioRequired)
+void CxLoadFilesThread::loadSingleFile(const QString& path, bool audioRequired, std::vector<Report>& reports) const
 {
-    emit startLoadSingleFile(path);
+    const auto refuse = [&reports](const QString& error) { reports.push_back({ false, error, nullptr, nullptr }); };
     if (CxFolderWalk::isUndecodableName(path)) {
-        emit loadFileResult(path, false, tr("The file name is not valid text."), nullptr);
+        refuse(tr("The file name is not valid text."));
         return;
     }
     if (!isExtensionAdmitted(CxFolderWalk::extensionOf(path))) {
-        emit loadFileResult(path, false, tr("Unsupported file formats."), nullptr);
+        refuse(tr("Unsupported file formats."));
         return;
     }
     if (isCueFile(path)) {
         if (!m_bCueSupported) {
-            emit loadFileResult(path, false, tr("Unsupported file formats."), nullptr);
+            refuse(tr("Unsupported file formats."));
             return;
         }
         for (const ProfileChoice& choice : m_choices) {
             QString error;
             CxCUEItem* entry = nullptr;
             if (loadCueFile(path, error, audioRequired, choice.index, entry))
-                emit loadedCUEFile(entry, path);
+                reports.push_back({ true, QString(), nullptr, entry });
             else
-                emit loadFileResult(path, false, error, nullptr);
+                refuse(error);
         }
         return;
     }
@@ -285,7 +330,7 @@ void CxLoadFilesThread::loadSingleFile(const QString& path, bool audioRequired)
     QImage picture;
     bool pictureTaken = false;
     if (!probeFile(path, error, audioRequired, info, picture, pictureTaken)) {
-        emit loadFileResult(path, false, error, nullptr);
+        refuse(error);
         return;
     }
     const bool mxf = isMxfFile(path);
@@ -295,17 +340,18 @@ void CxLoadFilesThread::loadSingleFile(const QString& path, bool audioRequired)
     for (const ProfileChoice& choice : m_choices) {
         if (m_bCodecPairs && !choice.pairs.empty()) {
             for (const auto& pair : choice.pairs)
-                buildEntry(path, choice.index, pair.get(), info, mxf ? &companions : nullptr, picture, pictureTaken);
+                buildEntry(path, choice.index, pair.get(), info, mxf ? &companions : nullptr, picture, pictureTaken,
+                           reports);
         } else {
             buildEntry(path, choice.index, choice.profile.get(), info, mxf ? &companions : nullptr, picture,
-                       pictureTaken);
+                       pictureTaken, reports);
         }
     }
 }
 
 void CxLoadFilesThread::buildEntry(const QString& path, const QModelIndex& index, const CxProfileItem* profile,
                                    const AVFileMediaInfo& info, const QList<CITitleTrack>* companions,
-                                   const QImage& picture, bool pictureTaken)
+                                   const QImage& picture, bool pictureTaken, std::vector<Report>& reports) const
 {
     // No list yet: the entry is built on this thread and the list adopts it
     // on its own.
@@ -316,7 +362,7 @@ void CxLoadFilesThread::buildEntry(const QString& path, const QModelIndex& index
                            : entry->initFromMediaInfo(path, index, profile, info, picture, pictureTaken);
     if (!built) {
         delete entry;
-        emit loadFileResult(path, false, tr("File path is too long."), nullptr);
+        reports.push_back({ false, tr("File path is too long."), nullptr, nullptr });
         return;
     }
     // The name made from the file and the profile must fit as a file name,
@@ -325,17 +371,17 @@ void CxLoadFilesThread::buildEntry(const QString& path, const QModelIndex& index
         const CxMediaOutputItem* output = entry->outputItem(n, false);
         if (output && !output->isOutputNameStorable()) {
             delete entry;
-            emit loadFileResult(path, false, tr("The output file name would be too long."), nullptr);
+            reports.push_back({ false, tr("The output file name would be too long."), nullptr, nullptr });
             return;
         }
     }
     packRecords(entry);
     entry->moveToThread(m_pTargetThread);
-    emit loadFileResult(path, true, QString(), entry);
+    reports.push_back({ true, QString(), entry, nullptr });
 }
 
 bool CxLoadFilesThread::probeFile(const QString& path, QString& error, bool audioRequired, AVFileMediaInfo& info,
-                                  QImage& picture, bool& pictureTaken)
+                                  QImage& picture, bool& pictureTaken) const
 {
     if (!CxFolderWalk::isAppleAddress(path) && !QFile::exists(path)) {
         error = tr("File doesn't exist.");
@@ -346,18 +392,7 @@ bool CxLoadFilesThread::probeFile(const QString& path, QString& error, bool audi
         error = tr("File path is too long.");
         return false;
     }
-    // The file's own probe may have been taken ahead already.
-    const EngineProbe* early = m_pLookahead->result(path);
-    bool opened = false;
-    if (early) {
-        opened = early->opened;
-        info = early->info;
-        picture = early->picture;
-        pictureTaken = early->pictureTaken;
-    } else {
-        opened = QFFPreviewWrapper::GetFileInfoAndThumbnail(path, &info, m_thumbnailSize, picture, pictureTaken);
-    }
-    if (!opened) {
+    if (!QFFPreviewWrapper::GetFileInfoAndThumbnail(path, &info, m_thumbnailSize, picture, pictureTaken)) {
         error = tr("Failed to load file.");
         return false;
     }
@@ -376,7 +411,7 @@ bool CxLoadFilesThread::probeFile(const QString& path, QString& error, bool audi
     return true;
 }
 
-QList<CITitleTrack> CxLoadFilesThread::audioCompanions(const QString& path, bool audioRequired)
+QList<CITitleTrack> CxLoadFilesThread::audioCompanions(const QString& path, bool audioRequired) const
 {
     QList<CITitleTrack> tracks;
     const QFileInfo file(path);
@@ -437,7 +472,7 @@ QString CxLoadFilesThread::trackFilePath(const QString& sheetPath, const QString
 }
 
 bool CxLoadFilesThread::loadCueFile(const QString& sheetPath, QString& error, bool audioRequired,
-                                    QModelIndex profileIndex, CxCUEItem*& entry)
+                                    QModelIndex profileIndex, CxCUEItem*& entry) const
 {
     entry = nullptr;
     auto* sheet = new (std::nothrow) CxCUEItem(nullptr, nullptr);

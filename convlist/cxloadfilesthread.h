@@ -28,6 +28,10 @@ class CxVideoModel;
 // result is reported by signal, an entry only after it moved to the list's
 // thread; the list inserts them when the worker has finished.
 //
+// The files are probed and their entries built by a pool of workers, a few
+// files ahead of the one being reported; the reports still come in walk
+// order, each file's start followed by its results.
+//
 // Everything the worker needs from the list's side is copied by setParams on
 // the list's thread: the profiles, the naming option, which extensions the
 // filter admits and the list's thread. The worker itself touches no object
@@ -43,9 +47,15 @@ public:
     void setParams(const QStringList& paths, bool audioRequired, const QSize& thumbnailSize,
                    CxFileInputFilter* filter, CxVideoModel* model, const QList<QModelIndex>& profileIndexes,
                    bool codecPairs);
-    // From any thread; the file being loaded is finished first.
+    // From any thread; the files being loaded are finished and reported,
+    // none is started after.
     void cancel();
     bool isCanceled() const;
+
+    // How many files are loaded side by side, and how many at most are
+    // taken ahead of the one being reported.
+    static int workerCount();
+    static int filesInFlight();
 
     // A copy of a catalogue profile that a worker may read while the
     // catalogue lives on.
@@ -61,26 +71,29 @@ protected:
 
     void loadPaths(const QStringList& paths);
     bool loadDir(const QString& folder, bool audioRequired);
-    void loadSingleFile(const QString& path, bool audioRequired);
     bool probeFile(const QString& path, QString& error, bool audioRequired, AVFileMediaInfo& info, QImage& picture,
-                   bool& pictureTaken);
+                   bool& pictureTaken) const;
     bool loadCueFile(const QString& sheetPath, QString& error, bool audioRequired, QModelIndex profileIndex,
-                     CxCUEItem*& entry);
+                     CxCUEItem*& entry) const;
     static bool isCueFile(const QString& path);
     static bool isMxfFile(const QString& path);
     static bool isCueSupported();
 
 private:
     struct Lookahead;
+    struct Report;
 
     // Files are taken in walk order, a few behind the walk: while a file is
-    // reported, the engine already probes the next ones, so that building the
-    // entries costs no time of its own.
+    // reported, the workers already load the next ones.
     void takeFile(const QString& path, bool audioRequired);
     void finishOldestFile();
-    // The files taken last, loaded and reported; after a cancel too, as
-    // their probes already run.
+    // The files taken last, loaded and reported; after a cancel too, as far
+    // as their loading had started.
     void finishTakenFiles();
+    // Everything about one file but its start: the refusal, or the entries
+    // built for it, as they will be reported.
+    void loadSingleFile(const QString& path, bool audioRequired, std::vector<Report>& reports) const;
+    void emitReports(const QString& path, std::vector<Report>& reports);
 
     // One chosen profile: a copy of its record and, with codec pairs, one
     // copy per video and audio codec pair carrying the pair's codec names.
@@ -94,10 +107,10 @@ private:
     void addProfileChoice(const QModelIndex& index, const CxProfileItem* profile);
     const CxProfileItem* profileFor(const QModelIndex& index) const;
     bool isExtensionAdmitted(const QString& extension) const;
-    QList<CITitleTrack> audioCompanions(const QString& path, bool audioRequired);
+    QList<CITitleTrack> audioCompanions(const QString& path, bool audioRequired) const;
     void buildEntry(const QString& path, const QModelIndex& index, const CxProfileItem* profile,
                     const AVFileMediaInfo& info, const QList<CITitleTrack>* companions, const QImage& picture,
-                    bool pictureTaken);
+                    bool pictureTaken, std::vector<Report>& reports) const;
     // Resolves a track's file against the sheet's folder and the fallbacks
     // named after the sheet; empty when none is a regular file.
     static QString trackFilePath(const QString& sheetPath, const QString& trackFile);

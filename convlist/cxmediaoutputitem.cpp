@@ -98,7 +98,8 @@ bool CxMediaOutputItem::isEditedByUser() const
 
 QString CxMediaOutputItem::validFileName(const QString& name)
 {
-    static const QRegularExpression forbidden(QStringLiteral("[\\?\\\\\\/\\:\\\"\\|\\*<>]"));
+    // One a thread: entries are built on several at once.
+    thread_local const QRegularExpression forbidden(QStringLiteral("[\\?\\\\\\/\\:\\\"\\|\\*<>]"));
     QString result = name;
     result.remove(forbidden);
     return result;

@@ -24,19 +24,6 @@ CxVideoView* CxVideoItemDelegate::videoView() const
     return m_pView;
 }
 
-void CxVideoItemDelegate::updateSizeHints(const QModelIndex& index)
-{
-    CxVideoModel* model = videoModel();
-    if (!model || model->columnCount() == 0)
-        return;
-    const int rows = model->rowCount(index);
-    for (int row = 0; row < rows; ++row) {
-        const QModelIndex child = model->index(row, 0, index);
-        emit sizeHintChanged(child);
-        updateSizeHints(child);
-    }
-}
-
 CxVideoModel* CxVideoItemDelegate::videoModel() const
 {
     return m_pView ? m_pView->cxVideoModel() : nullptr;

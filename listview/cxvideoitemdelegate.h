@@ -22,9 +22,6 @@ public:
     void setVideoView(CxVideoView* view);
     CxVideoView* videoView() const;
 
-    // Announces a new size hint for every row below index, depth first.
-    void updateSizeHints(const QModelIndex& index);
-
 protected:
     CxVideoModel* videoModel() const;
     CxVideoModelItem* entry(const QModelIndex& index) const;

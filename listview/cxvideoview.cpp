@@ -720,10 +720,13 @@ void CxVideoView::announceSizeHint(const QModelIndex& index)
         emit delegate->sizeHintChanged(index.siblingAtColumn(name));
 }
 
-void CxVideoView::updateSizeHints(const QModelIndex& parent)
+void CxVideoView::updateSizeHints(const QModelIndex&)
 {
-    if (m_pInputDelegate && m_pModel)
-        m_pInputDelegate->updateSizeHints(parent);
+    // The next layout measures every row again: one for all of them. A size
+    // hint announced for each row queued a layout of the whole list for each,
+    // which made adding many files quadratic.
+    if (m_pModel)
+        scheduleDelayedItemsLayout();
 }
 
 // Painting

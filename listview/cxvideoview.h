@@ -356,7 +356,7 @@ private:
     static void setBadgePath(ThumbPicture& badge, const QString& path);
     int column(const char* key) const;
     bool isHoverRow(const QModelIndex& index) const;
-    // Asks the name column's delegate for new row heights below parent.
+    // Lays the rows out again for new row heights below parent.
     void updateSizeHints(const QModelIndex& parent);
     void announceSizeHint(const QModelIndex& index);
     void delayCommand(const QModelIndex& index, Command command);

@@ -4,6 +4,7 @@
 #include "cxaddfileresultdlg.h"
 #include "omwaitingbar.h"
 
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -20,6 +21,7 @@ private slots:
     void progressForm();
     void everyWayOutAsksToCancel();
     void longPathIsElided();
+    void fileNameKeepsPaceWithoutRedrawingPerFile();
     void resultRowHeader_data();
     void resultRowHeader();
     void resultExport();
@@ -91,7 +93,32 @@ void TestCxAddFileDialogs::longPathIsElided()
     QVERIFY(shown.endsWith(QChar(0x2026)));
     QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->width());
     dialog.setProcessingFilePath(QStringLiteral("/a.mp4"));
-    QCOMPARE(label->text(), QStringLiteral("Processing:/a.mp4"));
+    QTRY_COMPARE(label->text(), QStringLiteral("Processing:/a.mp4"));
+}
+
+void TestCxAddFileDialogs::fileNameKeepsPaceWithoutRedrawingPerFile()
+{
+    CxAddFileProcessingDlg dialog(nullptr);
+    dialog.showScanningPage(false);
+    dialog.show();
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("lblProcessFilePath"));
+    // The first file shows at once; a burst after it shows
+    // at most one name a tenth of a second, its last once it is over.
+    dialog.setProcessingFilePath(QStringLiteral("/first.mp4"));
+    QCOMPARE(label->text(), QStringLiteral("Processing:/first.mp4"));
+    QElapsedTimer clock;
+    clock.start();
+    QString shown = label->text();
+    int changes = 0;
+    for (int i = 0; i < 2000; ++i) {
+        dialog.setProcessingFilePath(QStringLiteral("/f%1.mp4").arg(i));
+        if (label->text() != shown) {
+            shown = label->text();
+            ++changes;
+        }
+    }
+    QVERIFY2(changes <= clock.elapsed() / 100 + 1, qPrintable(QString::number(changes)));
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Processing:/f1999.mp4"), 1000);
 }
 
 void TestCxAddFileDialogs::resultRowHeader_data()

@@ -75,6 +75,7 @@ private slots:
     void cameraCardCompanions();
     void cueSheetsOffAndFiltered();
     void cancelFinishesTheCurrentFile();
+    void reportsKeepWalkOrder();
 
 private:
     // Runs a loader over paths to its end.
@@ -410,27 +411,77 @@ void TestCxLoadFilesThread::cueSheetsOffAndFiltered()
 
 void TestCxLoadFilesThread::cancelFinishesTheCurrentFile()
 {
+    // More files than are ever taken ahead of the one reported.
+    const int files = CxLoadFilesThread::filesInFlight() + 10;
     const QString root = media(QStringLiteral("many"));
-    for (int i = 0; i < 5; ++i)
-        QVERIFY(writeWav(root + QStringLiteral("/f%1.wav").arg(i), 1.5));
+    QStringList chosen;
+    for (int i = 0; i < files; ++i) {
+        chosen << root + QStringLiteral("/f%1.wav").arg(i, 3, 10, QLatin1Char('0'));
+        QVERIFY(writeWav(chosen.last(), 0.2));
+    }
     Recorder* recorder = nullptr;
     const auto cancelAtFirstStart = [](CxLoadFilesThread* loader) {
         QObject::connect(
             loader, &CxLoadFilesThread::startLoadSingleFile, loader, [loader] { loader->cancel(); },
             Qt::DirectConnection);
     };
-    // Cancelled while the first file is being loaded: that one still comes,
-    // and so does the next, whose probe was already running; nothing after.
+    // Cancelled while the first file is reported: the files already being
+    // loaded still come, in walk order and each with its start; none taken
+    // after the cancel.
+    const auto checkStopped = [files](const Recorder* recorder) {
+        const QStringList& events = recorder->events;
+        QVERIFY(events.size() >= 2);
+        QVERIFY2(events.size() / 2 <= CxLoadFilesThread::filesInFlight(), qPrintable(events.join(QLatin1Char(','))));
+        QVERIFY(events.size() / 2 < files);
+        QCOMPARE(events.value(0), QStringLiteral("start f000.wav"));
+        QString previous;
+        for (int i = 0; i + 1 < events.size(); i += 2) {
+            const QString name = events.at(i).mid(6);
+            QCOMPARE(events.at(i), QStringLiteral("start ") + name);
+            QCOMPARE(events.at(i + 1), QStringLiteral("ok ") + name);
+            QVERIFY(name > previous);
+            previous = name;
+        }
+        QCOMPARE(int(recorder->entries.size()), events.size() / 2);
+    };
     run(recorder, { root, media(QStringLiteral("clip.mp4")) }, { m_catalogue.index(m_mp4) }, nullptr, false, false,
         cancelAtFirstStart);
-    const QStringList twoFiles { QStringLiteral("start f0.wav"), QStringLiteral("ok f0.wav"),
-                                 QStringLiteral("start f1.wav"), QStringLiteral("ok f1.wav") };
-    QCOMPARE(recorder->events, twoFiles);
+    checkStopped(recorder);
+    QVERIFY(!recorder->events.contains(QStringLiteral("start clip.mp4")));
     QVERIFY(m_loader->isCanceled());
     // The same for files chosen one by one.
-    run(recorder, { root + QStringLiteral("/f0.wav"), root + QStringLiteral("/f1.wav"), root + QStringLiteral("/f2.wav") },
-        { m_catalogue.index(m_mp4) }, nullptr, false, false, cancelAtFirstStart);
-    QCOMPARE(recorder->events, twoFiles);
+    run(recorder, chosen, { m_catalogue.index(m_mp4) }, nullptr, false, false, cancelAtFirstStart);
+    checkStopped(recorder);
+}
+
+// Many files at once still come in walk order, each entry whole.
+void TestCxLoadFilesThread::reportsKeepWalkOrder()
+{
+    const QString root = media(QStringLiteral("ordered"));
+    const int files = CxLoadFilesThread::filesInFlight() * 3;
+    QStringList expected;
+    for (int i = 0; i < files; ++i) {
+        const QString name = QStringLiteral("f%1.wav").arg(i, 3, 10, QLatin1Char('0'));
+        // Lengths that differ, so that the probes finish out of order.
+        QVERIFY(writeWav(root + QLatin1Char('/') + name, 0.1 + (i % 7) * 0.3));
+        expected << QStringLiteral("start ") + name << QStringLiteral("ok ") + name;
+    }
+    Recorder* recorder = nullptr;
+    run(recorder, { root }, { m_catalogue.index(m_mp4), m_catalogue.index(m_mkv) });
+    QStringList events;
+    // Two profiles: two results a file.
+    for (int i = 0; i < recorder->events.size(); ++i)
+        if (i == 0 || recorder->events.at(i) != recorder->events.at(i - 1))
+            events << recorder->events.at(i);
+    QCOMPARE(events, expected);
+    QCOMPARE(int(recorder->entries.size()), 2 * files);
+    for (std::size_t i = 0; i < recorder->entries.size(); ++i) {
+        CxVideoItem* entry = recorder->entries[i].get();
+        QCOMPARE(entry->thread(), m_model.thread());
+        QVERIFY(entry->inputItem());
+        const QString name = expected.at(int(i / 2) * 2).mid(6);
+        QCOMPARE(QFileInfo(entry->inputItem()->sourceFilePaths().value(0)).fileName(), name);
+    }
 }
 
 QTEST_MAIN(TestCxLoadFilesThread)

@@ -18,6 +18,7 @@
 // Blu-ray folder). Run from the build tree
 // (bin/), or with TRANSCODER_DATA_DIR naming the data folder.
 #include "cxbditem.h"
+#include "cxloadfilesthread.h"
 #include "cxprofilemodel.h"
 #include "cxvideomodel.h"
 #include "ommodalscript.h"
@@ -38,6 +39,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 
@@ -356,6 +358,8 @@ int main(int argc, char** argv)
     const double probeSeconds = probeAll(paths);
 
     out << "files          " << files << "\n";
+    out << "workers        " << CxLoadFilesThread::workerCount() << " of " << QThread::idealThreadCount()
+        << " cores\n";
     out << "rows           " << rows << " in " << batches << " insertion(s)\n";
     out << "gui_stall_ms   " << QString::number(stalls.worstMs(), 'f', 1) << "   (limit 50)\n";
     out << "add_s          " << QString::number(addSeconds, 'f', 2) << "   (count "
@@ -364,6 +368,10 @@ int main(int argc, char** argv)
     out << "probe_s        " << QString::number(probeSeconds, 'f', 2) << "\n";
     out << "add/probe      " << QString::number(addSeconds / probeSeconds, 'f', 2) << "\n";
     out << "peak_rss_mb    " << QString::number(peak, 'f', 1) << "   (limit 1200)\n";
+    // Other work on the machine slows both runs unequally.
+    QFile loadAverage(QStringLiteral("/proc/loadavg"));
+    if (loadAverage.open(QIODevice::ReadOnly))
+        out << "load_avg       " << loadAverage.readAll().split(' ').mid(0, 3).join(' ') << "\n";
     out << "per_entry_kb   " << QString::number((peak - before) * 1024.0 / files, 'f', 1) << "   (limit 50, beyond the "
         << QString::number(before, 'f', 1) << " MB of the empty list)\n";
     return rows == files ? 0 : 2;

@@ -5,8 +5,9 @@
 //   start_s       from the start to the window on screen
 //   peak_rss_mb   the program's peak memory at that moment
 //
-//   cx_startbench [--profiles N] [--few]
+//   cx_startbench [--profiles N] [--few] [--empty]
 //
+// --empty starts without a user profile file, as a first start does.
 // A file larger than the program reads (16 MB) is set aside instead; --few
 // makes the profiles small enough for 56,000 of them to be read.
 // Runs bin/transcoder beside itself, offscreen unless QT_QPA_PLATFORM says otherwise.
@@ -119,8 +120,11 @@ int main(int argc, char** argv)
     const QCommandLineOption fewOption(QStringLiteral("few"),
                                        QStringLiteral("Profiles with few fields, unindented."));
     parser.addOption(fewOption);
+    const QCommandLineOption emptyOption(QStringLiteral("empty"), QStringLiteral("No user profile file."));
+    parser.addOption(emptyOption);
     parser.process(app);
-    const int count = parser.value(countOption).toInt();
+    const bool empty = parser.isSet(emptyOption);
+    const int count = empty ? 0 : parser.value(countOption).toInt();
 
     QTemporaryDir home;
     const QString root = home.path();
@@ -129,7 +133,7 @@ int main(int argc, char** argv)
     QFile::setPermissions(root + QStringLiteral("/run"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString userFile = root + QStringLiteral("/data/transcoder/UserProfileSet.xml");
-    if (!writeUserFile(userFile, count, parser.isSet(fewOption))) {
+    if (!empty && !writeUserFile(userFile, count, parser.isSet(fewOption))) {
         qWarning("Cannot write %s", qPrintable(userFile));
         return 1;
     }
