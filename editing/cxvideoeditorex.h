@@ -16,6 +16,7 @@ class CxPreviewControl;
 class CxVideoEditorExForm;
 class CxVideoModel;
 class CxVideoModelItem;
+class Cx3DPage;
 class CxCropPage;
 class CxWatermarkPage;
 class OmPlaySeekingBar;
@@ -115,11 +116,6 @@ protected slots:
     void onGotOutputRender();
 
     // 3D.
-    void on3DEnableStateChanged(int state);
-    void on3DOutputTypeChanged();
-    void on3DSettingChanged();
-    void onSlider3DDepthChanged(int value);
-    void onSpin3DDepthChanged(int value);
     void on3DSettingReset();
 
     // Effect and audio.
@@ -149,7 +145,6 @@ private:
     };
 
     void retranslateUi();
-    void fillAnaglyphCombo();
     void connectSignals();
 
     // Item loading and apply.
@@ -172,14 +167,12 @@ private:
     int previewScaledVolume() const;
     void pushEffect();
     void pushCrop();
+    void push3D();
     void pushWatermark();
     int durationSeconds() const;
     int trimStartSeconds() const;
 
     // Pages.
-    int read3DSettings(int& depth, bool& switchLeftRight) const;
-    void set3DSettings(int type, int depth, bool switchLeftRight);
-    void update3DControls();
     void fillEffectPage();
     void fillAudioPage();
     bool hasVideo() const;
@@ -187,13 +180,12 @@ private:
     int sourceHeight() const;
 
     std::unique_ptr<CxVideoEditorExForm> ui;
-    QButtonGroup* m_p3DMainGroup = nullptr;
-    QButtonGroup* m_p3DSplitGroup = nullptr;
 
     // State.
     CxPreviewControl* m_pPreviewControl = nullptr;
     CxWatermarkPage* m_pWatermarkPage = nullptr;
     CxCropPage* m_pCropPage = nullptr;
+    Cx3DPage* m_p3DPage = nullptr;
     QPointer<CxVideoModel> m_pModel;
     QPersistentModelIndex m_itemIndex;
     bool m_bLoaded = false;
@@ -209,7 +201,6 @@ private:
     QSize m_outputHint { -1, -1 };
     QSize m_previewVideoSize { -1, -1 };
     bool m_bSeekDrag = false;
-    bool m_b3DGuard = false;
     bool m_bEffectGuard = false;
     bool m_bAudioGuard = false;
     bool m_bChildListGuard = false;
