@@ -4,7 +4,7 @@
 #include <QPoint>
 #include <QRect>
 
-// Small helpers the edit panel's pages share.
+// Small helpers the editing panels and their pages share.
 namespace CxPageTools {
 
 // Sets a flag for the life of a scope, so that a page's own slots ignore
@@ -38,6 +38,18 @@ inline void selectData(QComboBox* combo, int data)
 inline QRect inclusiveRect(int left, int top, int width, int height)
 {
     return QRect(QPoint(left, top), QPoint(left + width - 1, top + height - 1));
+}
+
+// A percentage (0 to 200) as the record's volume, 256 = 100 %, rounded up.
+inline int volumeFromPercent(int percent)
+{
+    return (percent * 256 + 99) / 100;
+}
+
+// The record's volume as a percentage, truncated.
+inline int percentFromVolume(int volume)
+{
+    return (volume * 100) >> 8;
 }
 
 } // namespace CxPageTools

@@ -1,6 +1,7 @@
 #include "cxvideoeditor.h"
 
 #include "cxcrophelper.h"
+#include "cxpagetools.h"
 #include "cxvideoeditorform.h"
 #include "cxpreviewcontrol.h"
 #include "cxviewerkeys.h"
@@ -42,16 +43,12 @@
 
 #include <cstring>
 
+using CxPageTools::percentFromVolume;
+using CxPageTools::volumeFromPercent;
+
 namespace {
 
 const QSize kMinFocus(32, 24);
-
-// A percentage as the engine's volume (256 = 100 %), rounded up.
-int volumeFromPercent(int percent)
-{
-    const int scaled = percent * 256;
-    return scaled / 100 + (scaled % 100 != 0 ? 1 : 0);
-}
 
 // The section of a record as the panel edits it, in seconds: an untrimmed
 // record covers the whole media; a section shorter than a second or reaching
@@ -327,7 +324,7 @@ void CxVideoEditor::loadEffect()
     const bool sound = m_input->audioStream != -1;
     f.outputVolume->setEnabled(sound);
     f.spxOutputVolume->setEnabled(sound);
-    f.outputVolume->setValue((effect.volume * 100) >> 8);
+    f.outputVolume->setValue(percentFromVolume(effect.volume));
 }
 
 void CxVideoEditor::loadTrim()

@@ -2,6 +2,7 @@
 
 #include "cx3dpage.h"
 #include "cxcroppage.h"
+#include "cxeffectpage.h"
 #include "cxpagetools.h"
 #include "cxplaytime.h"
 #include "cxpreviewcontrol.h"
@@ -17,41 +18,26 @@
 #include "mediaglue.h"
 #include "omaccessiblenames.h"
 #include "ommessagebox.h"
-#include "ommodalscript.h"
 #include "omplayseekingbar.h"
 #include "omproductinfo.h"
 #include "omresourcemgr.h"
 #include "omslider.h"
 #include "omvideooperationviewer.h"
 
-#include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
-#include <QFontMetrics>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QImage>
-#include <QImageReader>
-#include <QKeyEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <numeric>
 
@@ -111,6 +97,11 @@ CxVideoEditorEx::CxVideoEditorEx(QWidget* parent)
     connect(m_pWatermarkPage, &CxWatermarkPage::settingChanged, this, &CxVideoEditorEx::pushWatermark);
     m_pCropPage = new CxCropPage(this, ui.get(), m_pInput.get());
     m_p3DPage = new Cx3DPage(this, ui.get(), m_pInput.get());
+    m_pEffectPage = new CxEffectPage(this, ui.get(), m_pInput.get());
+    connect(m_pEffectPage, &CxEffectPage::settingChanged, this, [this] {
+        pushEffect();
+        emit editSettingChanged();
+    });
     connect(m_p3DPage, &Cx3DPage::settingChanged, this, &CxVideoEditorEx::push3D);
     connect(m_pCropPage, &CxCropPage::cropChanged, this, [this] {
         pushCrop();
@@ -163,6 +154,7 @@ CxVideoEditorEx::~CxVideoEditorEx()
     delete m_pWatermarkPage;
     delete m_pCropPage;
     delete m_p3DPage;
+    delete m_pEffectPage;
 }
 
 // --- form ----------------------------------------------------------------------
@@ -272,20 +264,6 @@ void CxVideoEditorEx::connectSignals()
     connect(ui->previewVolumeSlider, &QSlider::valueChanged, this, &CxVideoEditorEx::onPreviewVolumeChanged);
     connect(ui->playSeekingBar, &QSlider::actionTriggered, this, &CxVideoEditorEx::onPlaySeekingBarPlayPosPreChanged);
     connect(ui->playSeekingBar, &QSlider::valueChanged, this, &CxVideoEditorEx::onPlaySeekingBarPlayPosChanged);
-
-    connect(ui->sliderBrightness, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderBrightnessChanged);
-    connect(ui->spinBrightness, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinBrightnessChanged);
-    connect(ui->sliderContrast, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderContrastChanged);
-    connect(ui->spinContrast, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinContrastChanged);
-    connect(ui->sliderSaturation, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderSaturationChanged);
-    connect(ui->spinSaturation, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinSaturationChanged);
-    connect(ui->sliderHue, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderHueChanged);
-    connect(ui->spinHue, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinHueChanged);
-    connect(ui->chkDeinterlacing, &QCheckBox::stateChanged, this, &CxVideoEditorEx::onEffectSettingChanged);
-    connect(ui->outputVolume, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderOutputVolumeChanged);
-    connect(ui->spinOutputVolume, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinOutputVolumeChanged);
 }
 
 // --- pages -----------------------------------------------------------------------
@@ -545,13 +523,13 @@ void CxVideoEditorEx::fillPanel(bool empty)
     m_p3DPage->set3DSettings(m_pInput->video3D.outputType, m_pInput->video3D.depth, m_pInput->video3D.switchLeftRight != 0);
     m_p3DPage->update3DControls();
     m_pCropPage->fill();
-    fillEffectPage();
+    m_pEffectPage->fillEffectPage();
     if (m_pOutput->audioFormat == 1 || m_pOutput->width == 0 || m_pOutput->height == 0)
         m_pWatermarkPage->setFrameSize(sourceWidth(), sourceHeight());
     else
         m_pWatermarkPage->setFrameSize(m_pOutput->width, m_pOutput->height);
     m_pWatermarkPage->fill();
-    fillAudioPage();
+    m_pEffectPage->fillAudioPage();
     prepareViewers();
 }
 
@@ -734,11 +712,11 @@ void CxVideoEditorEx::onBtnRestoreDefaultsClicked()
     else if (page == ui->pageCrop)
         m_pCropPage->onCropSettingReset();
     else if (page == ui->pageEffect)
-        onEffectSettingReset();
+        m_pEffectPage->onEffectSettingReset();
     else if (page == ui->pageWatermark)
         m_pWatermarkPage->onWatermarkSettingReset();
     else if (page == ui->pageAudio)
-        onAudioSettingReset();
+        m_pEffectPage->onAudioSettingReset();
 }
 
 void CxVideoEditorEx::onAllSettingReset()
@@ -748,11 +726,11 @@ void CxVideoEditorEx::onAllSettingReset()
     if (ui->pageCrop->isEnabled())
         m_pCropPage->onCropSettingReset();
     if (ui->pageEffect->isEnabled())
-        onEffectSettingReset();
+        m_pEffectPage->onEffectSettingReset();
     if (ui->pageWatermark->isEnabled())
         m_pWatermarkPage->onWatermarkSettingReset();
     if (ui->pageAudio->isEnabled())
-        onAudioSettingReset();
+        m_pEffectPage->onAudioSettingReset();
 }
 
 void CxVideoEditorEx::onPreviewChildItemChanged(int nIndex)
@@ -1133,150 +1111,12 @@ void CxVideoEditorEx::on3DSettingReset()
 
 int CxVideoEditorEx::volumeFromPercent(int percent)
 {
-    return (percent * 256 + 99) / 100;
+    return CxPageTools::volumeFromPercent(percent);
 }
 
 int CxVideoEditorEx::percentFromVolume(int volume)
 {
-    return (volume * 100) >> 8;
-}
-
-void CxVideoEditorEx::fillEffectPage()
-{
-    Guard guard(m_bEffectGuard);
-    const CIEffect& e = m_pInput->effect;
-    ui->sliderBrightness->setValue(int(e.brightness));
-    ui->spinBrightness->setValue(int(e.brightness));
-    ui->sliderContrast->setValue(int(e.contrast));
-    ui->spinContrast->setValue(int(e.contrast));
-    ui->sliderSaturation->setValue(int(e.saturation));
-    ui->spinSaturation->setValue(int(e.saturation));
-    ui->sliderHue->setValue(int(e.hue));
-    ui->spinHue->setValue(int(e.hue));
-    ui->chkDeinterlacing->setChecked(e.deinterlace != 0);
-}
-
-void CxVideoEditorEx::fillAudioPage()
-{
-    Guard guard(m_bAudioGuard);
-    const int percent = percentFromVolume(m_pInput->effect.volume);
-    ui->outputVolume->setValue(percent);
-    ui->spinOutputVolume->setValue(percent);
-}
-
-namespace {
-
-// One slider and spin box pair: the other control follows under the page's
-// guard, then the page's change handler runs once.
-template <typename B, typename F>
-void follow(bool& guard, B* other, int value, F changed)
-{
-    if (guard)
-        return;
-    {
-        Guard g(guard);
-        other->setValue(value);
-    }
-    changed();
-}
-
-} // namespace
-
-void CxVideoEditorEx::onSliderBrightnessChanged(int value)
-{
-    follow(m_bEffectGuard, ui->spinBrightness, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSpinBrightnessChanged(int value)
-{
-    follow(m_bEffectGuard, ui->sliderBrightness, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSliderContrastChanged(int value)
-{
-    follow(m_bEffectGuard, ui->spinContrast, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSpinContrastChanged(int value)
-{
-    follow(m_bEffectGuard, ui->sliderContrast, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSliderSaturationChanged(int value)
-{
-    follow(m_bEffectGuard, ui->spinSaturation, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSpinSaturationChanged(int value)
-{
-    follow(m_bEffectGuard, ui->sliderSaturation, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSliderHueChanged(int value)
-{
-    follow(m_bEffectGuard, ui->spinHue, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSpinHueChanged(int value)
-{
-    follow(m_bEffectGuard, ui->sliderHue, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onEffectSettingChanged()
-{
-    if (m_bEffectGuard)
-        return;
-    CIEffect& e = m_pInput->effect;
-    e.brightness = ui->sliderBrightness->value();
-    e.contrast = ui->sliderContrast->value();
-    e.saturation = ui->sliderSaturation->value();
-    e.hue = ui->sliderHue->value();
-    e.deinterlace = ui->chkDeinterlacing->isChecked() ? 1 : 0;
-    pushEffect();
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onEffectSettingReset()
-{
-    {
-        Guard guard(m_bEffectGuard);
-        for (QAbstractSlider* s : { static_cast<QAbstractSlider*>(ui->sliderBrightness), static_cast<QAbstractSlider*>(ui->sliderContrast),
-                                    static_cast<QAbstractSlider*>(ui->sliderSaturation), static_cast<QAbstractSlider*>(ui->sliderHue) })
-            s->setValue(0);
-        for (QSpinBox* s : { ui->spinBrightness, ui->spinContrast, ui->spinSaturation, ui->spinHue })
-            s->setValue(0);
-        ui->chkDeinterlacing->setChecked(m_pInput->mediaInfo.deinterlace != 0);
-    }
-    onEffectSettingChanged();
-}
-
-void CxVideoEditorEx::onSliderOutputVolumeChanged(int value)
-{
-    follow(m_bAudioGuard, ui->spinOutputVolume, value, [this] { onAudioSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSpinOutputVolumeChanged(int value)
-{
-    follow(m_bAudioGuard, ui->outputVolume, value, [this] { onAudioSettingChanged(); });
-}
-
-void CxVideoEditorEx::onAudioSettingChanged()
-{
-    if (m_bAudioGuard)
-        return;
-    m_pInput->effect.volume = volumeFromPercent(ui->outputVolume->value());
-    pushEffect();
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onAudioSettingReset()
-{
-    {
-        Guard guard(m_bAudioGuard);
-        ui->outputVolume->setValue(100);
-        ui->spinOutputVolume->setValue(100);
-    }
-    onAudioSettingChanged();
+    return CxPageTools::percentFromVolume(volume);
 }
 
 // --- keys ----------------------------------------------------------------------------------

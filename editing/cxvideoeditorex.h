@@ -12,27 +12,15 @@
 
 #include <memory>
 
+class Cx3DPage;
+class CxCropPage;
+class CxEffectPage;
 class CxPreviewControl;
 class CxVideoEditorExForm;
 class CxVideoModel;
 class CxVideoModelItem;
-class Cx3DPage;
-class CxCropPage;
 class CxWatermarkPage;
-class OmPlaySeekingBar;
-class OmSlider;
-class OmVideoOperationViewer;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
 class QFFPreviewWrapper;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QSpinBox;
-class QStackedWidget;
-class QToolButton;
 
 // The editing panel of the edit dialog: 3D, crop, effect, watermark and
 // volume of one list entry, with a preview of the source and of the output.
@@ -118,22 +106,6 @@ protected slots:
     // 3D.
     void on3DSettingReset();
 
-    // Effect and audio.
-    void onSliderBrightnessChanged(int value);
-    void onSpinBrightnessChanged(int value);
-    void onSliderContrastChanged(int value);
-    void onSpinContrastChanged(int value);
-    void onSliderSaturationChanged(int value);
-    void onSpinSaturationChanged(int value);
-    void onSliderHueChanged(int value);
-    void onSpinHueChanged(int value);
-    void onEffectSettingChanged();
-    void onEffectSettingReset();
-    void onSpinOutputVolumeChanged(int value);
-    void onSliderOutputVolumeChanged(int value);
-    void onAudioSettingChanged();
-    void onAudioSettingReset();
-
 private:
     struct EditSource
     {
@@ -173,8 +145,6 @@ private:
     int trimStartSeconds() const;
 
     // Pages.
-    void fillEffectPage();
-    void fillAudioPage();
     bool hasVideo() const;
     int sourceWidth() const;
     int sourceHeight() const;
@@ -186,6 +156,7 @@ private:
     CxWatermarkPage* m_pWatermarkPage = nullptr;
     CxCropPage* m_pCropPage = nullptr;
     Cx3DPage* m_p3DPage = nullptr;
+    CxEffectPage* m_pEffectPage = nullptr;
     QPointer<CxVideoModel> m_pModel;
     QPersistentModelIndex m_itemIndex;
     bool m_bLoaded = false;
@@ -201,7 +172,5 @@ private:
     QSize m_outputHint { -1, -1 };
     QSize m_previewVideoSize { -1, -1 };
     bool m_bSeekDrag = false;
-    bool m_bEffectGuard = false;
-    bool m_bAudioGuard = false;
     bool m_bChildListGuard = false;
 };
