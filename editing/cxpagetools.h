@@ -1,8 +1,16 @@
 #pragma once
 
+#include <QColor>
 #include <QComboBox>
+#include <QFont>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
+#include <QWidget>
+
+#include <initializer_list>
+
+class OmVideoOperationViewer;
 
 // Small helpers the editing panels and their pages share.
 namespace CxPageTools {
@@ -51,5 +59,38 @@ inline int percentFromVolume(int volume)
 {
     return (volume * 100) >> 8;
 }
+
+// A new or reset watermark's text look.
+inline QFont defaultMarkFont()
+{
+    return QFont(QStringLiteral("Arial"), 48, QFont::Bold);
+}
+
+inline QColor defaultMarkColor()
+{
+    return QColor(255, 255, 255, 255);
+}
+
+// The watermark controls' enable states; both panels' forms name them alike.
+template <typename Form>
+void updateWatermarkControls(const Form& f)
+{
+    const bool enabled = f.chkWatermarkEnable->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*> { f.radioWatermarkText, f.radioWatermarkPic, f.spinWatermarkLeft,
+                                                        f.spinWatermarkTop, f.spinWatermarkWidth, f.spinWatermarkHeight,
+                                                        f.spinWatermarkTransparent })
+        w->setEnabled(enabled);
+    const bool text = enabled && f.radioWatermarkText->isChecked();
+    f.edtWatermarkText->setEnabled(text);
+    f.btnWatermarkTextFont->setEnabled(text);
+    f.btnWatermarkTextColor->setEnabled(text);
+    const bool picture = enabled && f.radioWatermarkPic->isChecked();
+    f.edtWatermarkPic->setEnabled(picture);
+    f.btnWatermarkPicSel->setEnabled(picture);
+}
+
+// The crop rectangle's aspect rule for a crop aspect mode: the source frame,
+// the crop area's own shape, 16:9 or 4:3; other modes leave the viewer alone.
+void applyKeepAspect(OmVideoOperationViewer* viewer, bool keep, int mode, QSize source, QSize crop, bool init);
 
 } // namespace CxPageTools

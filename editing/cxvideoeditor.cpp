@@ -87,9 +87,8 @@ CxVideoEditor::CxVideoEditor(QWidget* parent)
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("CxVideoEditor"));
     resize(563, 206);
-    QFont font(QStringLiteral("Arial"), 48, QFont::Bold);
-    m_watermark.font = font;
-    m_watermark.color = QColor(255, 255, 255, 255);
+    m_watermark.font = CxPageTools::defaultMarkFont();
+    m_watermark.color = CxPageTools::defaultMarkColor();
     ui->setupUi(this);
     ui->retranslateUi();
 
@@ -1064,23 +1063,9 @@ void CxVideoEditor::onProcKeepAspectRatio(bool bInit)
 {
     OmVideoOperationViewer* viewer = ui->wdgOrgVideo;
     const CICrop& crop = m_input->crop;
-    switch (m_nCropAspectMode) {
-    case CropAspectOriginal:
-        viewer->setFocusZoneKeepAspectRatioByLogic(m_bKeepAspect, m_input->mediaInfo.width, m_input->mediaInfo.height,
-                                                   bInit);
-        break;
-    case CropAspectCropArea:
-        viewer->setFocusZoneKeepAspectRatioByLogic(m_bKeepAspect, crop.width, crop.height, bInit);
-        break;
-    case CropAspect16x9:
-        viewer->setFocusZoneKeepAspectRatioByView(m_bKeepAspect, 16, 9, bInit);
-        break;
-    case CropAspect4x3:
-        viewer->setFocusZoneKeepAspectRatioByView(m_bKeepAspect, 4, 3, bInit);
-        break;
-    default:
-        break;
-    }
+    CxPageTools::applyKeepAspect(viewer, m_bKeepAspect, m_nCropAspectMode,
+                                 QSize(m_input->mediaInfo.width, m_input->mediaInfo.height),
+                                 QSize(crop.width, crop.height), bInit);
 }
 
 void CxVideoEditor::on_cropReset()
@@ -1100,19 +1085,7 @@ void CxVideoEditor::on_cropReset()
 
 void CxVideoEditor::UpdateWatermarkUsability()
 {
-    CxVideoEditorForm& f = *ui;
-    const bool e = f.chkWatermarkEnable->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*> { f.radioWatermarkText, f.radioWatermarkPic, f.spinWatermarkLeft,
-                                                        f.spinWatermarkTop, f.spinWatermarkWidth, f.spinWatermarkHeight,
-                                                        f.spinWatermarkTransparent })
-        w->setEnabled(e);
-    const bool text = e && f.radioWatermarkText->isChecked();
-    f.edtWatermarkText->setEnabled(text);
-    f.btnWatermarkTextFont->setEnabled(text);
-    f.btnWatermarkTextColor->setEnabled(text);
-    const bool picture = e && f.radioWatermarkPic->isChecked();
-    f.edtWatermarkPic->setEnabled(picture);
-    f.btnWatermarkPicSel->setEnabled(picture);
+    CxPageTools::updateWatermarkControls(*ui);
 }
 
 void CxVideoEditor::on_chkWatermarkEnableStateChanged(int state)
@@ -1245,8 +1218,8 @@ void CxVideoEditor::on_watermarkReset()
     m_watermark.enabled = false;
     m_watermark.isText = true;
     m_watermark.text.clear();
-    m_watermark.font = QFont(QStringLiteral("Arial"), 48, QFont::Bold);
-    m_watermark.color = QColor(255, 255, 255, 255);
+    m_watermark.font = CxPageTools::defaultMarkFont();
+    m_watermark.color = CxPageTools::defaultMarkColor();
     m_watermark.picturePath.clear();
     UpdateWatermarkUsability();
     on_watermarkChanged();

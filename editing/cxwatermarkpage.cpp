@@ -39,8 +39,8 @@ QString imageFilter(const QString& name, const QStringList& extensions)
 
 void setDefaultLook(CxWatermarkHelper& mark)
 {
-    mark.font = QFont(QStringLiteral("Arial"), 48, QFont::Bold);
-    mark.color = QColor(255, 255, 255, 255);
+    mark.font = CxPageTools::defaultMarkFont();
+    mark.color = CxPageTools::defaultMarkColor();
 }
 
 } // namespace
@@ -189,19 +189,7 @@ void CxWatermarkPage::showRect()
 
 void CxWatermarkPage::updateControls()
 {
-    const bool enabled = ui->chkWatermarkEnable->isChecked();
-    ui->radioWatermarkText->setEnabled(enabled);
-    ui->radioWatermarkPic->setEnabled(enabled);
-    for (QSpinBox* s : { ui->spinWatermarkLeft, ui->spinWatermarkTop, ui->spinWatermarkWidth, ui->spinWatermarkHeight,
-                         ui->spinWatermarkTransparent })
-        s->setEnabled(enabled);
-    const bool text = enabled && ui->radioWatermarkText->isChecked();
-    ui->edtWatermarkText->setEnabled(text);
-    ui->btnWatermarkTextFont->setEnabled(text);
-    ui->btnWatermarkTextColor->setEnabled(text);
-    const bool picture = enabled && ui->radioWatermarkPic->isChecked();
-    ui->edtWatermarkPic->setEnabled(picture);
-    ui->btnWatermarkPicSel->setEnabled(picture);
+    CxPageTools::updateWatermarkControls(*ui);
 }
 
 void CxWatermarkPage::onWatermarkSettingChanged()
