@@ -132,7 +132,7 @@ void CxEffectPage::onEffectSettingReset()
             s->setValue(0);
         for (QSpinBox* s : { ui->spinBrightness, ui->spinContrast, ui->spinSaturation, ui->spinHue })
             s->setValue(0);
-        ui->chkDeinterlacing->setChecked(m_pInput->mediaInfo.deinterlace != 0);
+        ui->chkDeinterlacing->setChecked(m_pInput->mediaInfo.deinterlaceHint != 0);
     }
     onEffectSettingChanged();
 }
