@@ -89,6 +89,21 @@ void updateWatermarkControls(const Form& f)
     f.btnWatermarkPicSel->setEnabled(picture);
 }
 
+// A picture's size in frame pixels, so that it keeps its shape once the
+// frame is shown at its display aspect: one side shrinks. Without an aspect
+// or a frame the size stays.
+inline void fitToDisplayAspect(int& width, int& height, int aspectWidth, int aspectHeight, int frameWidth,
+                               int frameHeight)
+{
+    if (aspectWidth == 0 || aspectHeight == 0 || frameWidth <= 0 || frameHeight <= 0)
+        return;
+    const double stretch = double(frameHeight) * aspectWidth / (double(frameWidth) * aspectHeight);
+    if (stretch > 1.0)
+        width = int(width / stretch);
+    else
+        height = int(height * stretch);
+}
+
 // The crop rectangle's aspect rule for a crop aspect mode: the source frame,
 // the crop area's own shape, 16:9 or 4:3; other modes leave the viewer alone.
 void applyKeepAspect(OmVideoOperationViewer* viewer, bool keep, int mode, QSize source, QSize crop, bool init);

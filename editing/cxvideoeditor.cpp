@@ -1250,13 +1250,7 @@ bool CxVideoEditor::GenTextMarkFile()
     }
     if (m_bColorPick || m_bLoadingMark)
         return true;
-    if (m_nOutputRatioWidth != 0 && m_nOutputRatioHeight != 0 && m_nFrameWidth > 0 && m_nFrameHeight > 0) {
-        const double p = double(m_nOutputRatioWidth) * m_nFrameHeight / (double(m_nOutputRatioHeight) * m_nFrameWidth);
-        if (p > 1)
-            tw = int(tw / p);
-        else
-            th = int(th * p);
-    }
+    CxPageTools::fitToDisplayAspect(tw, th, m_nOutputRatioWidth, m_nOutputRatioHeight, m_nFrameWidth, m_nFrameHeight);
     ui->spinWatermarkWidth->setValue(qMin(tw, m_nFrameWidth - m_input->watermark.x));
     ui->spinWatermarkHeight->setValue(qMin(th, m_nFrameHeight - m_input->watermark.y));
     return true;

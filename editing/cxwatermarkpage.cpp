@@ -280,15 +280,8 @@ bool CxWatermarkPage::makeTextMarkPicture()
     const int frameH = m_nFrameHeight;
     int width = w;
     int height = h;
-    const int aspectW = m_pOutput->displayRatioWidth;
-    const int aspectH = m_pOutput->displayRatioHeight;
-    if (aspectW != 0 && aspectH != 0 && frameW > 0 && frameH > 0) {
-        const double x = double(frameH) * aspectW / (double(frameW) * aspectH);
-        if (x > 1.0)
-            width = int(w / x);
-        else
-            height = int(h * x);
-    }
+    CxPageTools::fitToDisplayAspect(width, height, m_pOutput->displayRatioWidth, m_pOutput->displayRatioHeight,
+                                    frameW, frameH);
     const AVWaterMark& mark = m_pInput->watermark;
     width = qMax(0, qMin(width, frameW - mark.x));
     height = qMax(0, qMin(height, frameH - mark.y));
