@@ -25,10 +25,12 @@ class QFFPreviewWrapper;
 // The editing panel of the edit dialog: 3D, crop, effect, watermark and
 // volume of one list entry, with a preview of the source and of the output.
 //
-// The panel edits private copies (the input record, the two crop values and a
-// watermark helper with its own text picture); nothing reaches the entry
-// before applySettings. The entry is held by a persistent index and looked up
-// again before each use, so an entry that left the list is never touched.
+// The panel edits private copies: the input record, which its pages (3D,
+// crop, effect and audio, watermark) are bound to, the crop page's two crop
+// values and the watermark page's helper with its own text picture; nothing
+// reaches the entry before applySettings. The entry is held by a persistent
+// index and looked up again before each use, so an entry that left the list
+// is never touched.
 class CxVideoEditorEx : public QFrame
 {
     Q_OBJECT
@@ -103,7 +105,7 @@ protected slots:
     void onGotOutputOriginal();
     void onGotOutputRender();
 
-    // 3D.
+    // The 3D reset reads the entry's profile; the other pages reset themselves.
     void on3DSettingReset();
 
 private:
@@ -144,7 +146,7 @@ private:
     int durationSeconds() const;
     int trimStartSeconds() const;
 
-    // Pages.
+    // The working record's source.
     bool hasVideo() const;
     int sourceWidth() const;
     int sourceHeight() const;
