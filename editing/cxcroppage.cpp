@@ -114,23 +114,9 @@ void CxCropPage::onProcKeepAspectRatio(bool bInit)
 {
     if (!m_pInput)
         return;
-    switch (m_nCropAspectMode) {
-    case CropAspectOriginal:
-        ui->frmOrgVideoViewer->setFocusZoneKeepAspectRatioByLogic(m_bKeepAspect, sourceWidth(), sourceHeight(), bInit);
-        break;
-    case CropAspectCropArea:
-        ui->frmOrgVideoViewer->setFocusZoneKeepAspectRatioByLogic(m_bKeepAspect, m_pInput->crop.width,
-                                                                  m_pInput->crop.height, bInit);
-        break;
-    case CropAspect16x9:
-        ui->frmOrgVideoViewer->setFocusZoneKeepAspectRatioByView(m_bKeepAspect, 16, 9, bInit);
-        break;
-    case CropAspect4x3:
-        ui->frmOrgVideoViewer->setFocusZoneKeepAspectRatioByView(m_bKeepAspect, 4, 3, bInit);
-        break;
-    default:
-        break;
-    }
+    CxPageTools::applyKeepAspect(ui->frmOrgVideoViewer, m_bKeepAspect, m_nCropAspectMode,
+                                 QSize(sourceWidth(), sourceHeight()),
+                                 QSize(m_pInput->crop.width, m_pInput->crop.height), bInit);
 }
 
 void CxCropPage::onKeepAspectRatioStateChanged(int nState)

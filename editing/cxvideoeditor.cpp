@@ -1,6 +1,7 @@
 #include "cxvideoeditor.h"
 
 #include "cxcrophelper.h"
+#include "cxpagetools.h"
 #include "cxvideoeditorform.h"
 #include "cxpreviewcontrol.h"
 #include "cxviewerkeys.h"
@@ -42,16 +43,12 @@
 
 #include <cstring>
 
+using CxPageTools::percentFromVolume;
+using CxPageTools::volumeFromPercent;
+
 namespace {
 
 const QSize kMinFocus(32, 24);
-
-// A percentage as the engine's volume (256 = 100 %), rounded up.
-int volumeFromPercent(int percent)
-{
-    const int scaled = percent * 256;
-    return scaled / 100 + (scaled % 100 != 0 ? 1 : 0);
-}
 
 // The section of a record as the panel edits it, in seconds: an untrimmed
 // record covers the whole media; a section shorter than a second or reaching
@@ -90,9 +87,8 @@ CxVideoEditor::CxVideoEditor(QWidget* parent)
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("CxVideoEditor"));
     resize(563, 206);
-    QFont font(QStringLiteral("Arial"), 48, QFont::Bold);
-    m_watermark.font = font;
-    m_watermark.color = QColor(255, 255, 255, 255);
+    m_watermark.font = CxPageTools::defaultMarkFont();
+    m_watermark.color = CxPageTools::defaultMarkColor();
     ui->setupUi(this);
     ui->retranslateUi();
 
@@ -327,7 +323,7 @@ void CxVideoEditor::loadEffect()
     const bool sound = m_input->audioStream != -1;
     f.outputVolume->setEnabled(sound);
     f.spxOutputVolume->setEnabled(sound);
-    f.outputVolume->setValue((effect.volume * 100) >> 8);
+    f.outputVolume->setValue(percentFromVolume(effect.volume));
 }
 
 void CxVideoEditor::loadTrim()
@@ -1067,23 +1063,9 @@ void CxVideoEditor::onProcKeepAspectRatio(bool bInit)
 {
     OmVideoOperationViewer* viewer = ui->wdgOrgVideo;
     const CICrop& crop = m_input->crop;
-    switch (m_nCropAspectMode) {
-    case CropAspectOriginal:
-        viewer->setFocusZoneKeepAspectRatioByLogic(m_bKeepAspect, m_input->mediaInfo.width, m_input->mediaInfo.height,
-                                                   bInit);
-        break;
-    case CropAspectCropArea:
-        viewer->setFocusZoneKeepAspectRatioByLogic(m_bKeepAspect, crop.width, crop.height, bInit);
-        break;
-    case CropAspect16x9:
-        viewer->setFocusZoneKeepAspectRatioByView(m_bKeepAspect, 16, 9, bInit);
-        break;
-    case CropAspect4x3:
-        viewer->setFocusZoneKeepAspectRatioByView(m_bKeepAspect, 4, 3, bInit);
-        break;
-    default:
-        break;
-    }
+    CxPageTools::applyKeepAspect(viewer, m_bKeepAspect, m_nCropAspectMode,
+                                 QSize(m_input->mediaInfo.width, m_input->mediaInfo.height),
+                                 QSize(crop.width, crop.height), bInit);
 }
 
 void CxVideoEditor::on_cropReset()
@@ -1103,19 +1085,7 @@ void CxVideoEditor::on_cropReset()
 
 void CxVideoEditor::UpdateWatermarkUsability()
 {
-    CxVideoEditorForm& f = *ui;
-    const bool e = f.chkWatermarkEnable->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*> { f.radioWatermarkText, f.radioWatermarkPic, f.spinWatermarkLeft,
-                                                        f.spinWatermarkTop, f.spinWatermarkWidth, f.spinWatermarkHeight,
-                                                        f.spinWatermarkTransparent })
-        w->setEnabled(e);
-    const bool text = e && f.radioWatermarkText->isChecked();
-    f.edtWatermarkText->setEnabled(text);
-    f.btnWatermarkTextFont->setEnabled(text);
-    f.btnWatermarkTextColor->setEnabled(text);
-    const bool picture = e && f.radioWatermarkPic->isChecked();
-    f.edtWatermarkPic->setEnabled(picture);
-    f.btnWatermarkPicSel->setEnabled(picture);
+    CxPageTools::updateWatermarkControls(*ui);
 }
 
 void CxVideoEditor::on_chkWatermarkEnableStateChanged(int state)
@@ -1248,8 +1218,8 @@ void CxVideoEditor::on_watermarkReset()
     m_watermark.enabled = false;
     m_watermark.isText = true;
     m_watermark.text.clear();
-    m_watermark.font = QFont(QStringLiteral("Arial"), 48, QFont::Bold);
-    m_watermark.color = QColor(255, 255, 255, 255);
+    m_watermark.font = CxPageTools::defaultMarkFont();
+    m_watermark.color = CxPageTools::defaultMarkColor();
     m_watermark.picturePath.clear();
     UpdateWatermarkUsability();
     on_watermarkChanged();
@@ -1280,13 +1250,7 @@ bool CxVideoEditor::GenTextMarkFile()
     }
     if (m_bColorPick || m_bLoadingMark)
         return true;
-    if (m_nOutputRatioWidth != 0 && m_nOutputRatioHeight != 0 && m_nFrameWidth > 0 && m_nFrameHeight > 0) {
-        const double p = double(m_nOutputRatioWidth) * m_nFrameHeight / (double(m_nOutputRatioHeight) * m_nFrameWidth);
-        if (p > 1)
-            tw = int(tw / p);
-        else
-            th = int(th * p);
-    }
+    CxPageTools::fitToDisplayAspect(tw, th, m_nOutputRatioWidth, m_nOutputRatioHeight, m_nFrameWidth, m_nFrameHeight);
     ui->spinWatermarkWidth->setValue(qMin(tw, m_nFrameWidth - m_input->watermark.x));
     ui->spinWatermarkHeight->setValue(qMin(th, m_nFrameHeight - m_input->watermark.y));
     return true;

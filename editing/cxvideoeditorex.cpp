@@ -1,6 +1,8 @@
 #include "cxvideoeditorex.h"
 
+#include "cx3dpage.h"
 #include "cxcroppage.h"
+#include "cxeffectpage.h"
 #include "cxpagetools.h"
 #include "cxplaytime.h"
 #include "cxpreviewcontrol.h"
@@ -16,41 +18,26 @@
 #include "mediaglue.h"
 #include "omaccessiblenames.h"
 #include "ommessagebox.h"
-#include "ommodalscript.h"
 #include "omplayseekingbar.h"
 #include "omproductinfo.h"
 #include "omresourcemgr.h"
 #include "omslider.h"
 #include "omvideooperationviewer.h"
 
-#include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
-#include <QFontMetrics>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QImage>
-#include <QImageReader>
-#include <QKeyEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <numeric>
 
@@ -109,13 +96,19 @@ CxVideoEditorEx::CxVideoEditorEx(QWidget* parent)
     m_pWatermarkPage = new CxWatermarkPage(this, ui.get(), m_pInput.get(), m_pOutput.get());
     connect(m_pWatermarkPage, &CxWatermarkPage::settingChanged, this, &CxVideoEditorEx::pushWatermark);
     m_pCropPage = new CxCropPage(this, ui.get(), m_pInput.get());
+    m_p3DPage = new Cx3DPage(this, ui.get(), m_pInput.get());
+    m_pEffectPage = new CxEffectPage(this, ui.get(), m_pInput.get());
+    connect(m_pEffectPage, &CxEffectPage::settingChanged, this, [this] {
+        pushEffect();
+        emit editSettingChanged();
+    });
+    connect(m_p3DPage, &Cx3DPage::settingChanged, this, &CxVideoEditorEx::push3D);
     connect(m_pCropPage, &CxCropPage::cropChanged, this, [this] {
         pushCrop();
         emit editSettingChanged();
     });
     connect(m_pCropPage, &CxCropPage::aspectChanged, this, &CxVideoEditorEx::editSettingChanged);
     retranslateUi();
-    fillAnaglyphCombo();
 
     ui->frmOrgVideoViewer->installEventFilter(this);
     ui->frmOutVideoViewer->installEventFilter(this);
@@ -132,18 +125,6 @@ CxVideoEditorEx::CxVideoEditorEx(QWidget* parent)
     control->showStopped();
     ui->btnSpeakerOff->hide();
     ui->btnSpeakerOn->show();
-
-    m_p3DMainGroup = new QButtonGroup(this);
-    m_p3DMainGroup->addButton(ui->radio3DAnaglyph);
-    m_p3DMainGroup->addButton(ui->radio3DSplitScreen);
-    m_p3DSplitGroup = new QButtonGroup(this);
-    m_p3DSplitGroup->addButton(ui->radio3DSideHalf);
-    m_p3DSplitGroup->addButton(ui->radio3DSide);
-    m_p3DSplitGroup->addButton(ui->radioTopBottomHalf);
-    m_p3DSplitGroup->addButton(ui->radioTopBottom);
-
-    set3DSettings(0, 0, false);
-    update3DControls();
 
     ui->frmOrgVideoContainer->hide();
     ui->btnApplyToAll->hide();
@@ -172,6 +153,8 @@ CxVideoEditorEx::~CxVideoEditorEx()
     // The page filters and hears widgets of the form; it goes before the form.
     delete m_pWatermarkPage;
     delete m_pCropPage;
+    delete m_p3DPage;
+    delete m_pEffectPage;
 }
 
 // --- form ----------------------------------------------------------------------
@@ -198,18 +181,7 @@ void CxVideoEditorEx::retranslateUi()
         ui->labelOutLREyeResolution->setText(tr("Left/Right Eye Size: 1920*1080"));
     }
 
-    ui->chk3DEnable->setText(tr("Enable 3D Settings"));
-    ui->radio3DAnaglyph->setText(tr("Anaglyph"));
-    ui->radio3DSplitScreen->setText(tr("Split Screen"));
-    ui->radio3DSideHalf->setText(tr("Side by Side(Half-Width)"));
-    ui->radio3DSide->setText(tr("Side by Side(Full)"));
-    ui->radioTopBottomHalf->setText(tr("Top and Bottom(Half-Height)"));
-    ui->radioTopBottom->setText(tr("Top and Bottom(Full)"));
-    ui->label_20->setText(tr("Depth:"));
-    ui->chk3DSwitchLR->setText(tr("Switch Left Right"));
-    ui->cmb3DAnaglyph->setAccessibleName(tr("Anaglyph Colors"));
-    ui->spin3DDepth->setAccessibleName(tr("Depth Value"));
-
+    m_p3DPage->retranslate();
     m_pCropPage->retranslate(m_bLoaded);
 
     ui->label_3->setText(tr("Brightness:"));
@@ -259,40 +231,10 @@ void CxVideoEditorEx::retranslateUi()
     ui->previewVolumeSlider->setAccessibleName(tr("Preview Volume"));
 }
 
-void CxVideoEditorEx::fillAnaglyphCombo()
-{
-    static const struct
-    {
-        int code;
-        const char* text;
-    } entries[] = {
-        { 10, QT_TR_NOOP("Red/cyan anaglyph, monochrome") },
-        { 11, QT_TR_NOOP("Red/cyan anaglyph, half color") },
-        { 12, QT_TR_NOOP("Red/cyan anaglyph, full color") },
-        { 13, QT_TR_NOOP("Red/cyan anaglyph, high quality Dubois") },
-        { 14, QT_TR_NOOP("Green/magenta anaglyph, monochrome") },
-        { 15, QT_TR_NOOP("Green/magenta anaglyph, half color") },
-        { 16, QT_TR_NOOP("Green/magenta anaglyph, full color") },
-        { 17, QT_TR_NOOP("Amber/blue anaglyph, monochrome") },
-        { 18, QT_TR_NOOP("Amber/blue anaglyph, half color") },
-        { 19, QT_TR_NOOP("Amber/blue anaglyph, full color") },
-    };
-    Guard guard(m_b3DGuard);
-    const QVariant current = ui->cmb3DAnaglyph->currentData();
-    ui->cmb3DAnaglyph->clear();
-    for (const auto& e : entries) {
-        const QString text = tr(e.text);
-        ui->cmb3DAnaglyph->addItem(text, e.code);
-        ui->cmb3DAnaglyph->setItemData(ui->cmb3DAnaglyph->count() - 1, text, Qt::ToolTipRole);
-    }
-    selectData(ui->cmb3DAnaglyph, current.isValid() ? current.toInt() : 12);
-}
-
 void CxVideoEditorEx::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
-        fillAnaglyphCombo();
         if (m_bLoaded) {
             showSourceInfo(m_bMultiChild ? nullptr : m_pInput.get());
             showOutputInfo(m_pInput.get(), m_bHasOutput ? m_pOutput.get() : nullptr);
@@ -322,32 +264,6 @@ void CxVideoEditorEx::connectSignals()
     connect(ui->previewVolumeSlider, &QSlider::valueChanged, this, &CxVideoEditorEx::onPreviewVolumeChanged);
     connect(ui->playSeekingBar, &QSlider::actionTriggered, this, &CxVideoEditorEx::onPlaySeekingBarPlayPosPreChanged);
     connect(ui->playSeekingBar, &QSlider::valueChanged, this, &CxVideoEditorEx::onPlaySeekingBarPlayPosChanged);
-
-    connect(ui->chk3DEnable, &QCheckBox::stateChanged, this, &CxVideoEditorEx::on3DEnableStateChanged);
-    connect(ui->radio3DAnaglyph, &QRadioButton::toggled, this, &CxVideoEditorEx::on3DOutputTypeChanged);
-    connect(ui->radio3DSplitScreen, &QRadioButton::toggled, this, &CxVideoEditorEx::on3DOutputTypeChanged);
-    connect(ui->cmb3DAnaglyph, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &CxVideoEditorEx::on3DSettingChanged);
-    for (QRadioButton* b : { ui->radio3DSideHalf, ui->radio3DSide, ui->radioTopBottomHalf, ui->radioTopBottom })
-        connect(b, &QRadioButton::toggled, this, &CxVideoEditorEx::on3DSettingChanged);
-    connect(ui->chk3DSwitchLR, &QCheckBox::stateChanged, this, &CxVideoEditorEx::on3DSettingChanged);
-    connect(ui->slider3DDepth, &QSlider::valueChanged, this, &CxVideoEditorEx::onSlider3DDepthChanged);
-    connect(ui->spin3DDepth, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpin3DDepthChanged);
-
-
-    connect(ui->sliderBrightness, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderBrightnessChanged);
-    connect(ui->spinBrightness, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinBrightnessChanged);
-    connect(ui->sliderContrast, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderContrastChanged);
-    connect(ui->spinContrast, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinContrastChanged);
-    connect(ui->sliderSaturation, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderSaturationChanged);
-    connect(ui->spinSaturation, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinSaturationChanged);
-    connect(ui->sliderHue, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderHueChanged);
-    connect(ui->spinHue, qOverload<int>(&QSpinBox::valueChanged), this, &CxVideoEditorEx::onSpinHueChanged);
-    connect(ui->chkDeinterlacing, &QCheckBox::stateChanged, this, &CxVideoEditorEx::onEffectSettingChanged);
-    connect(ui->outputVolume, &QSlider::valueChanged, this, &CxVideoEditorEx::onSliderOutputVolumeChanged);
-    connect(ui->spinOutputVolume, qOverload<int>(&QSpinBox::valueChanged), this,
-            &CxVideoEditorEx::onSpinOutputVolumeChanged);
 }
 
 // --- pages -----------------------------------------------------------------------
@@ -604,16 +520,16 @@ void CxVideoEditorEx::fillPanel(bool empty)
     ui->cmbChildItem->setVisible(m_bMultiChild);
     ui->btnPlay->setEnabled(true);
     prepareSeekingBar();
-    set3DSettings(m_pInput->video3D.outputType, m_pInput->video3D.depth, m_pInput->video3D.switchLeftRight != 0);
-    update3DControls();
+    m_p3DPage->set3DSettings(m_pInput->video3D.outputType, m_pInput->video3D.depth, m_pInput->video3D.switchLeftRight != 0);
+    m_p3DPage->update3DControls();
     m_pCropPage->fill();
-    fillEffectPage();
+    m_pEffectPage->fillEffectPage();
     if (m_pOutput->audioFormat == 1 || m_pOutput->width == 0 || m_pOutput->height == 0)
         m_pWatermarkPage->setFrameSize(sourceWidth(), sourceHeight());
     else
         m_pWatermarkPage->setFrameSize(m_pOutput->width, m_pOutput->height);
     m_pWatermarkPage->fill();
-    fillAudioPage();
+    m_pEffectPage->fillAudioPage();
     prepareViewers();
 }
 
@@ -796,11 +712,11 @@ void CxVideoEditorEx::onBtnRestoreDefaultsClicked()
     else if (page == ui->pageCrop)
         m_pCropPage->onCropSettingReset();
     else if (page == ui->pageEffect)
-        onEffectSettingReset();
+        m_pEffectPage->onEffectSettingReset();
     else if (page == ui->pageWatermark)
         m_pWatermarkPage->onWatermarkSettingReset();
     else if (page == ui->pageAudio)
-        onAudioSettingReset();
+        m_pEffectPage->onAudioSettingReset();
 }
 
 void CxVideoEditorEx::onAllSettingReset()
@@ -810,11 +726,11 @@ void CxVideoEditorEx::onAllSettingReset()
     if (ui->pageCrop->isEnabled())
         m_pCropPage->onCropSettingReset();
     if (ui->pageEffect->isEnabled())
-        onEffectSettingReset();
+        m_pEffectPage->onEffectSettingReset();
     if (ui->pageWatermark->isEnabled())
         m_pWatermarkPage->onWatermarkSettingReset();
     if (ui->pageAudio->isEnabled())
-        onAudioSettingReset();
+        m_pEffectPage->onAudioSettingReset();
 }
 
 void CxVideoEditorEx::onPreviewChildItemChanged(int nIndex)
@@ -823,7 +739,7 @@ void CxVideoEditorEx::onPreviewChildItemChanged(int nIndex)
         return;
     int depth = 0;
     bool swap = false;
-    const int type = read3DSettings(depth, swap);
+    const int type = m_p3DPage->read3DSettings(depth, swap);
     discardPreview();
     m_nChildIndex = nIndex;
     const bool loaded = loadEditData();
@@ -1125,6 +1041,20 @@ void CxVideoEditorEx::pushCrop()
         engine()->SetCropAndZoom(&m_pInput->crop, m_pInput->zoomMode);
 }
 
+void CxVideoEditorEx::push3D()
+{
+    const AVVideo3D& v3d = m_pInput->video3D;
+    if (engine())
+        engine()->SetV3D(&v3d);
+    if (m_bLoaded)
+        showOutputInfo(m_pInput.get(), m_bHasOutput ? m_pOutput.get() : nullptr);
+    bool is3D = false, topBottom = false, half = false;
+    if (m_pInput->editFlags & Edit3D)
+        CxTranscoder::getOutput3DScreenInfo(v3d.outputType, is3D, topBottom, half);
+    ui->frmOutVideoViewer->update3DInput(is3D, topBottom, half);
+    emit editSettingChanged();
+}
+
 void CxVideoEditorEx::pushWatermark()
 {
     if (engine()) {
@@ -1164,136 +1094,6 @@ void CxVideoEditorEx::onBtnSpeakerOffClicked()
 
 // --- 3D page ---------------------------------------------------------------------------
 
-int CxVideoEditorEx::read3DSettings(int& depth, bool& switchLeftRight) const
-{
-    if (!ui->chk3DEnable->isChecked()) {
-        depth = 0;
-        switchLeftRight = false;
-        return 0;
-    }
-    int type = 0;
-    if (ui->radio3DAnaglyph->isChecked()) {
-        type = ui->cmb3DAnaglyph->currentData().toInt();
-    } else if (ui->radio3DSplitScreen->isChecked()) {
-        if (ui->radio3DSide->isChecked())
-            type = 1;
-        else if (ui->radio3DSideHalf->isChecked())
-            type = 2;
-        else if (ui->radioTopBottom->isChecked())
-            type = 3;
-        else if (ui->radioTopBottomHalf->isChecked())
-            type = 4;
-    }
-    depth = ui->spin3DDepth->value();
-    switchLeftRight = ui->chk3DSwitchLR->isChecked();
-    return type;
-}
-
-void CxVideoEditorEx::set3DSettings(int type, int depth, bool switchLeftRight)
-{
-    Guard guard(m_b3DGuard);
-    ui->chk3DEnable->setChecked(type >= 1);
-    if (type <= 0) {
-        selectData(ui->cmb3DAnaglyph, 12);
-        ui->radio3DSplitScreen->setChecked(true);
-        ui->radio3DSideHalf->setChecked(true);
-        ui->slider3DDepth->setValue(5);
-        ui->spin3DDepth->setValue(5);
-        ui->chk3DSwitchLR->setChecked(false);
-        return;
-    }
-    if (type >= 10 && type <= 19) {
-        ui->radio3DAnaglyph->setChecked(true);
-        selectData(ui->cmb3DAnaglyph, type);
-        ui->radio3DSideHalf->setChecked(true);
-    } else if (type >= 1 && type <= 4) {
-        ui->radio3DSplitScreen->setChecked(true);
-        QRadioButton* layouts[] = { ui->radio3DSide, ui->radio3DSideHalf, ui->radioTopBottom, ui->radioTopBottomHalf };
-        layouts[type - 1]->setChecked(true);
-        selectData(ui->cmb3DAnaglyph, 12);
-    }
-    ui->slider3DDepth->setValue(depth);
-    ui->spin3DDepth->setValue(ui->slider3DDepth->value());
-    ui->chk3DSwitchLR->setChecked(switchLeftRight);
-}
-
-void CxVideoEditorEx::update3DControls()
-{
-    const bool enabled = ui->chk3DEnable->isChecked();
-    ui->radio3DAnaglyph->setEnabled(enabled);
-    ui->radio3DSplitScreen->setEnabled(enabled);
-    ui->cmb3DAnaglyph->setEnabled(enabled && ui->radio3DAnaglyph->isChecked());
-    const bool split = enabled && ui->radio3DSplitScreen->isChecked();
-    for (QRadioButton* b : { ui->radio3DSideHalf, ui->radio3DSide, ui->radioTopBottomHalf, ui->radioTopBottom })
-        b->setEnabled(split);
-    ui->slider3DDepth->setEnabled(enabled);
-    ui->spin3DDepth->setEnabled(enabled);
-    ui->chk3DSwitchLR->setEnabled(enabled);
-}
-
-void CxVideoEditorEx::on3DEnableStateChanged(int)
-{
-    update3DControls();
-    on3DSettingChanged();
-}
-
-void CxVideoEditorEx::on3DOutputTypeChanged()
-{
-    update3DControls();
-    on3DSettingChanged();
-}
-
-void CxVideoEditorEx::onSlider3DDepthChanged(int value)
-{
-    if (m_b3DGuard)
-        return;
-    {
-        Guard guard(m_b3DGuard);
-        ui->spin3DDepth->setValue(value);
-    }
-    on3DSettingChanged();
-}
-
-void CxVideoEditorEx::onSpin3DDepthChanged(int value)
-{
-    if (m_b3DGuard)
-        return;
-    {
-        Guard guard(m_b3DGuard);
-        ui->slider3DDepth->setValue(value);
-    }
-    on3DSettingChanged();
-}
-
-void CxVideoEditorEx::on3DSettingChanged()
-{
-    if (m_b3DGuard)
-        return;
-    AVVideo3D& v3d = m_pInput->video3D;
-    if (ui->chk3DEnable->isChecked()) {
-        m_pInput->editFlags |= Edit3D;
-        int depth = 0;
-        bool swap = false;
-        v3d.outputType = read3DSettings(depth, swap);
-        v3d.depth = depth;
-        v3d.switchLeftRight = swap ? 1 : 0;
-    } else {
-        m_pInput->editFlags &= ~Edit3D;
-        v3d.outputType = 0;
-        v3d.depth = 0;
-        v3d.switchLeftRight = 0;
-    }
-    if (engine())
-        engine()->SetV3D(&v3d);
-    if (m_bLoaded)
-        showOutputInfo(m_pInput.get(), m_bHasOutput ? m_pOutput.get() : nullptr);
-    bool is3D = false, topBottom = false, half = false;
-    if (m_pInput->editFlags & Edit3D)
-        CxTranscoder::getOutput3DScreenInfo(v3d.outputType, is3D, topBottom, half);
-    ui->frmOutVideoViewer->update3DInput(is3D, topBottom, half);
-    emit editSettingChanged();
-}
-
 void CxVideoEditorEx::on3DSettingReset()
 {
     CxVideoModelItem* entry = currentItem();
@@ -1302,159 +1102,21 @@ void CxVideoEditorEx::on3DSettingReset()
     const CxProfileItem* profile = m_pModel->profileModel()->profileByModelIndex(entry->profileIndex());
     if (!profile)
         return;
-    set3DSettings(profile->a3DOutput, profile->a3DDepth, profile->a3DSwitchLR);
-    update3DControls();
-    on3DSettingChanged();
+    m_p3DPage->set3DSettings(profile->a3DOutput, profile->a3DDepth, profile->a3DSwitchLR);
+    m_p3DPage->update3DControls();
+    m_p3DPage->on3DSettingChanged();
 }
 
 // --- effect and audio pages --------------------------------------------------------------
 
 int CxVideoEditorEx::volumeFromPercent(int percent)
 {
-    return (percent * 256 + 99) / 100;
+    return CxPageTools::volumeFromPercent(percent);
 }
 
 int CxVideoEditorEx::percentFromVolume(int volume)
 {
-    return (volume * 100) >> 8;
-}
-
-void CxVideoEditorEx::fillEffectPage()
-{
-    Guard guard(m_bEffectGuard);
-    const CIEffect& e = m_pInput->effect;
-    ui->sliderBrightness->setValue(int(e.brightness));
-    ui->spinBrightness->setValue(int(e.brightness));
-    ui->sliderContrast->setValue(int(e.contrast));
-    ui->spinContrast->setValue(int(e.contrast));
-    ui->sliderSaturation->setValue(int(e.saturation));
-    ui->spinSaturation->setValue(int(e.saturation));
-    ui->sliderHue->setValue(int(e.hue));
-    ui->spinHue->setValue(int(e.hue));
-    ui->chkDeinterlacing->setChecked(e.deinterlace != 0);
-}
-
-void CxVideoEditorEx::fillAudioPage()
-{
-    Guard guard(m_bAudioGuard);
-    const int percent = percentFromVolume(m_pInput->effect.volume);
-    ui->outputVolume->setValue(percent);
-    ui->spinOutputVolume->setValue(percent);
-}
-
-namespace {
-
-// One slider and spin box pair: the other control follows under the page's
-// guard, then the page's change handler runs once.
-template <typename B, typename F>
-void follow(bool& guard, B* other, int value, F changed)
-{
-    if (guard)
-        return;
-    {
-        Guard g(guard);
-        other->setValue(value);
-    }
-    changed();
-}
-
-} // namespace
-
-void CxVideoEditorEx::onSliderBrightnessChanged(int value)
-{
-    follow(m_bEffectGuard, ui->spinBrightness, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSpinBrightnessChanged(int value)
-{
-    follow(m_bEffectGuard, ui->sliderBrightness, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSliderContrastChanged(int value)
-{
-    follow(m_bEffectGuard, ui->spinContrast, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSpinContrastChanged(int value)
-{
-    follow(m_bEffectGuard, ui->sliderContrast, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSliderSaturationChanged(int value)
-{
-    follow(m_bEffectGuard, ui->spinSaturation, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSpinSaturationChanged(int value)
-{
-    follow(m_bEffectGuard, ui->sliderSaturation, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSliderHueChanged(int value)
-{
-    follow(m_bEffectGuard, ui->spinHue, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSpinHueChanged(int value)
-{
-    follow(m_bEffectGuard, ui->sliderHue, value, [this] { onEffectSettingChanged(); });
-}
-
-void CxVideoEditorEx::onEffectSettingChanged()
-{
-    if (m_bEffectGuard)
-        return;
-    CIEffect& e = m_pInput->effect;
-    e.brightness = ui->sliderBrightness->value();
-    e.contrast = ui->sliderContrast->value();
-    e.saturation = ui->sliderSaturation->value();
-    e.hue = ui->sliderHue->value();
-    e.deinterlace = ui->chkDeinterlacing->isChecked() ? 1 : 0;
-    pushEffect();
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onEffectSettingReset()
-{
-    {
-        Guard guard(m_bEffectGuard);
-        for (QAbstractSlider* s : { static_cast<QAbstractSlider*>(ui->sliderBrightness), static_cast<QAbstractSlider*>(ui->sliderContrast),
-                                    static_cast<QAbstractSlider*>(ui->sliderSaturation), static_cast<QAbstractSlider*>(ui->sliderHue) })
-            s->setValue(0);
-        for (QSpinBox* s : { ui->spinBrightness, ui->spinContrast, ui->spinSaturation, ui->spinHue })
-            s->setValue(0);
-        ui->chkDeinterlacing->setChecked(m_pInput->mediaInfo.deinterlace != 0);
-    }
-    onEffectSettingChanged();
-}
-
-void CxVideoEditorEx::onSliderOutputVolumeChanged(int value)
-{
-    follow(m_bAudioGuard, ui->spinOutputVolume, value, [this] { onAudioSettingChanged(); });
-}
-
-void CxVideoEditorEx::onSpinOutputVolumeChanged(int value)
-{
-    follow(m_bAudioGuard, ui->outputVolume, value, [this] { onAudioSettingChanged(); });
-}
-
-void CxVideoEditorEx::onAudioSettingChanged()
-{
-    if (m_bAudioGuard)
-        return;
-    m_pInput->effect.volume = volumeFromPercent(ui->outputVolume->value());
-    pushEffect();
-    emit editSettingChanged();
-}
-
-void CxVideoEditorEx::onAudioSettingReset()
-{
-    {
-        Guard guard(m_bAudioGuard);
-        ui->outputVolume->setValue(100);
-        ui->spinOutputVolume->setValue(100);
-    }
-    onAudioSettingChanged();
+    return CxPageTools::percentFromVolume(volume);
 }
 
 // --- keys ----------------------------------------------------------------------------------

@@ -12,34 +12,25 @@
 
 #include <memory>
 
+class Cx3DPage;
+class CxCropPage;
+class CxEffectPage;
 class CxPreviewControl;
 class CxVideoEditorExForm;
 class CxVideoModel;
 class CxVideoModelItem;
-class CxCropPage;
 class CxWatermarkPage;
-class OmPlaySeekingBar;
-class OmSlider;
-class OmVideoOperationViewer;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
 class QFFPreviewWrapper;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QSpinBox;
-class QStackedWidget;
-class QToolButton;
 
 // The editing panel of the edit dialog: 3D, crop, effect, watermark and
 // volume of one list entry, with a preview of the source and of the output.
 //
-// The panel edits private copies (the input record, the two crop values and a
-// watermark helper with its own text picture); nothing reaches the entry
-// before applySettings. The entry is held by a persistent index and looked up
-// again before each use, so an entry that left the list is never touched.
+// The panel edits private copies: the input record, which its pages (3D,
+// crop, effect and audio, watermark) are bound to, the crop page's two crop
+// values and the watermark page's helper with its own text picture; nothing
+// reaches the entry before applySettings. The entry is held by a persistent
+// index and looked up again before each use, so an entry that left the list
+// is never touched.
 class CxVideoEditorEx : public QFrame
 {
     Q_OBJECT
@@ -114,29 +105,8 @@ protected slots:
     void onGotOutputOriginal();
     void onGotOutputRender();
 
-    // 3D.
-    void on3DEnableStateChanged(int state);
-    void on3DOutputTypeChanged();
-    void on3DSettingChanged();
-    void onSlider3DDepthChanged(int value);
-    void onSpin3DDepthChanged(int value);
+    // The 3D reset reads the entry's profile; the other pages reset themselves.
     void on3DSettingReset();
-
-    // Effect and audio.
-    void onSliderBrightnessChanged(int value);
-    void onSpinBrightnessChanged(int value);
-    void onSliderContrastChanged(int value);
-    void onSpinContrastChanged(int value);
-    void onSliderSaturationChanged(int value);
-    void onSpinSaturationChanged(int value);
-    void onSliderHueChanged(int value);
-    void onSpinHueChanged(int value);
-    void onEffectSettingChanged();
-    void onEffectSettingReset();
-    void onSpinOutputVolumeChanged(int value);
-    void onSliderOutputVolumeChanged(int value);
-    void onAudioSettingChanged();
-    void onAudioSettingReset();
 
 private:
     struct EditSource
@@ -149,7 +119,6 @@ private:
     };
 
     void retranslateUi();
-    void fillAnaglyphCombo();
     void connectSignals();
 
     // Item loading and apply.
@@ -172,28 +141,24 @@ private:
     int previewScaledVolume() const;
     void pushEffect();
     void pushCrop();
+    void push3D();
     void pushWatermark();
     int durationSeconds() const;
     int trimStartSeconds() const;
 
-    // Pages.
-    int read3DSettings(int& depth, bool& switchLeftRight) const;
-    void set3DSettings(int type, int depth, bool switchLeftRight);
-    void update3DControls();
-    void fillEffectPage();
-    void fillAudioPage();
+    // The working record's source.
     bool hasVideo() const;
     int sourceWidth() const;
     int sourceHeight() const;
 
     std::unique_ptr<CxVideoEditorExForm> ui;
-    QButtonGroup* m_p3DMainGroup = nullptr;
-    QButtonGroup* m_p3DSplitGroup = nullptr;
 
     // State.
     CxPreviewControl* m_pPreviewControl = nullptr;
     CxWatermarkPage* m_pWatermarkPage = nullptr;
     CxCropPage* m_pCropPage = nullptr;
+    Cx3DPage* m_p3DPage = nullptr;
+    CxEffectPage* m_pEffectPage = nullptr;
     QPointer<CxVideoModel> m_pModel;
     QPersistentModelIndex m_itemIndex;
     bool m_bLoaded = false;
@@ -209,8 +174,5 @@ private:
     QSize m_outputHint { -1, -1 };
     QSize m_previewVideoSize { -1, -1 };
     bool m_bSeekDrag = false;
-    bool m_b3DGuard = false;
-    bool m_bEffectGuard = false;
-    bool m_bAudioGuard = false;
     bool m_bChildListGuard = false;
 };

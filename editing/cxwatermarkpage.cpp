@@ -39,8 +39,8 @@ QString imageFilter(const QString& name, const QStringList& extensions)
 
 void setDefaultLook(CxWatermarkHelper& mark)
 {
-    mark.font = QFont(QStringLiteral("Arial"), 48, QFont::Bold);
-    mark.color = QColor(255, 255, 255, 255);
+    mark.font = CxPageTools::defaultMarkFont();
+    mark.color = CxPageTools::defaultMarkColor();
 }
 
 } // namespace
@@ -189,19 +189,7 @@ void CxWatermarkPage::showRect()
 
 void CxWatermarkPage::updateControls()
 {
-    const bool enabled = ui->chkWatermarkEnable->isChecked();
-    ui->radioWatermarkText->setEnabled(enabled);
-    ui->radioWatermarkPic->setEnabled(enabled);
-    for (QSpinBox* s : { ui->spinWatermarkLeft, ui->spinWatermarkTop, ui->spinWatermarkWidth, ui->spinWatermarkHeight,
-                         ui->spinWatermarkTransparent })
-        s->setEnabled(enabled);
-    const bool text = enabled && ui->radioWatermarkText->isChecked();
-    ui->edtWatermarkText->setEnabled(text);
-    ui->btnWatermarkTextFont->setEnabled(text);
-    ui->btnWatermarkTextColor->setEnabled(text);
-    const bool picture = enabled && ui->radioWatermarkPic->isChecked();
-    ui->edtWatermarkPic->setEnabled(picture);
-    ui->btnWatermarkPicSel->setEnabled(picture);
+    CxPageTools::updateWatermarkControls(*ui);
 }
 
 void CxWatermarkPage::onWatermarkSettingChanged()
@@ -292,15 +280,8 @@ bool CxWatermarkPage::makeTextMarkPicture()
     const int frameH = m_nFrameHeight;
     int width = w;
     int height = h;
-    const int aspectW = m_pOutput->displayRatioWidth;
-    const int aspectH = m_pOutput->displayRatioHeight;
-    if (aspectW != 0 && aspectH != 0 && frameW > 0 && frameH > 0) {
-        const double x = double(frameH) * aspectW / (double(frameW) * aspectH);
-        if (x > 1.0)
-            width = int(w / x);
-        else
-            height = int(h * x);
-    }
+    CxPageTools::fitToDisplayAspect(width, height, m_pOutput->displayRatioWidth, m_pOutput->displayRatioHeight,
+                                    frameW, frameH);
     const AVWaterMark& mark = m_pInput->watermark;
     width = qMax(0, qMin(width, frameW - mark.x));
     height = qMax(0, qMin(height, frameH - mark.y));
