@@ -57,6 +57,7 @@ struct EngineProbe
     AVFileMediaInfo info;
     QImage picture;
     bool pictureTaken = false;
+    QString reason; // why it could not be opened
 };
 
 struct CxLoadFilesThread::Lookahead
@@ -220,7 +221,8 @@ void CxLoadFilesThread::takeFile(const QString& path, bool audioRequired)
         const QSize size = m_thumbnailSize;
         ahead.pool.start([probe, done, path, size] {
             probe->opened =
-                QFFPreviewWrapper::GetFileInfoAndThumbnail(path, &probe->info, size, probe->picture, probe->pictureTaken);
+                QFFPreviewWrapper::GetFileInfoAndThumbnail(path, &probe->info, size, probe->picture,
+                                                           probe->pictureTaken, &probe->reason);
             done->set_value();
         });
     }
@@ -349,16 +351,20 @@ bool CxLoadFilesThread::probeFile(const QString& path, QString& error, bool audi
     // The file's own probe may have been taken ahead already.
     const EngineProbe* early = m_pLookahead->result(path);
     bool opened = false;
+    QString reason;
     if (early) {
         opened = early->opened;
+        reason = early->reason;
         info = early->info;
         picture = early->picture;
         pictureTaken = early->pictureTaken;
     } else {
-        opened = QFFPreviewWrapper::GetFileInfoAndThumbnail(path, &info, m_thumbnailSize, picture, pictureTaken);
+        opened = QFFPreviewWrapper::GetFileInfoAndThumbnail(path, &info, m_thumbnailSize, picture, pictureTaken,
+                                                            &reason);
     }
     if (!opened) {
-        error = tr("Failed to load file.");
+        // The libraries' reason beside ours, as the conversion's error list has it.
+        error = reason.isEmpty() ? tr("Failed to load file.") : tr("Failed to load file.") + QStringLiteral(" (") + reason + QLatin1Char(')');
         return false;
     }
     if (info.video_count == 0 && info.audio_count == 0) {

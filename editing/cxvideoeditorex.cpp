@@ -1,5 +1,8 @@
 #include "cxvideoeditorex.h"
 
+#include "cxwatermarkpicture.h"
+#include "mgpicturefile.h"
+
 #include "cxplaytime.h"
 #include "cxprofileitem.h"
 #include "cxtranscoder.h"
@@ -143,16 +146,6 @@ void selectData(QComboBox* combo, int data)
 QRect inclusiveRect(int left, int top, int width, int height)
 {
     return QRect(QPoint(left, top), QPoint(left + width - 1, top + height - 1));
-}
-
-// "All Supported Images (*.jpg *.JPG ...)": Qt separates patterns by spaces,
-// and file names here are case-sensitive.
-QString imageFilter(const QString& name, const QStringList& extensions)
-{
-    QStringList patterns;
-    for (const QString& e : extensions)
-        patterns << QStringLiteral("*.") + e << QStringLiteral("*.") + e.toUpper();
-    return name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 // Reduces a ratio by the greatest common divisor; non-positive values stay.
@@ -2399,8 +2392,8 @@ bool CxVideoEditorEx::makeTextMarkPicture()
 bool CxVideoEditorEx::fitPictureMark()
 {
     const AVWaterMark& mark = m_pInput->watermark;
-    QImageReader reader(m_watermark.picturePath);
-    const QSize size = reader.size();
+    // Read through the checked reader: a FIFO or a device must not block here.
+    const QSize size = m_watermark.picturePath.isEmpty() ? QSize() : MgPictureFile::read(m_watermark.picturePath).size();
     int width = 0;
     int height = 0;
     if (size.isValid() && !m_watermark.picturePath.isEmpty()) {
@@ -2452,15 +2445,7 @@ void CxVideoEditorEx::onBtnWatermarkTextColorClicked()
 
 void CxVideoEditorEx::onBtnWatermarkPicSelClicked()
 {
-    const QStringList filters {
-        imageFilter(tr("All Supported Images"), { "jpg", "jpeg", "jp2", "j2k", "png", "bmp", "gif", "tif", "tga" }),
-        imageFilter(tr("JPEG Images"), { "jpg", "jpeg", "jp2", "j2k" }),
-        imageFilter(tr("PNG Images"), { "png" }),
-        imageFilter(tr("BMP Images"), { "bmp" }),
-        imageFilter(tr("GIF Images"), { "gif" }),
-        imageFilter(tr("TIF Images"), { "tif" }),
-        imageFilter(tr("TGA Images"), { "tga" }),
-    };
+    const QStringList filters = CxWatermarkPicture::nameFilters();
     QFileDialog dialog(this, tr("Select Picture"), m_watermark.picturePath);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
@@ -2471,7 +2456,7 @@ void CxVideoEditorEx::onBtnWatermarkPicSelClicked()
     if (OmModalScript::execDialog(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    if (path.isEmpty() || path == m_watermark.picturePath)
+    if (path.isEmpty() || path == m_watermark.picturePath || CxWatermarkPicture::accept(this, path).isNull())
         return;
     m_watermark.picturePath = path;
     edtWatermarkPic->setText(path);

@@ -2,6 +2,7 @@
 // profiles in a fresh home and prints how long the window took to show and
 // the program's peak memory by then:
 //
+//   loaded        the user profiles the program read
 //   start_s       from the start to the window on screen
 //   peak_rss_mb   the program's peak memory at that moment
 //
@@ -34,7 +35,7 @@ bool writeUserFile(const QString& path, int count, bool few)
         { "ProfileIconLarge", "" },
         { "Description", "Saved by the user" },
         { "Flags", "0" },
-        { "FormatExt", "mp4" },
+        { "FormatExt", ".mp4" },
         { "FormatName", "mp4" },
         { "AudioFormat", "0" },
         { "A3DOutput", "0" },
@@ -63,7 +64,7 @@ bool writeUserFile(const QString& path, int count, bool few)
         { "AudioBitRates", "128$128" },
     };
     static const char* const fewFields[][2] = {
-        { "FormatExt", "mp4" },
+        { "FormatExt", ".mp4" },
         { "VideoCodecName", "libx264" },
         { "Width", "640" },
         { "Height", "480" },
@@ -113,8 +114,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption countOption(QStringLiteral("profiles"),
-                                         QStringLiteral("User profiles in the file (20000)."),
-                                         QStringLiteral("N"), QStringLiteral("20000"));
+                                         QStringLiteral("User profiles in the file (14000)."),
+                                         QStringLiteral("N"), QStringLiteral("14000"));
     parser.addOption(countOption);
     const QCommandLineOption fewOption(QStringLiteral("few"),
                                        QStringLiteral("Profiles with few fields, unindented."));
@@ -160,10 +161,11 @@ int main(int argc, char** argv)
     }
     double seconds = -1;
     double rss = -1;
+    QByteArray traced;
     QDeadlineTimer deadline(300000);
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
         QFile file(trace);
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains("shown: MainWindowBase")) {
+        if (file.open(QIODevice::ReadOnly) && (traced = file.readAll()).contains("shown: MainWindowBase")) {
             seconds = clock.elapsed() / 1000.0;
             rss = peakRssMb(program.processId());
             break;
@@ -180,6 +182,9 @@ int main(int argc, char** argv)
         out << "start_s       the window did not show within 300 s\n";
         return 1;
     }
+    const int at = traced.indexOf("user profiles: ");
+    const QByteArray loaded = at < 0 ? QByteArray("?") : traced.mid(at + 15).split('\n').value(0).trimmed();
+    out << "loaded        " << loaded << "\n";
     out << "start_s       " << seconds << "\n";
     out << "peak_rss_mb   " << rss << "\n";
     return 0;
