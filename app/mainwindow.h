@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transcoder_global.h"
+
 #include <QColor>
 #include <QList>
 #include <QMainWindow>
@@ -71,7 +73,7 @@ public:
     // whole seconds summed input by input) times the output's bit rates; a
     // video bit rate on "Auto" counts the source's, scaled by the output
     // picture's area, else the encoder's default.
-    static qint64 estimatedOutputBytes(const COOutput& output, const CIInput* inputs, int count);
+    TRANSCODER_EXPORT static qint64 estimatedOutputBytes(const COOutput& output, const CIInput* inputs, int count);
 
     // The usability test the profile settings dialog runs on accepting: the
     // current entry's own check, with its messages; true without an entry.

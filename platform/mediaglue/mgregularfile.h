@@ -11,8 +11,7 @@
 class MEDIAGLUE_EXPORT MgRegularFile
 {
 public:
-    enum Fault
-    {
+    enum Fault {
         NoFault,
         Missing,
         NotRegular, // a folder, FIFO, socket or device

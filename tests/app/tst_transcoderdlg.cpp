@@ -395,7 +395,9 @@ void TestTranscoderDlg::shutsDownOnlyWhenTheCountdownEndsAccepted_data()
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("shut down now") << true << true << QStringList();
     QTest::newRow("cancel") << false << true << QStringList();
-    QTest::newRow("power-off refused") << true << false << QStringList();
+    QTest::newRow("power-off refused")
+        << true << false
+        << QStringList { QStringLiteral("The computer could not be shut down."), QStringLiteral("Conversion is completed.") };
 }
 
 void TestTranscoderDlg::shutsDownOnlyWhenTheCountdownEndsAccepted()
