@@ -9,7 +9,6 @@
 #include "cxprofileitem.h"
 #include "cxprofilemodel.h"
 #include "cxprofilesettingdlg.h"
-#include "cxprofileusergroup.h"
 #include "cxprofileview.h"
 #include "cxvideoform.h"
 #include "cxvideomodel.h"
@@ -26,7 +25,6 @@
 #include "omresourcemgr.h"
 #include "omsettings.h"
 #include "omsingleinstance.h"
-#include "omtrace.h"
 #include "omwebaddress.h"
 #include "optiondialog.h"
 #include "shellkit.h"
@@ -292,10 +290,6 @@ void MainWindow::loadCatalogue()
                                             res->recentProfilePath())) {
         qCWarning(lcTranscoder, "Cannot read the profile catalogue %s", qPrintable(database));
         loaded = false;
-    }
-    if (OmTrace::isEnabled()) {
-        const CxProfileUserGroup* user = m_pProfileModel->groupUserDefined();
-        OmTrace::write(QStringLiteral("user profiles"), QString::number(user ? user->itemCount() : 0));
     }
     // Starting with an empty catalogue or a filter that refuses every file
     // would look like a working program that cannot do anything.

@@ -1,5 +1,6 @@
 // Folder checks of the shell: writability is tried for real.
 #include "omfileutils.h"
+#include "ommodalscript.h"
 #include "testhome.h"
 
 #include <QtTest>
@@ -13,6 +14,7 @@ private slots:
     void writable_data();
     void writable();
     void openFolderOnlyForFolders();
+    void failedOpenNamesTheFolder();
 
 private:
     TestHome m_home;
@@ -60,5 +62,17 @@ void TstFileUtils::openFolderOnlyForFolders()
     QCOMPARE(QString::fromUtf8(f.readAll()), "folder: " + m_home.path("out/sub") + "\n");
 }
 
-QTEST_GUILESS_MAIN(TstFileUtils)
+// The Open buttons used to do nothing at all when no file manager answered.
+void TstFileUtils::failedOpenNamesTheFolder()
+{
+    OmModalScript::clear();
+    const QString gone = m_home.path("out/gone");
+    QVERIFY(!OmFileUtils::openLocalFolderOrTell(nullptr, gone));
+    const QList<OmModalScript::Entry> boxes = OmModalScript::log();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().kind, QStringLiteral("warning"));
+    QCOMPARE(boxes.first().text, QStringLiteral("The folder %1 could not be opened.").arg(gone));
+}
+
+QTEST_MAIN(TstFileUtils)
 #include "tst_fileutils.moc"

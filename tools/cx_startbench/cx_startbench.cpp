@@ -11,8 +11,12 @@
 // A file larger than the program reads (16 MB) is set aside instead; --few
 // makes the profiles small enough for 56,000 of them to be read.
 // Runs bin/transcoder beside itself, offscreen unless QT_QPA_PLATFORM says otherwise.
+#include "cxprofile.h"
+#include "cxprofileusergroup.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -95,6 +99,17 @@ bool writeUserFile(const QString& path, int count, bool few)
     return out.status() == QTextStream::Ok && file.error() == QFile::NoError;
 }
 
+// What the program's own reader takes from the file: profiles it refuses
+// (an extension without its dot, say) would make the figures those of an
+// empty set.
+int loadedProfiles(const QString& path)
+{
+    CxProfileUserGroup group(3, QStringLiteral("User Defined"));
+    if (!CxProfile().loadUserProfiles(&group, path, QString()))
+        return -1;
+    return group.itemCount();
+}
+
 double peakRssMb(qint64 pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -110,7 +125,9 @@ double peakRssMb(qint64 pid)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption countOption(QStringLiteral("profiles"),
@@ -137,8 +154,6 @@ int main(int argc, char** argv)
     const QString trace = root + QStringLiteral("/trace.txt");
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HOME"), root);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
@@ -161,11 +176,11 @@ int main(int argc, char** argv)
     }
     double seconds = -1;
     double rss = -1;
-    QByteArray traced;
+
     QDeadlineTimer deadline(300000);
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
         QFile file(trace);
-        if (file.open(QIODevice::ReadOnly) && (traced = file.readAll()).contains("shown: MainWindowBase")) {
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains("shown: MainWindowBase")) {
             seconds = clock.elapsed() / 1000.0;
             rss = peakRssMb(program.processId());
             break;
@@ -182,9 +197,7 @@ int main(int argc, char** argv)
         out << "start_s       the window did not show within 300 s\n";
         return 1;
     }
-    const int at = traced.indexOf("user profiles: ");
-    const QByteArray loaded = at < 0 ? QByteArray("?") : traced.mid(at + 15).split('\n').value(0).trimmed();
-    out << "loaded        " << loaded << "\n";
+    out << "loaded        " << loadedProfiles(userFile) << "\n";
     out << "start_s       " << seconds << "\n";
     out << "peak_rss_mb   " << rss << "\n";
     return 0;
