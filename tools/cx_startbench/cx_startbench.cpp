@@ -30,7 +30,7 @@
 
 namespace {
 
-// Every field, laid out as the program saves them; with few, only what a
+// Every field, in the program's order and one to a line; with few, only what a
 // profile needs to show, so that more of them fit in a file the program reads.
 bool writeUserFile(const QString& path, int count, bool few)
 {
@@ -78,7 +78,9 @@ bool writeUserFile(const QString& path, int count, bool few)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QTextStream out(&file);
-    const char* indent = few ? "" : "    ";
+    // One space a level: every field of 14,000 profiles stays within the
+    // 16 MB the program reads (its own four spaces would not).
+    const char* indent = few ? "" : " ";
     const char* line = few ? "" : "\n";
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserProfileSet>\n";
     for (int i = 0; i < count; ++i) {
