@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cxvideoeditor_global.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QStringList>
@@ -9,7 +11,7 @@ class QWidget;
 // What both editors offer and accept as a watermark picture: the formats the
 // conversion can read, and a check that refuses, with a message, a picture it
 // could not draw.
-class CxWatermarkPicture
+class CXVIDEOEDITOR_EXPORT CxWatermarkPicture
 {
     Q_DECLARE_TR_FUNCTIONS(CxWatermarkPicture)
 
