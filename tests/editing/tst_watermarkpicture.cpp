@@ -51,9 +51,12 @@ void TstWatermarkPicture::refusesWhatCannotBeDrawn_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("a FIFO") << "fifo" << "it is not a regular file.";
-    QTest::newRow("text named .png") << "text" << "it is not a picture this program can read.";
-    QTest::newRow("missing") << "missing" << "it does not exist.";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "it is not a regular file.";
+    QTest::newRow("text named .png") << "text"
+                                     << "it is not a picture this program can read.";
+    QTest::newRow("missing") << "missing"
+                             << "it does not exist.";
 }
 
 // The editors' check used to open a FIFO and wait for ever.
