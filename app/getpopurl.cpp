@@ -58,7 +58,14 @@ void GetPopUrl::request()
     QNetworkRequest query(url);
     query.setTransferTimeout(m_nTimeoutMs);
     m_bTooLarge = false;
+    m_body.clear();
     m_pReply = manager->get(query);
+    // The library keeps reading ahead of us without bound unless told; the
+    // cap holds while the reply arrives, not only once it is complete.
+    m_pReply->setReadBufferSize(MaxReplyBytes + 1);
+    // One deadline for the whole exchange: a server that trickles a byte
+    // now and then never lets the transfer timeout, which counts silence, act.
+    QTimer::singleShot(m_nTimeoutMs, m_pReply, [reply = m_pReply] { reply->abort(); });
     connect(m_pReply, &QNetworkReply::metaDataChanged, this, &GetPopUrl::onReplyData);
     connect(m_pReply, &QNetworkReply::readyRead, this, &GetPopUrl::onReplyData);
     connect(m_pReply, &QNetworkReply::finished, this, &GetPopUrl::onReplyFinished);
@@ -69,8 +76,10 @@ void GetPopUrl::onReplyData()
     if (!m_pReply || m_bTooLarge)
         return;
     const qint64 announced = m_pReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-    if (announced > MaxReplyBytes || m_pReply->bytesAvailable() > MaxReplyBytes) {
+    m_body += m_pReply->read(MaxReplyBytes + 1 - m_body.size());
+    if (announced > MaxReplyBytes || m_body.size() > MaxReplyBytes || m_pReply->bytesAvailable() > 0) {
         m_bTooLarge = true;
+        m_body.clear();
         m_pReply->abort();
     }
 }
@@ -92,7 +101,9 @@ void GetPopUrl::onReplyFinished()
         fallBack();
         return;
     }
-    const QByteArray body = pending->read(MaxReplyBytes + 1);
+    m_body += pending->read(MaxReplyBytes + 1 - m_body.size());
+    const QByteArray body = m_body;
+    m_body.clear();
     pending->deleteLater();
     QDomDocument document;
     if (body.size() > MaxReplyBytes || !document.setContent(body)) {

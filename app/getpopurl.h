@@ -17,7 +17,8 @@ class TRANSCODER_EXPORT GetPopUrl : public QObject
 {
     Q_OBJECT
 public:
-    // A reply larger than this is not read; a query slower than the timeout fails.
+    // A reply larger than this is not read; a query whose whole exchange
+    // takes longer than the timeout fails.
     static constexpr qint64 MaxReplyBytes = 64 * 1024;
     static constexpr int DefaultTimeoutMs = 10000;
 
@@ -44,6 +45,7 @@ private:
     void fallBack();
 
     QString m_strPreviewUrl;
+    QByteArray m_body; // what has arrived, never above MaxReplyBytes + 1
     QPointer<QNetworkReply> m_pReply;
     int m_nTimeoutMs = DefaultTimeoutMs;
     bool m_bTooLarge = false;

@@ -679,9 +679,10 @@ void MainWindow::onBtnDestinationFolderOpenClicked()
         return;
     if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
         qCWarning(lcTranscoder, "Cannot create the output folder %s", qPrintable(folder));
+        OmFileUtils::openLocalFolderOrTell(this, folder);
         return;
     }
-    OmFileUtils::openLocalFolder(folder);
+    OmFileUtils::openLocalFolderOrTell(this, folder);
 }
 
 void MainWindow::loadPreviewVolume()
@@ -978,6 +979,40 @@ bool MainWindow::checkProfileUsable(void* userData, CxProfileItem* profile)
     return window->m_pCurrentItem->checkProfileUsablity(profile, false, true, message);
 }
 
+qint64 MainWindow::estimatedOutputBytes(const COOutput& output, const CIInput* inputs, int count)
+{
+    qint64 seconds = 0;
+    qint64 videoBitRate = output.videoBitrate;
+    const bool autoRate = videoBitRate <= 0 && output.audioFormat != 1;
+    const qint64 fallbackRate =
+        autoRate ? Mediaglue::defaultVideoBitRate(output.videoCodec, output.formatName) : 0;
+    qint64 videoBits = 0;
+    for (int i = 0; i < count; ++i) {
+        const CIInput& in = inputs[i];
+        const double length = in.trimLength < 0.5 ? in.mediaInfo.duration : in.trimLength;
+        const qint64 before = seconds;
+        seconds = qint64(double(seconds) + length);
+        if (!autoRate)
+            continue;
+        // "Auto" encodes near the source's rate, scaled by the picture's area;
+        // a source that tells none gets the encoder's default.
+        const AVFileMediaInfo& media = in.mediaInfo;
+        qint64 rate = fallbackRate;
+        if (media.video_bit_rate > 0) {
+            const qint64 sourceArea = qint64(media.width) * media.height;
+            const qint64 width = output.width > 0 ? output.width : media.width;
+            const qint64 height = output.height > 0 ? output.height : media.height;
+            rate = sourceArea > 0 ? qint64(double(media.video_bit_rate) * double(width * height) / double(sourceArea))
+                                  : qint64(media.video_bit_rate);
+        }
+        if (media.video_count > 0)
+            videoBits += (seconds - before) * rate;
+    }
+    if (!autoRate)
+        return seconds * ((qint64(output.videoBitrate) + qint64(output.audioBitrate)) / 8);
+    return videoBits / 8 + seconds * (qint64(output.audioBitrate) / 8);
+}
+
 bool MainWindow::checkDiskSpace(const QString& folder, const QList<QModelIndex>& list)
 {
     CxVideoModel* model = ui->cxVideoForm->videoModel();
@@ -992,14 +1027,7 @@ bool MainWindow::checkDiskSpace(const QString& folder, const QList<QModelIndex>&
             continue;
         std::vector<CIInput> inputs(static_cast<std::size_t>(count));
         const int got = entry->inputList(inputs.data(), count);
-        qint64 seconds = 0;
-        for (int i = 0; i < std::min(got, count); ++i) {
-            const CIInput& in = inputs[std::size_t(i)];
-            const double length = in.trimLength < 0.5 ? in.mediaInfo.duration : in.trimLength;
-            seconds = qint64(double(seconds) + length);
-        }
-        const qint64 bytesPerSecond = (qint64(output->videoBitrate) + qint64(output->audioBitrate)) / 8;
-        estimate += seconds * bytesPerSecond;
+        estimate += estimatedOutputBytes(*output, inputs.data(), std::min(got, count));
     }
     const QString path = QDir(folder).canonicalPath().isEmpty() ? folder : QDir(folder).canonicalPath();
     const qint64 free = CxDesktopServices::freeBytes(path);

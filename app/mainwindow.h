@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transcoder_global.h"
+
 #include <QColor>
 #include <QList>
 #include <QMainWindow>
@@ -67,6 +69,11 @@ public:
     // Whether the run's estimated output fits the destination, asking the
     // user when it may not. Unknown free space goes on without asking.
     bool checkDiskSpace(const QString& folder, const QList<QModelIndex>& list);
+    // An entry's output size in bytes: its length (trim, else media length,
+    // whole seconds summed input by input) times the output's bit rates; a
+    // video bit rate on "Auto" counts the source's, scaled by the output
+    // picture's area, else the encoder's default.
+    TRANSCODER_EXPORT static qint64 estimatedOutputBytes(const COOutput& output, const CIInput* inputs, int count);
 
     // The usability test the profile settings dialog runs on accepting: the
     // current entry's own check, with its messages; true without an entry.

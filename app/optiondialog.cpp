@@ -611,12 +611,12 @@ void OptionDialog::onSnapshotFolderBrowseClicked()
 
 void OptionDialog::onOutputFolderOpenClicked()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(m_editOutputFolder->text())));
+    OmFileUtils::openLocalFolderOrTell(this, m_editOutputFolder->text());
 }
 
 void OptionDialog::onSnapshotFolderOpenClicked()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(m_editSnapshotFolder->text())));
+    OmFileUtils::openLocalFolderOrTell(this, m_editSnapshotFolder->text());
 }
 
 void OptionDialog::onCUPAffinityStateChanged(int)

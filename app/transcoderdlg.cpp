@@ -2,6 +2,7 @@
 
 #include "appsettings.h"
 #include "autoshutdowndlg.h"
+#include "omfileutils.h"
 #include "converterrordlg.h"
 #include "cxdesktopservices.h"
 #include "cxtranscoder.h"
@@ -387,6 +388,7 @@ void TranscoderDlg::onItemConvertStarted()
     } else {
         m_clock.start();
         m_nRunningMs = 0;
+        m_nConvertedSeconds = 0;
         if (m_nLabelTimer)
             killTimer(m_nLabelTimer);
         m_nLabelTimer = startTimer(200);
@@ -422,6 +424,12 @@ void TranscoderDlg::onItemConvertStopped(bool bError, bool bCanceled)
         m_dElapsed += ms / 1000.0;
     }
     m_bEnginePaused = false;
+    // The engine's last progress report may come before the end, or not at
+    // all for a short file: a finished output has converted its whole length.
+    if (!bError && !bCanceled) {
+        m_nConvertedSeconds = m_pTranscoder->getm_nConvertLength();
+        updateTimeLabels();
+    }
     if (bError || m_bTimingLogOpen) {
         const QString path = currentOutputPath();
         if (bError) {
@@ -609,8 +617,12 @@ void TranscoderDlg::onConvertFinished(bool bFailed, bool bCanceled)
             emit aboutToShutDown();
             if (CxDesktopServices::powerOff())
                 return;
+            // The user still learns how the run ended, below.
+            OmMessageBox::warning(this, OmProductInfo::instance()->productName(),
+                                  tr("The computer could not be shut down."), QMessageBox::Ok, QMessageBox::Ok);
+        } else {
+            declined = true;
         }
-        declined = true;
     }
     if (QWidget* top = OmSingleInstance::instance()->topLevelWidget())
         top->showNormal();
@@ -634,7 +646,8 @@ void TranscoderDlg::onConvertFinished(bool bFailed, bool bCanceled)
 
 void TranscoderDlg::openOutputFolder()
 {
-    CxDesktopServices::showFileInFolder(QDir(m_strOutputDir).filePath(m_strLastOutputFile));
+    if (!CxDesktopServices::showFileInFolder(QDir(m_strOutputDir).filePath(m_strLastOutputFile)))
+        OmFileUtils::openLocalFolderOrTell(this, m_strOutputDir);
 }
 
 bool TranscoderDlg::askStopConvert()

@@ -131,6 +131,10 @@ void CxAddDVDProcessingDlg::setBDMode()
     m_pLabelBDInfo->show();
     m_pLabelIcon->show();
     delete m_pMovie;
+    m_pMovie = nullptr;
+    // No animation set: an empty movie only complains on standard error.
+    if (m_winMacGif.isEmpty())
+        return;
     m_pMovie = new QMovie(m_winMacGif);
     m_pMovie->setScaledSize(QSize(77, 71));
     m_pLabelIcon->setMovie(m_pMovie);

@@ -392,8 +392,11 @@ bool CxLoadFilesThread::probeFile(const QString& path, QString& error, bool audi
         error = tr("File path is too long.");
         return false;
     }
-    if (!QFFPreviewWrapper::GetFileInfoAndThumbnail(path, &info, m_thumbnailSize, picture, pictureTaken)) {
-        error = tr("Failed to load file.");
+    QString reason;
+    if (!QFFPreviewWrapper::GetFileInfoAndThumbnail(path, &info, m_thumbnailSize, picture, pictureTaken, &reason)) {
+        // The libraries' reason beside ours, as the conversion's error list has it.
+        error = reason.isEmpty() ? tr("Failed to load file.")
+                                 : tr("Failed to load file.") + QStringLiteral(" (") + reason + QLatin1Char(')');
         return false;
     }
     if (info.video_count == 0 && info.audio_count == 0) {

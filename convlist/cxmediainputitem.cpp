@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QSaveFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
@@ -546,7 +547,10 @@ void CxMediaInputItem::saveSnapshotPicture(const QImage& picture, bool asThumbna
     }
     const QString file = snapshotFileName();
     const QByteArray format = OmSettings::instance()->snapshotFormat().toLatin1();
-    if (!picture.save(file, format.constData())) {
+    // Written beside and renamed: a FIFO or device put at the name in the
+    // meantime is never opened.
+    QSaveFile target(file);
+    if (!target.open(QIODevice::WriteOnly) || !picture.save(&target, format.constData()) || !target.commit()) {
         qCWarning(lcCxList, "Cannot save the snapshot %s", qPrintable(file));
         return;
     }

@@ -430,8 +430,18 @@ bool CxMediaOutputItem::prepareConvert(const QString& outputFolder, QWidget* par
         return false;
     };
     const QString target = targetPath(outputFolder, m_strBaseName);
-    if (QFileInfo(target).absolutePath() != resolvedFolder(outputFolder))
+    if (QFileInfo(target).absolutePath() != resolvedFolder(outputFolder)) {
+        // A typed name with a folder in it is the name's fault, not the profile's.
+        if (m_strBaseName.contains(QLatin1Char('/')) || m_strBaseName == QLatin1String("..")) {
+            OmMessageBox::critical(parent, tr("Warning"),
+                                   tr("The output name \"%1\" cannot be used: a file name cannot hold \"/\". "
+                                      "Please change the output name.")
+                                       .arg(m_strBaseName),
+                                   QMessageBox::Ok);
+            return false;
+        }
         return refuseOutside(target);
+    }
     if (!isOutputAddressStorable(QLatin1String(MgAddress::FilePrefix) + target) || !isOutputNameStorable())
         return refuseLongPath(target);
 

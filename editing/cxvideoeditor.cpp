@@ -6,6 +6,8 @@
 #include "cxpreviewcontrol.h"
 #include "cxviewerkeys.h"
 #include "cxvideomodel.h"
+#include "cxwatermarkpicture.h"
+#include "mgpicturefile.h"
 #include "cxvideomodelitem.h"
 #include "mediaglue.h"
 #include "mgtext.h"
@@ -1260,7 +1262,7 @@ bool CxVideoEditor::PrepareImageMarkFile()
 {
     if (m_bLoadingMark)
         return true;
-    const QImage image = m_watermark.picturePath.isEmpty() ? QImage() : QImage(m_watermark.picturePath);
+    const QImage image = m_watermark.picturePath.isEmpty() ? QImage() : MgPictureFile::read(m_watermark.picturePath);
     const int pw = qMin(m_nFrameWidth - m_input->watermark.x, image.isNull() ? 0 : image.width());
     const int ph = qMin(m_nFrameHeight - m_input->watermark.y, image.isNull() ? 0 : image.height());
     ui->spinWatermarkWidth->setValue(qMin(m_nFrameWidth / 4, pw));
@@ -1299,32 +1301,14 @@ void CxVideoEditor::on_btnWatermarkTextColorClicked()
 
 void CxVideoEditor::on_btnWatermarkPicSelClicked()
 {
-    // Space-separated patterns, in both cases: names are case-sensitive here.
-    const struct
-    {
-        const char* name;
-        const char* patterns;
-    } filters[] = {
-        { QT_TR_NOOP("All Supported Images"), "*.jpg *.jpeg *.png *.bmp *.gif *.tif *.tga" },
-        { QT_TR_NOOP("JPEG Images"), "*.jpg *.jpeg" },
-        { QT_TR_NOOP("PNG Images"), "*.png" },
-        { QT_TR_NOOP("BMP Images"), "*.bmp" },
-        { QT_TR_NOOP("GIF Images"), "*.gif" },
-        { QT_TR_NOOP("TIF Images"), "*.tif" },
-        { QT_TR_NOOP("TGA Images"), "*.tga" }
-    };
-    QStringList list;
-    for (const auto& filter : filters) {
-        const QString patterns = QLatin1String(filter.patterns);
-        list << tr(filter.name) + QStringLiteral(" (%1 %2)").arg(patterns, patterns.toUpper());
-    }
+    const QStringList list = CxWatermarkPicture::nameFilters();
     QFileDialog dialog(this, tr("Select Picture"), m_watermark.picturePath, list.join(QStringLiteral(";;")));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (OmModalScript::execDialog(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString chosen = dialog.selectedFiles().first();
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || CxWatermarkPicture::accept(this, chosen).isNull())
         return;
     m_watermark.picturePath = chosen;
     ui->edtWatermarkPic->setText(chosen);

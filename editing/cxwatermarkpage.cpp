@@ -2,6 +2,8 @@
 
 #include "cxpagetools.h"
 #include "cxvideoeditorexform.h"
+#include "cxwatermarkpicture.h"
+#include "mgpicturefile.h"
 #include "ommodalscript.h"
 #include "omvideooperationviewer.h"
 
@@ -12,7 +14,6 @@
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QImage>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -26,16 +27,6 @@ using CxPageTools::Guard;
 using CxPageTools::inclusiveRect;
 
 namespace {
-
-// "All Supported Images (*.jpg *.JPG ...)": Qt separates patterns by spaces,
-// and file names here are case-sensitive.
-QString imageFilter(const QString& name, const QStringList& extensions)
-{
-    QStringList patterns;
-    for (const QString& e : extensions)
-        patterns << QStringLiteral("*.") + e << QStringLiteral("*.") + e.toUpper();
-    return name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
-}
 
 void setDefaultLook(CxWatermarkHelper& mark)
 {
@@ -292,8 +283,8 @@ bool CxWatermarkPage::makeTextMarkPicture()
 bool CxWatermarkPage::fitPictureMark()
 {
     const AVWaterMark& mark = m_pInput->watermark;
-    QImageReader reader(m_mark.picturePath);
-    const QSize size = reader.size();
+    // Read through the checked reader: a FIFO or a device must not block here.
+    const QSize size = m_mark.picturePath.isEmpty() ? QSize() : MgPictureFile::read(m_mark.picturePath).size();
     int width = 0;
     int height = 0;
     if (size.isValid() && !m_mark.picturePath.isEmpty()) {
@@ -345,15 +336,7 @@ void CxWatermarkPage::onBtnWatermarkTextColorClicked()
 
 void CxWatermarkPage::onBtnWatermarkPicSelClicked()
 {
-    const QStringList filters {
-        imageFilter(tr("All Supported Images"), { "jpg", "jpeg", "jp2", "j2k", "png", "bmp", "gif", "tif", "tga" }),
-        imageFilter(tr("JPEG Images"), { "jpg", "jpeg", "jp2", "j2k" }),
-        imageFilter(tr("PNG Images"), { "png" }),
-        imageFilter(tr("BMP Images"), { "bmp" }),
-        imageFilter(tr("GIF Images"), { "gif" }),
-        imageFilter(tr("TIF Images"), { "tif" }),
-        imageFilter(tr("TGA Images"), { "tga" }),
-    };
+    const QStringList filters = CxWatermarkPicture::nameFilters();
     QFileDialog dialog(m_pOwner, tr("Select Picture"), m_mark.picturePath);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
@@ -364,7 +347,7 @@ void CxWatermarkPage::onBtnWatermarkPicSelClicked()
     if (OmModalScript::execDialog(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    if (path.isEmpty() || path == m_mark.picturePath)
+    if (path.isEmpty() || path == m_mark.picturePath || CxWatermarkPicture::accept(m_pOwner, path).isNull())
         return;
     m_mark.picturePath = path;
     ui->edtWatermarkPic->setText(path);

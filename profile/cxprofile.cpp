@@ -7,6 +7,7 @@
 #include "cxprofilerecentgroup.h"
 #include "cxprofileusergroup.h"
 #include "cxprofilexml.h"
+#include "mgregularfile.h"
 
 #include <QDateTime>
 #include <QDomNodeList>
@@ -24,38 +25,51 @@ CxProfile& CxProfile::operator=(const CxProfile&)
 bool CxProfile::readFile(const QString& path, const QString& entryName,
                          const std::function<bool(const QDomElement&)>& take)
 {
-    if (!QFileInfo::exists(path))
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
         return true;
     if (CxProfileXml::readEntries(path, entryName, take))
         return true;
+    // The damaged file is kept aside; the save then has the last good
+    // generation to go on from, and leaves the .bak as it is.
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString aside = path + QStringLiteral(".unreadable-") + stamp;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = path + QStringLiteral(".unreadable-%1-%2").arg(stamp).arg(n);
-    if (QFile::copy(path, aside)) {
+    const bool keptAside = MgRegularFile::isRegular(path) && QFile::copy(path, aside);
+    if (keptAside)
         qCWarning(lcCxProfile) << "The unreadable file" << path << "is kept as" << aside;
+    const QString backup = backupPath(path);
+    if (CxProfileXml::isReadable(backup) && CxProfileXml::readEntries(backup, entryName, take)) {
+        qCWarning(lcCxProfile) << path << "could not be read; its previous version" << backup << "was read instead";
         return true;
     }
+    if (keptAside)
+        return true;
     qCWarning(lcCxProfile) << "The unreadable file" << path << "could not be copied to" << aside
                            << "; it is not replaced";
     return false;
 }
 
+QString CxProfile::backupPath(const QString& path)
+{
+    return path + QStringLiteral(".bak");
+}
+
 bool CxProfile::writeFile(const QString& path, QDomDocument& document)
 {
-    // A file the next start would set aside as unreadable must not replace one it reads.
-    const qint64 size = document.toByteArray(4).size();
-    if (size > CxProfileXml::MaxFileSize) {
-        qCWarning(lcCxProfile) << "Cannot write" << path << ": it would be" << size
-                               << "bytes, more than a profile file can hold; the previous file is kept";
-        return false;
-    }
-    // One generation back, for the day a save holds something the user did not mean.
-    const QString backup = path + QStringLiteral(".bak");
-    if (QFileInfo::exists(path)) {
-        QFile::remove(backup);
-        if (!QFile::copy(path, backup))
+    // One generation back, for the day a save holds something the user did
+    // not mean; only a file the reader takes may become it, so a damaged file
+    // never replaces a good .bak.
+    const QString backup = backupPath(path);
+    if (MgRegularFile::isRegular(path) && CxProfileXml::isReadable(path)) {
+        const QString fresh = backup + QStringLiteral(".new");
+        QFile::remove(fresh);
+        if (!QFile::copy(path, fresh) || !(QFile::remove(backup) || !QFileInfo::exists(backup))
+            || !QFile::rename(fresh, backup)) {
+            QFile::remove(fresh);
             qCWarning(lcCxProfile) << "Cannot keep the previous" << path << "as" << backup;
+        }
     }
     return CxProfileXml::writeDocument(path, document);
 }
@@ -194,7 +208,13 @@ bool CxProfile::loadUserProfiles(CxProfileUserGroup* group, const QString& path,
         return false;
     int position = 0;
     return readFile(path, QStringLiteral("Profile"), [&](const QDomElement& entry) {
-        readUserProfile(group, entry, iconFolder, position++);
+        if (!readUserProfile(group, entry, iconFolder, position++)) {
+            group->keepUnreadEntry(entry);
+            const int id = CxProfileXml::valueInt(entry, QStringLiteral("Id"));
+            if (id >= CxProfileUserGroup::FirstUserProfileID && id <= CxProfileUserGroup::LastProfileID
+                && !group->isProfileIDInUse(id))
+                group->reserveProfileID(id);
+        }
         return true;
     });
 }
@@ -214,6 +234,8 @@ bool CxProfile::saveUserProfileFile(const CxProfileUserGroup* group, const QStri
         writeUserProfile(pProfile, entry, document);
         root.appendChild(entry);
     }
+    for (const QDomElement& kept : group->unreadEntries())
+        root.appendChild(document.importNode(kept, true));
     return writeFile(path, document);
 }
 

@@ -16,8 +16,8 @@ class QDomElement;
 
 // Reads and writes the user's own profiles and the recently used list. Saves
 // replace the file only once the new one is complete and keep the previous
-// one beside it as <file>.bak; a file that cannot be read is kept aside, so
-// that the next save does not wipe the user's work.
+// one beside it as <file>.bak; a file that cannot be read is kept aside and
+// its .bak read instead, so that the next save does not wipe the user's work.
 class CXPROFILE_EXPORT CxProfile
 {
 public:
@@ -59,4 +59,5 @@ private:
     bool readFile(const QString& path, const QString& entryName,
                   const std::function<bool(const QDomElement&)>& take);
     bool writeFile(const QString& path, QDomDocument& document);
+    static QString backupPath(const QString& path);
 };

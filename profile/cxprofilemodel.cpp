@@ -596,6 +596,8 @@ bool CxProfileModel::loadProfileFromDB(const QString& databasePath, int profileS
     if (!database.loadProfileSet(databasePath, profileSetID, iconDir, this))
         return false;
 
+    m_userProfileFile = userProfileFile;
+    m_recentProfileFile = recentProfileFile;
     CxProfile files;
     CxProfileUserGroup* pUser = groupUserDefined();
     m_bUserFileReplaceable = !pUser || files.loadUserProfiles(pUser, userProfileFile, iconDir);
@@ -651,6 +653,14 @@ bool CxProfileModel::saveUserProfiles(const QString& path)
         return true;
     }
     return CxProfile().saveUserProfileFile(pUser, path);
+}
+
+void CxProfileModel::saveUserFiles()
+{
+    if (!m_userProfileFile.isEmpty())
+        saveUserProfiles(m_userProfileFile);
+    if (!m_recentProfileFile.isEmpty())
+        saveRecentUsedProfiles(m_recentProfileFile);
 }
 
 bool CxProfileModel::saveRecentUsedProfiles(const QString& path)

@@ -118,6 +118,9 @@ public:
     // A file the last load did not read is left as it is.
     bool saveUserProfiles(const QString& path);
     bool saveRecentUsedProfiles(const QString& path);
+    // Both files where the load read them, at once: a profile saved or
+    // deleted survives a crash before the quit. Nothing before a load.
+    void saveUserFiles();
 
     CxProfileExtData* getProfileExtData() const;
     int getprofileextdata(int profileID) const;
@@ -149,6 +152,8 @@ private:
     // False once a load failed before the user's files were read: a save
     // would then replace them with what little this model holds.
     bool m_bUserFileReplaceable = true;
+    QString m_userProfileFile;
+    QString m_recentProfileFile;
     bool m_bRecentFileReplaceable = true;
     quint32 m_nDefaultIndexID = 0;
     bool m_bHasDefaultIndex = false;

@@ -7,6 +7,7 @@
 #include "cxprofilerecentgroup.h"
 #include "cxprofileusergroup.h"
 #include "cxprofileview.h"
+#include "cxprofilexml.h"
 #include "mediaglue_records.h"
 #include "mgtext.h"
 #include "ominputdialog.h"
@@ -126,16 +127,17 @@ QString codecText(const char (&field)[32])
     return QString::fromLocal8Bit(mgText(field));
 }
 
-// A number times 100, truncated toward zero; 0 for what is no number or
-// does not fit. The text is read in single precision, as stored ratios have
-// always been read: "1.78" gives 177, not 178.
+// A number times 100, truncated toward zero as the decimal text reads; 0 for
+// what is no number or does not fit. The product in binary can fall just
+// short of the decimal ("1.78" gives 177.99999...), which the nudge mends
+// without lifting a longer text ("1.777" stays 177).
 int hundredths(const QString& text)
 {
     bool ok = false;
-    const double value = double(text.toFloat(&ok)) * 100.0;
+    const double value = text.toDouble(&ok) * 100.0;
     if (!ok || !(value > -2147483647.0 && value < 2147483647.0))
         return 0;
-    return int(value);
+    return int(value + (value >= 0 ? 1e-6 : -1e-6));
 }
 
 int decimal(const QString& text)
@@ -1535,7 +1537,8 @@ void CxProfileSettingDlg::onBtnProfileSaveAsClicked()
         input.setMaxInputLength(255);
         if (input.exec() != QDialog::Accepted)
             return;
-        name = input.textValue();
+        // A pasted control character would make the file unreadable.
+        name = CxProfileXml::xmlText(input.textValue());
         QString refusal;
         if (name.trimmed().isEmpty())
             refusal = tr("Please input the new profile's name.");
@@ -1573,6 +1576,7 @@ void CxProfileSettingDlg::onBtnProfileSaveAsClicked()
     if (index.isValid())
         m_pForm->cmbProfile->setCurrentItemIndex(index);
     m_pModel->addRecentUsedProfile(index);
+    m_pModel->saveUserFiles();
 }
 
 QModelIndex CxProfileSettingDlg::fallbackIndexAfterDelete(const CxProfileItem* deleted) const
@@ -1649,8 +1653,10 @@ void CxProfileSettingDlg::removeUserProfile()
     if (!profile || !m_pModel)
         return;
     const int id = profile->profileID();
-    if (m_pModel->removeUserProfile(profile))
+    if (m_pModel->removeUserProfile(profile)) {
         m_pModel->removeprofileextdata(id);
+        m_pModel->saveUserFiles();
+    }
 }
 
 // ---- Preview picture properties ---------------------------------------------

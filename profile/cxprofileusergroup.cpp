@@ -100,3 +100,13 @@ void CxProfileUserGroup::reserveProfileID(int id)
     if (id >= m_nNextProfileID)
         m_nNextProfileID = id + 1;
 }
+
+void CxProfileUserGroup::keepUnreadEntry(const QDomElement& entry)
+{
+    m_unreadEntries.append(entry);
+}
+
+const QList<QDomElement>& CxProfileUserGroup::unreadEntries() const
+{
+    return m_unreadEntries;
+}

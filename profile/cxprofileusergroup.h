@@ -3,6 +3,8 @@
 #include "cxprofile_global.h"
 #include "cxprofilegroup.h"
 
+#include <QDomElement>
+#include <QList>
 #include <QSet>
 
 // "User Defined": the profiles the user saved, with ids from 10000 up.
@@ -32,7 +34,14 @@ public:
     void reserveProfileID(int id);
     bool isProfileIDInUse(int id) const;
 
+    // Entries of the user's file that this program refused to read (an
+    // extension it does not accept, say): written back as they were, so a
+    // later version or a hand repair still finds them.
+    void keepUnreadEntry(const QDomElement& entry);
+    const QList<QDomElement>& unreadEntries() const;
+
 private:
+    QList<QDomElement> m_unreadEntries;
     int m_nNextProfileID = FirstUserProfileID;
     int m_nReuseFrom = FirstUserProfileID; // no free id below it
     QSet<const CxProfileItem*> m_members;

@@ -1,60 +1,105 @@
 #include "cxprofilexml.h"
 
 #include "cxprofilelog.h"
+#include "mgregularfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
 #include <QXmlStreamReader>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// Opens a profile file for reading; false, with the reason logged, when it
-// cannot be opened or is larger than any of ours.
-bool openLimited(QFile& file)
+// Reads a profile file whole: only a plain file of ours, never a FIFO or a
+// device, and never more than any of ours holds. False with the reason logged.
+bool readLimited(const QString& path, QByteArray* bytes, bool quiet = false)
 {
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcCxProfile) << "Cannot read" << file.fileName() << ":" << file.errorString();
+    MgRegularFile::Fault fault = MgRegularFile::NoFault;
+    if (MgRegularFile::read(path, CxProfileXml::MaxFileSize, bytes, &fault))
+        return true;
+    if (quiet)
         return false;
-    }
-    if (file.size() > CxProfileXml::MaxFileSize) {
-        qCWarning(lcCxProfile) << "Cannot read" << file.fileName() << ": the file is"
-                               << file.size() << "bytes, more than a profile file can hold";
-        return false;
-    }
-    return true;
+    if (fault == MgRegularFile::TooLarge)
+        qCWarning(lcCxProfile) << "Cannot read" << path << ": the file is larger than a profile file can hold";
+    else
+        qCWarning(lcCxProfile) << "Cannot read" << path << ":" << MgRegularFile::faultText(fault);
+    return false;
 }
 
 // One pass over the whole document; false, with the reason logged, when it
 // is not well-formed or nested deeper than the format allows. The reader
 // stops at the first fault, so the time is bounded by the file's size.
-bool checkStructure(QFile& file)
+bool checkStructure(const QByteArray& bytes, const QString& path, bool quiet = false)
 {
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(bytes);
     reader.setNamespaceProcessing(false);
     int depth = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement && ++depth > CxProfileXml::MaxDepth) {
+            if (quiet)
+                return false;
             qCWarning(lcCxProfile).nospace()
-                << "Cannot read " << file.fileName() << ": elements nested deeper than "
-                << CxProfileXml::MaxDepth << " at line " << reader.lineNumber();
+                << "Cannot read " << path << ": elements nested deeper than " << CxProfileXml::MaxDepth
+                << " at line " << reader.lineNumber();
             return false;
         }
         if (token == QXmlStreamReader::EndElement)
             --depth;
     }
     if (reader.hasError()) {
-        qCWarning(lcCxProfile).nospace() << "Cannot read " << file.fileName() << ": "
-                                         << reader.errorString() << " at line "
-                                         << reader.lineNumber() << ", column "
-                                         << reader.columnNumber();
+        if (quiet)
+            return false;
+        qCWarning(lcCxProfile).nospace() << "Cannot read " << path << ": " << reader.errorString() << " at line "
+                                         << reader.lineNumber() << ", column " << reader.columnNumber();
         return false;
     }
-    return file.seek(0);
+    return true;
+}
+
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+           || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// A link is written through only to a plain file the user owns; anything
+// else (a device, another user's file, a dangling link) is not ours to fill.
+bool isWritableTarget(const QString& path)
+{
+    struct stat link;
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+        return true;
+    struct stat target;
+    if (::stat(name.constData(), &target) != 0 || !S_ISREG(target.st_mode) || target.st_uid != ::geteuid()) {
+        qCWarning(lcCxProfile) << "Cannot write" << path
+                               << ": it is a link to something other than a file of this user; it is left as it is";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
+
+QString CxProfileXml::xmlText(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const char32_t c : text.toUcs4())
+        if (isXmlChar(c))
+            kept += QString::fromUcs4(&c, 1);
+    return kept;
+}
+
+bool CxProfileXml::isReadable(const QString& path)
+{
+    QByteArray bytes;
+    return readLimited(path, &bytes, true) && checkStructure(bytes, path, true);
+}
 
 QDomDocument CxProfileXml::newDocument(const QString& rootName, QDomElement* root)
 {
@@ -68,20 +113,18 @@ QDomDocument CxProfileXml::newDocument(const QString& rootName, QDomElement* roo
 
 bool CxProfileXml::readDocument(const QString& path, QDomDocument* document)
 {
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return false;
-    if (!openLimited(file) || !checkStructure(file))
+    QByteArray bytes;
+    if (!readLimited(path, &bytes) || !checkStructure(bytes, path))
         return false;
     QString message;
     int line = 0;
     int column = 0;
     QDomDocument parsed;
-    const bool parsedOk = parsed.setContent(&file, false, &message, &line, &column);
-    file.close();
-    if (!parsedOk) {
-        qCWarning(lcCxProfile).nospace() << "Cannot read " << path << ": " << message
-                                         << " at line " << line << ", column " << column;
+    if (!parsed.setContent(bytes, false, &message, &line, &column)) {
+        qCWarning(lcCxProfile).nospace() << "Cannot read " << path << ": " << message << " at line " << line
+                                         << ", column " << column;
         return false;
     }
     *document = parsed;
@@ -91,10 +134,10 @@ bool CxProfileXml::readDocument(const QString& path, QDomDocument* document)
 bool CxProfileXml::readEntries(const QString& path, const QString& entryName,
                                const std::function<bool(const QDomElement&)>& take)
 {
-    QFile file(path);
-    if (!file.exists() || !openLimited(file) || !checkStructure(file))
+    QByteArray bytes;
+    if (!QFileInfo::exists(path) || !readLimited(path, &bytes) || !checkStructure(bytes, path))
         return false;
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(bytes);
     reader.setNamespaceProcessing(false);
     if (!reader.readNextStartElement())
         return true;
@@ -131,23 +174,30 @@ bool CxProfileXml::readRequiredDocument(const QString& path, QDomDocument* docum
 
 bool CxProfileXml::writeDocument(const QString& path, QDomDocument& document)
 {
+    if (!document.firstChild().isProcessingInstruction())
+        document.insertBefore(document.createProcessingInstruction(
+                                  QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")),
+                              document.firstChild());
+    const QByteArray bytes = document.toByteArray(4);
+    // What the next start would refuse must never replace what it reads.
+    if (bytes.size() > MaxFileSize) {
+        qCWarning(lcCxProfile) << "Cannot write" << path << ": it would be" << bytes.size()
+                               << "bytes, more than a profile file can hold; the previous file is kept";
+        return false;
+    }
+    if (!checkStructure(bytes, path + QStringLiteral(" (as it would be written)"))) {
+        qCWarning(lcCxProfile) << "Cannot write" << path << ": the new file would not read back; the previous file is kept";
+        return false;
+    }
+    if (!isWritableTarget(path))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcCxProfile) << "Cannot write" << path << ":" << file.errorString();
         return false;
     }
-    if (!document.firstChild().isProcessingInstruction())
-        document.insertBefore(document.createProcessingInstruction(
-                                  QStringLiteral("xml"),
-                                  QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")),
-                              document.firstChild());
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
-    document.save(stream, 4);
-    stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.commit()) {
-        qCWarning(lcCxProfile) << "Cannot write" << path << ":" << file.errorString()
-                               << "; the previous file is kept";
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        qCWarning(lcCxProfile) << "Cannot write" << path << ":" << file.errorString() << "; the previous file is kept";
         return false;
     }
     return true;
@@ -157,7 +207,7 @@ void CxProfileXml::appendValue(QDomDocument& document, QDomElement& entry, const
                                const QString& value)
 {
     QDomElement element = document.createElement(name);
-    element.setAttribute(QStringLiteral("value"), value);
+    element.setAttribute(QStringLiteral("value"), xmlText(value));
     entry.appendChild(element);
 }
 

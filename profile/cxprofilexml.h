@@ -31,9 +31,18 @@ public:
     // The same for a file that must be there: a missing one is logged too.
     static bool readRequiredDocument(const QString& path, QDomDocument* document);
     // Written beside the target and renamed over it only when complete, so a
-    // failed save leaves the previous file as it was.
+    // failed save leaves the previous file as it was. Bytes that would not read
+    // back, or a link to anything but a plain file of the user's, are not
+    // written at all.
     static bool writeDocument(const QString& path, QDomDocument& document);
 
+    // Whether readDocument and readEntries would take the file; logs nothing.
+    static bool isReadable(const QString& path);
+    // The text without the characters XML 1.0 cannot hold (controls other
+    // than tab and line ends, lone surrogates, U+FFFE and U+FFFF).
+    static QString xmlText(const QString& text);
+
+    // The value as xmlText keeps it.
     static void appendValue(QDomDocument& document, QDomElement& entry, const QString& name,
                             const QString& value);
     static void appendValue(QDomDocument& document, QDomElement& entry, const QString& name,

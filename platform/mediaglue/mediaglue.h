@@ -21,6 +21,11 @@ public:
     static bool isCPVideoCodecExist(const char* codecName);
     static bool isCPVideoCodecExist(const QString& codecName);
 
+    // The video bit rate in bits per second the engine encodes at when a
+    // profile leaves it on "Auto": what the codec name implies, else the
+    // encoder's own default; 0 when the encoder aims at a quality instead.
+    static qint64 defaultVideoBitRate(const char* codecName, const char* formatName);
+
     // Releases what the engine keeps between calls; there are no plug-ins to unload.
     static void unLoadSEPlugin();
 

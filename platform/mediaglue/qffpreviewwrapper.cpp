@@ -519,7 +519,8 @@ bool QFFPreviewWrapper::GetFileInfo(const QString& address, AVFileMediaInfo* inf
 }
 
 bool QFFPreviewWrapper::GetFileInfoAndThumbnail(const QString& address, AVFileMediaInfo* info,
-                                                const QSize& pictureSize, QImage& picture, bool& pictureTaken)
+                                                const QSize& pictureSize, QImage& picture, bool& pictureTaken,
+                                                QString* reason)
 {
-    return mg::probe(address, info, pictureSize, &picture, &pictureTaken);
+    return mg::probe(address, info, pictureSize, &picture, &pictureTaken, reason);
 }

@@ -86,8 +86,9 @@ public:
     // As GetFileInfo, and a picture of pictureSize from about a tenth into the
     // video, letterboxed to its display aspect. pictureTaken is false when the
     // source has no video (or no picture could be decoded); picture is then unchanged.
+    // On failure *reason, when given, says why in the libraries' words.
     static bool GetFileInfoAndThumbnail(const QString& address, AVFileMediaInfo* info, const QSize& pictureSize,
-                                        QImage& picture, bool& pictureTaken);
+                                        QImage& picture, bool& pictureTaken, QString* reason = nullptr);
 
 signals:
     void gotOutputPicture(double t);

@@ -1,8 +1,11 @@
 #include "omfileutils.h"
 
 #include "omdrivetable.h"
+#include "ommessagebox.h"
+#include "omproductinfo.h"
 #include "omtrace.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +38,17 @@ bool OmFileUtils::openLocalFolder(const QString& path)
         return true;
     }
     return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+}
+
+bool OmFileUtils::openLocalFolderOrTell(QWidget* parent, const QString& path)
+{
+    if (openLocalFolder(path))
+        return true;
+    OmMessageBox::warning(parent, OmProductInfo::instance()->productName(),
+                          QCoreApplication::translate("OmFileUtils", "The folder %1 could not be opened.")
+                              .arg(makeOSLikePath(QDir::fromNativeSeparators(path))),
+                          QMessageBox::Ok, QMessageBox::Ok);
+    return false;
 }
 
 QString OmFileUtils::folderInAnyCase(const QString& dir, const QString& name)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 // File and folder helpers of the shell.
 class SHELLKIT_EXPORT OmFileUtils
 {
@@ -17,6 +19,9 @@ public:
     // Shows the folder in the desktop's file browser; with the trace on it is
     // only written to the trace ("folder: <path>"). False when it is no folder.
     static bool openLocalFolder(const QString& path);
+    // The same, and when no file manager opens it the user is told which
+    // folder it was, in a box over parent.
+    static bool openLocalFolderOrTell(QWidget* parent, const QString& path);
 
     // The name of dir's sub-folder called name in any letter case (copies of
     // discs are often in lower case); empty when there is none.

@@ -1,5 +1,6 @@
 #include "omsingleinstance.h"
 
+#include "omresourcemgr.h"
 #include "omtrace.h"
 #include "shellkitlog.h"
 
@@ -87,6 +88,7 @@ OmSingleInstance*& guard()
 struct OmSingleInstance::Private
 {
     std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<QLockFile> dataLock;
     QLocalServer* server = nullptr;
     QPointer<QWidget> topLevel;
     int answer = -1; // -1: not asked yet
@@ -122,38 +124,60 @@ bool OmSingleInstance::isAppRunnabled()
 {
     if (d->answer >= 0)
         return d->answer == 1;
-    const QString dir = runtimeDir();
-    if (dir.isEmpty()) {
-        // Nowhere to keep a guard: do not keep the user out.
-        d->answer = 1;
-        return true;
+    // The runtime folder first; where no lock can be made there (missing,
+    // read-only, not private), the program's data folder, which every
+    // instance of this user shares: two must never run and write one profile
+    // file. Only where neither takes a lock can none of them write, and the
+    // program runs.
+    const QString folders[] = { runtimeDir(), OmResourceMgr::instance()->userDataDir() };
+    for (const QString& dir : folders) {
+        if (dir.isEmpty())
+            continue;
+        const QString base = dir + QStringLiteral("/transcoder");
+        d->lock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
+        // A holder that died leaves a stale lock, which QLockFile detects by its pid.
+        if (d->lock->tryLock(0)) {
+            // Held in the data folder as well, so a start that cannot use
+            // this runtime folder still finds this instance, and this one
+            // finds an instance that could not use it.
+            if (dir != folders[1] && !folders[1].isEmpty()) {
+                const QString dataBase = folders[1] + QStringLiteral("/transcoder");
+                d->dataLock = std::make_unique<QLockFile>(dataBase + QStringLiteral(".lock"));
+                if (!d->dataLock->tryLock(0)) {
+                    const bool held = d->dataLock->error() == QLockFile::LockFailedError;
+                    d->dataLock.reset();
+                    if (held) {
+                        d->lock.reset();
+                        sendRaiseRequest(dataBase + QStringLiteral(".socket"));
+                        d->answer = 0;
+                        return false;
+                    }
+                }
+            }
+            d->server = new QLocalServer(this);
+            d->server->setSocketOptions(QLocalServer::UserAccessOption);
+            const QString socketPath = base + QStringLiteral(".socket");
+            QLocalServer::removeServer(socketPath);
+            if (d->server->listen(socketPath))
+                connect(d->server, &QLocalServer::newConnection, this, &OmSingleInstance::onNewConnection);
+            else
+                qCWarning(lcShellkit, "Cannot listen on %s: %s", qPrintable(socketPath),
+                          qPrintable(d->server->errorString()));
+            d->answer = 1;
+            return true;
+        }
+        if (d->lock->error() == QLockFile::LockFailedError) {
+            if (!sendRaiseRequest(base + QStringLiteral(".socket")))
+                qCWarning(lcShellkit, "Another instance runs but does not answer; it was not brought forward");
+            d->answer = 0;
+            return false;
+        }
+        qCWarning(lcShellkit, "Cannot take the instance lock %s", qPrintable(d->lock->fileName()));
     }
-    const QString base = dir + QStringLiteral("/transcoder");
-    d->lock = std::make_unique<QLockFile>(base + QStringLiteral(".lock"));
-    // A holder that died leaves a stale lock, which QLockFile detects by its pid.
-    if (d->lock->tryLock(0)) {
-        d->server = new QLocalServer(this);
-        d->server->setSocketOptions(QLocalServer::UserAccessOption);
-        const QString socketPath = base + QStringLiteral(".socket");
-        QLocalServer::removeServer(socketPath);
-        if (d->server->listen(socketPath))
-            connect(d->server, &QLocalServer::newConnection, this, &OmSingleInstance::onNewConnection);
-        else
-            qCWarning(lcShellkit, "Cannot listen on %s: %s", qPrintable(socketPath),
-                      qPrintable(d->server->errorString()));
-        d->answer = 1;
-        return true;
-    }
-    if (d->lock->error() != QLockFile::LockFailedError) {
-        // No lock can be taken at all (unwritable folder): do not keep the user out.
-        qCWarning(lcShellkit, "Cannot take the instance lock %s; running anyway", qPrintable(d->lock->fileName()));
-        d->answer = 1;
-        return true;
-    }
-    if (!sendRaiseRequest(base + QStringLiteral(".socket")))
-        qCWarning(lcShellkit, "Another instance runs but does not answer; it was not brought forward");
-    d->answer = 0;
-    return false;
+    d->lock.reset();
+    qCWarning(lcShellkit, "No instance lock can be taken anywhere; running anyway");
+    d->answer = 1;
+    return true;
 }
 
 void OmSingleInstance::setTopLevelWidget(QWidget* widget)

@@ -8,8 +8,10 @@
 
 class QWidget;
 
-// One running program per user: a lock file in $XDG_RUNTIME_DIR, and a local
-// socket beside it through which a second start asks the first to come forward.
+// One running program per user: a lock file in $XDG_RUNTIME_DIR (or, where
+// none can be made there, in the program's data folder, where it is held as
+// well), and a local socket beside it through which a second start asks the
+// first to come forward.
 class SHELLKIT_EXPORT OmSingleInstance : public QObject
 {
     Q_OBJECT

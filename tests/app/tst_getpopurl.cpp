@@ -9,7 +9,10 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -28,6 +31,19 @@ public:
                     request += s->readAll();
                     if (!request.contains("\r\n\r\n") || slow)
                         return;
+                    if (trickle) {
+                        // A byte now and then: never silent for long, never done.
+                        auto* timer = new QTimer(s);
+                        auto sent = std::make_shared<int>(0);
+                        connect(timer, &QTimer::timeout, s, [this, s, sent] {
+                            if (*sent < reply.size())
+                                s->write(reply.mid((*sent)++, 1));
+                            else
+                                s->disconnectFromHost();
+                        });
+                        timer->start(20);
+                        return;
+                    }
                     s->write(reply);
                     s->disconnectFromHost();
                 });
@@ -48,6 +64,7 @@ public:
     QByteArray reply;
     QByteArray request;
     bool slow = false;
+    bool trickle = false;
     int connections = 0;
 
 private:
@@ -84,6 +101,7 @@ private slots:
     void answers();
     void goodAnswerIsKeptForLaterRuns();
     void emptyPrefixSendsNothing();
+    void tricklingServerMeetsOneDeadline();
 
 private:
     QString ask(int timeoutMs = 3000);
@@ -164,6 +182,16 @@ void TestGetPopUrl::answers()
     QCOMPARE(m_server->connections, 1);
     // The product identifier goes out percent-encoded.
     QVERIFY2(m_server->request.startsWith("GET /q?id=transcoder%20linux%261 HTTP/1.1"), m_server->request.left(60));
+}
+
+// Each byte comes well within the timeout, the whole reply long after it:
+// the query gives up at its deadline and the fallback opens.
+void TestGetPopUrl::tricklingServerMeetsOneDeadline()
+{
+    m_server->answer(200, "<r><urls><PreviewUrl>http://127.0.0.1:1/a</PreviewUrl></urls></r>");
+    m_server->trickle = true;
+    QCOMPARE(ask(400), QStringLiteral("https://example.org/fallback"));
+    QCOMPARE(storedUrl(), QString());
 }
 
 void TestGetPopUrl::goodAnswerIsKeptForLaterRuns()

@@ -12,6 +12,8 @@
 #include "ommodalscript.h"
 #include "omresourcemgr.h"
 #include "omsettings.h"
+#include "mainwindow.h"
+#include "mediaglue_records.h"
 #include "programharness.h"
 #include "testhome.h"
 
@@ -28,6 +30,9 @@
 #include <QProcess>
 #include <QSettings>
 #include <QtTest>
+
+#include <cmath>
+#include <cstring>
 
 using modallog::messageTexts;
 
@@ -69,6 +74,8 @@ private slots:
     void asksWhenSpaceMayNotSuffice_data();
     void asksWhenSpaceMayNotSuffice();
     void savesBeforeShuttingDown();
+    void estimatesTheOutputSize_data();
+    void estimatesTheOutputSize();
     void convertsWithThe3DEditOfTheEditDialog();
 
 private:
@@ -264,6 +271,62 @@ void TstMainConvert::asksWhenSpaceMayNotSuffice()
         QVERIFY(dialogRan);
         QVERIFY(!texts.join(' ').contains(QStringLiteral("Disk space")));
     }
+}
+
+void TstMainConvert::estimatesTheOutputSize_data()
+{
+    QTest::addColumn<int>("videoBitRate"); // 0: "Auto"
+    QTest::addColumn<QSize>("outputSize"); // empty: the source's
+    QTest::addColumn<int>("audioFormat");
+    QTest::addColumn<int>("sourceBitRate");
+    QTest::addColumn<QList<double>>("lengths"); // seconds of each input; negative: trimmed to that
+    QTest::addColumn<qint64>("bytes");
+    const QSize same;
+    // 128 kb/s of audio is 16,000 bytes a second.
+    QTest::newRow("fixed rates, whole seconds") << 1000000 << same << 0 << 0 << QList<double> { 10.7 } << qint64(1410000);
+    QTest::newRow("trim length") << 1000000 << same << 0 << 0 << QList<double> { -4.2 } << qint64(4 * 141000);
+    QTest::newRow("seconds summed input by input")
+        << 1000000 << same << 0 << 0 << QList<double> { 1.6, 1.6 } << qint64(2 * 141000);
+    QTest::newRow("Auto: the source's rate") << 0 << same << 0 << 2000000 << QList<double> { 10 }
+                                             << qint64(2500000 + 160000);
+    QTest::newRow("Auto: scaled by the area") << 0 << QSize(320, 240) << 0 << 2000000 << QList<double> { 10 }
+                                              << qint64(625000 + 160000);
+    QTest::newRow("Auto: the encoder's default without a source rate")
+        << 0 << same << 0 << 0 << QList<double> { 10 } << qint64(250000 + 160000);
+    QTest::newRow("audio only") << 0 << same << 1 << 2000000 << QList<double> { 10 } << qint64(160000);
+}
+
+// The figure the disk-space question weighs; "Auto" video used to count nothing.
+void TstMainConvert::estimatesTheOutputSize()
+{
+    QFETCH(int, videoBitRate);
+    QFETCH(QSize, outputSize);
+    QFETCH(int, audioFormat);
+    QFETCH(int, sourceBitRate);
+    QFETCH(QList<double>, lengths);
+    QFETCH(qint64, bytes);
+    COOutput output;
+    std::memset(&output, 0, sizeof output);
+    qstrncpy(output.formatName, "mp4", sizeof output.formatName);
+    qstrncpy(output.videoCodec, "mpeg4", sizeof output.videoCodec);
+    output.videoBitrate = videoBitRate;
+    output.audioBitrate = 128000;
+    output.audioFormat = audioFormat;
+    output.width = outputSize.width();
+    output.height = outputSize.height();
+    std::vector<CIInput> inputs(std::size_t(lengths.size()));
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        CIInput& in = inputs[i];
+        std::memset(&in, 0, sizeof in);
+        const double length = lengths.at(int(i));
+        in.mediaInfo.duration = std::abs(length);
+        in.trimLength = length < 0 ? -length : 0;
+        in.mediaInfo.video_count = audioFormat == 1 ? 0 : 1;
+        in.mediaInfo.width = 640;
+        in.mediaInfo.height = 480;
+        in.mediaInfo.video_bit_rate = sourceBitRate;
+    }
+    QCOMPARE(MainWindow::estimatedOutputBytes(output, inputs.data(), int(inputs.size())), bytes);
 }
 
 void TstMainConvert::savesBeforeShuttingDown()

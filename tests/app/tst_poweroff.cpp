@@ -163,9 +163,16 @@ void TestPowerOff::asksTheLoginManager()
         QVERIFY(interactive);
     // Saved first, asked after.
     QCOMPARE(savesBeforeCall, shutDownNow ? 0 : -1);
-    // Declined or refused: nothing else is shown; accepted: the session ends, nothing shown either.
+    // Declined: nothing else is shown; accepted: the session ends, nothing
+    // shown either; refused: the user hears it, then how the run ended.
+    QStringList boxes;
     for (const OmModalScript::Entry& e : OmModalScript::log())
-        QCOMPARE(e.kind, QStringLiteral("dialog"));
+        if (e.kind != QStringLiteral("dialog"))
+            boxes << e.text;
+    const QStringList told = refuse ? QStringList { QStringLiteral("The computer could not be shut down."),
+                                                    QStringLiteral("Conversion is completed.") }
+                                    : QStringList();
+    QCOMPARE(boxes, told);
     OmSettings::instance()->setApplicationParam(QStringLiteral("Conversion/DoneAction"), QStringLiteral("No Action"));
 }
 

@@ -81,6 +81,7 @@ private slots:
     void readsLengths_data();
     void readsLengths();
     void convertsEntryAfterEntry();
+    void endsWithTheWholeLengthConverted();
     void outputThatCannotStartEndsInTheErrorList();
     void stopsOnlyWhenTheUserAgrees_data();
     void stopsOnlyWhenTheUserAgrees();
@@ -223,6 +224,19 @@ void TestTranscoderDlg::readsLengths()
     QFETCH(QString, text);
     QFETCH(int, seconds);
     QCOMPARE(TranscoderDlg::timeStringToSeconds(text), seconds);
+}
+
+// The engine's last progress report comes before the end: a finished file
+// has converted its whole length, and the dialog's last word says so.
+void TestTranscoderDlg::endsWithTheWholeLengthConverted()
+{
+    RecordEntry* entry = addEntry(QStringLiteral("clip"));
+    entry->inputs.push_back(inputFor(fixture(QStringLiteral("h264_aac.mp4"))));
+    entry->outputs.push_back(output(QStringLiteral("clip.mp4")));
+    TranscoderDlg dlg;
+    QCOMPARE(run(dlg, { indexOf(entry) }, 2), 0);
+    QCOMPARE(dlg.findChild<QLabel*>(QStringLiteral("lblCurrentLength"))->text(),
+             QStringLiteral("Converted length of the current file: 00:00:02 / 00:00:02"));
 }
 
 void TestTranscoderDlg::convertsEntryAfterEntry()
@@ -436,7 +450,9 @@ void TestTranscoderDlg::shutsDownOnlyWhenTheCountdownEndsAccepted_data()
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("shut down now") << true << true << QStringList();
     QTest::newRow("cancel") << false << true << QStringList();
-    QTest::newRow("power-off refused") << true << false << QStringList();
+    QTest::newRow("power-off refused")
+        << true << false
+        << QStringList { QStringLiteral("The computer could not be shut down."), QStringLiteral("Conversion is completed.") };
 }
 
 void TestTranscoderDlg::shutsDownOnlyWhenTheCountdownEndsAccepted()

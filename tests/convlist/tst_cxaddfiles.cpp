@@ -168,7 +168,8 @@ void TestCxAddFiles::goodFakeAndAudioFiles()
              (QStringList { QStringLiteral("tone.mp4"), QStringLiteral("clip.mp4"), QStringLiteral("tone(1).mp4") }));
     QCOMPARE(result.title, QStringLiteral("Add File"));
     QCOMPARE(result.info, QStringLiteral("Failed: 1"));
-    const QString reason = QStringLiteral("Failed to load file.");
+    // The libraries' reason beside the program's; the name column holds the name alone.
+    const QString reason = QStringLiteral("Failed to load file. (Invalid data found when processing input)");
     QCOMPARE(result.cells, QStringList { paths.at(1) + QLatin1Char('|') + reason });
     QCOMPARE(fileBytes(exported), (paths.at(1) + QLatin1Char('\t') + reason + QLatin1Char('\n')).toUtf8());
     QTest::qWait(5);

@@ -494,17 +494,24 @@ void TestCxBeforeConversion::targetsStayInTheFolder_data()
 {
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("rename");
+    QTest::addColumn<QString>("message");
 
-    QTest::newRow("extension climbing out") << "/../../escape.mp4" << QString();
-    QTest::newRow("extension into a subfolder") << "/sub/escape.mp4" << QString();
+    const QString profile = QStringLiteral("would not be in the output folder");
+    // A typed name is the name's fault, and is told so.
+    const QString name = QStringLiteral("a file name cannot hold \"/\"");
+    QTest::newRow("extension climbing out") << "/../../escape.mp4" << QString() << profile;
+    QTest::newRow("extension into a subfolder") << "/sub/escape.mp4" << QString() << profile;
     QTest::newRow("name climbing out") << ".mp4"
-                                       << "../../escape";
+                                       << "../../escape" << name;
+    QTest::newRow("name into a subfolder") << ".mp4"
+                                           << "sub/escape" << name;
 }
 
 void TestCxBeforeConversion::targetsStayInTheFolder()
 {
     QFETCH(QString, extension);
     QFETCH(QString, rename);
+    QFETCH(QString, message);
     const QString folder = m_dir.filePath(QStringLiteral("inside/deep/") + QTest::currentDataTag());
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
     const QString saved = m_mp4->formatExt;
@@ -521,8 +528,7 @@ void TestCxBeforeConversion::targetsStayInTheFolder()
     const QList<OmModalScript::Entry> log = OmModalScript::log();
     QCOMPARE(log.size(), 1);
     QCOMPARE(log.first().kind, QStringLiteral("critical"));
-    QVERIFY2(log.first().text.contains(QStringLiteral("would not be in the output folder")),
-             qPrintable(log.first().text));
+    QVERIFY2(log.first().text.contains(message), qPrintable(log.first().text));
     QCOMPARE(outputPath(entry->outputItem(0, false)), QString());
     QVERIFY(list.isEmpty());
 }

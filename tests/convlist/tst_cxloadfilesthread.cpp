@@ -143,11 +143,11 @@ void TestCxLoadFilesThread::reports_data()
         << QStringList { QStringLiteral("clip.mp4") } << 0 << QStringList { QStringLiteral("start clip.mp4") };
     QTest::newRow("no profile, refused")
         << QStringList { QStringLiteral("fake.mp4") } << 0
-        << QStringList { QStringLiteral("start fake.mp4"), QStringLiteral("fail fake.mp4: Failed to load file.") };
+        << QStringList { QStringLiteral("start fake.mp4"), QStringLiteral("fail fake.mp4: Failed to load file. (Invalid data found when processing input)") };
     QTest::newRow("in the given order")
         << QStringList { QStringLiteral("tone.mp3"), QStringLiteral("fake.mp4"), QStringLiteral("clip.mp4") } << 1
         << QStringList { QStringLiteral("start tone.mp3"), QStringLiteral("ok tone.mp3"), QStringLiteral("start fake.mp4"),
-                         QStringLiteral("fail fake.mp4: Failed to load file."), QStringLiteral("start clip.mp4"),
+                         QStringLiteral("fail fake.mp4: Failed to load file. (Invalid data found when processing input)"), QStringLiteral("start clip.mp4"),
                          QStringLiteral("ok clip.mp4") };
 }
 
@@ -183,7 +183,7 @@ void TestCxLoadFilesThread::probeRefusals_data()
     QTest::addColumn<QString>("reason"); // empty: loaded
 
     QTest::newRow("missing") << "gone.mp4" << false << "File doesn't exist.";
-    QTest::newRow("not media") << "fake.mp4" << false << "Failed to load file.";
+    QTest::newRow("not media") << "fake.mp4" << false << "Failed to load file. (Invalid data found when processing input)";
     QTest::newRow("audio only, audio required") << "tone.mp3" << true << "";
     QTest::newRow("no sound, audio required") << "silent.avi" << true << "No audio found.";
     QTest::newRow("no sound") << "silent.avi" << false << "";

@@ -5,17 +5,20 @@
 // progress, pictures). MG_TEST_THREADS sets the thread count (4 by default).
 #include "convertfixture.h"
 #include "markedcorner.h"
+#include "mgpicturefile.h"
 #include "mgwatermarkpaths.h"
 
 #include <QtTest>
 
 #include <QCryptographicHash>
+#include <QBuffer>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -505,13 +508,20 @@ void TestConvert::appliesEffectsAndVolume()
 
 void TestConvert::placesTheWatermark_data()
 {
-    QTest::addColumn<QString>("picture"); // "red", "missing" or "" for no handle
+    QTest::addColumn<QString>("picture"); // a suffix, "missing", "fifo", "mp3" or "" for no handle
     QTest::addColumn<int>("transparency");
     QTest::addColumn<QColor>("inside"); // at (30, 30)
-    QTest::newRow("opaque") << QStringLiteral("red") << 0 << QColor(255, 0, 0);
-    QTest::newRow("half transparent") << QStringLiteral("red") << 50 << QColor(128, 0, 128);
+    QTest::newRow("opaque") << QStringLiteral("png") << 0 << QColor(255, 0, 0);
+    QTest::newRow("half transparent") << QStringLiteral("png") << 50 << QColor(128, 0, 128);
     QTest::newRow("no picture") << QString() << 0 << QColor(Qt::blue);
-    QTest::newRow("unreadable picture") << QStringLiteral("missing") << 0 << QColor(Qt::blue);
+    // Every format the editors offer draws.
+    for (const QString& suffix : MgPictureFile::suffixes())
+        QTest::newRow(qPrintable(QStringLiteral("offered: .") + suffix)) << suffix << 0 << QColor(255, 0, 0);
+    // A picture that cannot be drawn fails the task, with the reason.
+    QTest::newRow("missing picture") << QStringLiteral("missing") << 0 << QColor();
+    QTest::newRow("a FIFO") << QStringLiteral("fifo") << 0 << QColor();
+    QTest::newRow("sound named .png") << QStringLiteral("mp3") << 0 << QColor();
+    QTest::newRow("claims 60000x60000") << QStringLiteral("huge") << 0 << QColor();
 }
 
 void TestConvert::placesTheWatermark()
@@ -519,31 +529,59 @@ void TestConvert::placesTheWatermark()
     QFETCH(QString, picture);
     QFETCH(int, transparency);
     QFETCH(QColor, inside);
-    const QString mark = media(QStringLiteral("mark.png"));
-    QImage red(40, 40, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QVERIFY(red.save(mark));
+    QString mark;
+    if (picture == QLatin1String("missing")) {
+        mark = media(QStringLiteral("none.png"));
+    } else if (picture == QLatin1String("fifo")) {
+        mark = out(QStringLiteral("fifo.png"));
+        QFile::remove(mark);
+        QVERIFY(::mkfifo(QFile::encodeName(mark).constData(), 0600) == 0);
+    } else if (picture == QLatin1String("mp3")) {
+        mark = out(QStringLiteral("sound.png"));
+        QVERIFY(ffmpeg({ QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("sine=d=0.5"), mark + QStringLiteral(".mp3") }));
+        QFile::remove(mark);
+        QVERIFY(QFile::rename(mark + QStringLiteral(".mp3"), mark));
+    } else if (picture == QLatin1String("huge")) {
+        // A whole PNG of 8 by 8 whose header claims 60000 by 60000.
+        mark = out(QStringLiteral("huge.png"));
+        QImage small(8, 8, QImage::Format_RGB32);
+        small.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && small.save(&buffer, "PNG"));
+        const char claim[] = { 0, 0, char(0xEA), 0x60, 0, 0, char(0xEA), 0x60 };
+        bytes.replace(16, 8, QByteArray(claim, 8));
+        QVERIFY(writeFile(mark, bytes));
+    } else if (!picture.isEmpty()) {
+        mark = media(QStringLiteral("mark.") + picture);
+        QVERIFY(ffmpeg({ QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                         QStringLiteral("color=red:s=40x40"), QStringLiteral("-frames:v"), QStringLiteral("1"), mark }));
+    }
     const QString target = out(QStringLiteral("mark.mp4"));
+    QFile::remove(target);
     CIInput in = inputFor(media(QStringLiteral("quad.mp4")));
     in.editFlags = EditWatermark;
-    if (picture == QLatin1String("red"))
+    if (!mark.isEmpty())
         in.watermark.imagePath = MgWatermarkPaths::intern(mark.toUtf8());
-    else if (picture == QLatin1String("missing"))
-        in.watermark.imagePath = MgWatermarkPaths::intern(media(QStringLiteral("none.png")).toUtf8());
     in.watermark.x = 10;
     in.watermark.y = 10;
     in.watermark.width = 40;
     in.watermark.height = 40;
     in.watermark.transparency = transparency;
     const Run r = convert(outputFor(target), { in }, threads());
+    if (!inside.isValid()) {
+        QVERIFY2(r.error && r.stops == 1, qPrintable(r.log));
+        QVERIFY2(r.log.contains(QStringLiteral("the watermark picture ") + mark), qPrintable(r.log));
+        QVERIFY(!QFileInfo::exists(target));
+        return;
+    }
     QVERIFY2(!r.error && r.stops == 1, qPrintable(r.log));
     const QImage frame = pictureAt(target, 1.0);
     const QColor c = meanColour(frame, QRect(26, 26, 8, 8));
     QVERIFY2(near(c, inside), qPrintable(colourText(c)));
     const QColor outside = meanColour(frame, QRect(100, 80, 8, 8));
     QVERIFY2(near(outside, Qt::blue), qPrintable(colourText(outside)));
-    if (picture == QLatin1String("missing"))
-        QVERIFY2(r.log.contains(QLatin1String("watermark")), qPrintable(r.log));
 }
 
 void TestConvert::buildsThe3DLayouts_data()

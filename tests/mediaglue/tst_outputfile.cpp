@@ -5,7 +5,10 @@
 
 #include <QtTest>
 
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 extern "C" {
 #include <libavformat/avio.h>
@@ -21,6 +24,8 @@ private slots:
     void namesItsFilesShortAndHidden();
     void writesReadsAndTakesTheTargetsName();
     void replacesALinkNotWhatItPointsTo();
+    void finishedFileWhoseRenameFailsIsKept_data();
+    void finishedFileWhoseRenameFailsIsKept();
 };
 
 void TestOutputFile::namesItsFilesShortAndHidden_data()
@@ -111,6 +116,57 @@ void TestOutputFile::replacesALinkNotWhatItPointsTo()
     }
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
              (QStringList { QStringLiteral("elsewhere.txt"), QStringLiteral("out.mp4") }));
+}
+
+void TestOutputFile::finishedFileWhoseRenameFailsIsKept_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("the target's name is a folder") << false;
+    QTest::newRow("the folder became read-only") << true;
+}
+
+// The conversion is done; only its name is missing. The file stays, under a
+// visible name where the folder takes one, and no later cleaning removes it.
+void TestOutputFile::finishedFileWhoseRenameFailsIsKept()
+{
+    QFETCH(bool, readOnlyFolder);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("clip.mp4"));
+    if (!readOnlyFolder)
+        QVERIFY(QDir().mkpath(target + QStringLiteral("/inside")));
+    OutputFile file;
+    QString error;
+    QVERIFY2(file.create(target, &error), qPrintable(error));
+    AVIOContext* out = file.openContext(true);
+    QVERIFY(out);
+    avio_write(out, reinterpret_cast<const unsigned char*>("finished"), 8);
+    OutputFile::closeContext(&out);
+    if (readOnlyFolder) {
+        // Not even the super-user may add a name there.
+        const bool made = ::geteuid() == 0
+                              ? QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("+i"), dir.path() }) == 0
+                              : QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (!made)
+            QSKIP("this file system cannot make a folder read-only");
+    }
+    QVERIFY(!file.commit(&error));
+    if (readOnlyFolder) {
+        if (::geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), { QStringLiteral("-i"), dir.path() });
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QString kept = file.path();
+    QVERIFY2(error.endsWith(QStringLiteral("the converted file is kept as ") + kept), qPrintable(error));
+    QVERIFY2(QFileInfo(kept).fileName().startsWith(readOnlyFolder ? QStringLiteral(".mg") : QStringLiteral("clip (unsaved ")),
+             qPrintable(kept));
+    if (!readOnlyFolder)
+        QVERIFY(kept.endsWith(QStringLiteral(").mp4")));
+    // A later run's cleaning, and the owner of the object, leave it.
+    QCOMPARE(OutputFile::removeStale(dir.path()), 0);
+    file.remove();
+    QFile result(kept);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    QCOMPARE(result.readAll(), QByteArray("finished"));
 }
 
 QTEST_GUILESS_MAIN(TestOutputFile)

@@ -420,7 +420,12 @@ void TstProfileSettingDlg::aspectRatioIsRead_data()
     QTest::newRow("1.77:1") << "1.77:1" << 16 << 9;
     QTest::newRow("1.85:1") << "1.85:1" << 37 << 20;
     QTest::newRow("0.5") << "0.5" << 1 << 2;
-    QTest::newRow("1.78 truncated") << "1.78" << 177 << 100;
+    QTest::newRow("1.78") << "1.78" << 89 << 50;
+    QTest::newRow("2.35:1") << "2.35:1" << 47 << 20;
+    QTest::newRow("1.66:1") << "1.66:1" << 83 << 50;
+    QTest::newRow("1.4") << "1.4" << 7 << 5;
+    QTest::newRow("0.7") << "0.7" << 7 << 10;
+    QTest::newRow("1.777 truncated") << "1.777" << 177 << 100;
     QTest::newRow("0") << "0" << -1 << -1;
     QTest::newRow("4:") << "4:" << -1 << -1;
     QTest::newRow("three parts") << "4:3:2" << -1 << -1;

@@ -2,6 +2,7 @@
 // through a mount table and a sysfs folder of the test's own.
 #include "omdrivetable.h"
 #include "omfileutils.h"
+#include "ommodalscript.h"
 #include "testhome.h"
 
 #include <QtTest>
@@ -16,6 +17,7 @@ private slots:
     void writable();
     void openFolderOnlyForFolders();
     void emptyDrivesAndDiscKinds();
+    void failedOpenNamesTheFolder();
 
 private:
     TestHome m_home;
@@ -124,4 +126,17 @@ void TstFileUtils::emptyDrivesAndDiscKinds()
 }
 
 QTEST_GUILESS_MAIN(TstFileUtils)
+// The Open buttons used to do nothing at all when no file manager answered.
+void TstFileUtils::failedOpenNamesTheFolder()
+{
+    OmModalScript::clear();
+    const QString gone = m_home.path("out/gone");
+    QVERIFY(!OmFileUtils::openLocalFolderOrTell(nullptr, gone));
+    const QList<OmModalScript::Entry> boxes = OmModalScript::log();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().kind, QStringLiteral("warning"));
+    QCOMPARE(boxes.first().text, QStringLiteral("The folder %1 could not be opened.").arg(gone));
+}
+
+QTEST_MAIN(TstFileUtils)
 #include "tst_fileutils.moc"

@@ -27,6 +27,8 @@ private slots:
     void crashedInstanceDoesNotLockOut();
     void sharedFallbackFolderMustBePrivate_data();
     void sharedFallbackFolderMustBePrivate();
+    void noUsableRuntimeFolderStillOneInstance_data();
+    void noUsableRuntimeFolderStillOneInstance();
 
 private:
     int runChild(const char* mode = "--child");
@@ -159,6 +161,50 @@ void TstSingleInstance::sharedFallbackFolderMustBePrivate()
     QVERIFY(S_ISDIR(info.st_mode));
     QCOMPARE(info.st_uid, ::getuid());
     QCOMPARE(info.st_mode & 07777, mode_t(0700));
+}
+
+void TstSingleInstance::noUsableRuntimeFolderStillOneInstance_data()
+{
+    QTest::addColumn<bool>("firstBroken");
+    QTest::addColumn<bool>("secondBroken");
+    QTest::newRow("the second start has no runtime folder") << false << true;
+    QTest::newRow("the first start had none") << true << false;
+    QTest::newRow("neither has one") << true << true;
+}
+
+// Where no lock can be made in the runtime folder (nor in the temporary
+// one), the guard lives in the data folder: two instances would both write
+// the profile file.
+void TstSingleInstance::noUsableRuntimeFolderStillOneInstance()
+{
+    QFETCH(bool, firstBroken);
+    QFETCH(bool, secondBroken);
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    // A plain file where folders are wanted: nothing can be made below it.
+    const QString file = tmp.filePath("not-a-folder");
+    QFile blocker(file);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    auto breakFolders = [&](bool broken) {
+        qputenv("XDG_RUNTIME_DIR", broken ? QFile::encodeName(file + "/run") : savedRuntime);
+        qputenv("TMPDIR", broken ? QFile::encodeName(file + "/tmp") : savedTmp);
+    };
+    breakFolders(firstBroken);
+    const bool firstRuns = OmSingleInstance::instance()->isAppRunnabled();
+    breakFolders(secondBroken);
+    const int second = runChild();
+    breakFolders(false);
+    OmSingleInstance::release();
+    QVERIFY(firstRuns);
+    QCOMPARE(second, 0);
+    // With the first gone the next start runs again.
+    breakFolders(secondBroken);
+    const int third = runChild();
+    breakFolders(false);
+    QCOMPARE(third, 1);
 }
 
 int main(int argc, char** argv)

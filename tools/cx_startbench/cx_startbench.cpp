@@ -2,6 +2,7 @@
 // profiles in a fresh home and prints how long the window took to show and
 // the program's peak memory by then:
 //
+//   loaded        the user profiles the program read
 //   start_s       from the start to the window on screen
 //   peak_rss_mb   the program's peak memory at that moment
 //
@@ -11,8 +12,12 @@
 // A file larger than the program reads (16 MB) is set aside instead; --few
 // makes the profiles small enough for 56,000 of them to be read.
 // Runs bin/transcoder beside itself, offscreen unless QT_QPA_PLATFORM says otherwise.
+#include "cxprofile.h"
+#include "cxprofileusergroup.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,7 +31,7 @@
 
 namespace {
 
-// Every field, laid out as the program saves them; with few, only what a
+// Every field, in the program's order and one to a line; with few, only what a
 // profile needs to show, so that more of them fit in a file the program reads.
 bool writeUserFile(const QString& path, int count, bool few)
 {
@@ -35,7 +40,7 @@ bool writeUserFile(const QString& path, int count, bool few)
         { "ProfileIconLarge", "" },
         { "Description", "Saved by the user" },
         { "Flags", "0" },
-        { "FormatExt", "mp4" },
+        { "FormatExt", ".mp4" },
         { "FormatName", "mp4" },
         { "AudioFormat", "0" },
         { "A3DOutput", "0" },
@@ -64,7 +69,7 @@ bool writeUserFile(const QString& path, int count, bool few)
         { "AudioBitRates", "128$128" },
     };
     static const char* const fewFields[][2] = {
-        { "FormatExt", "mp4" },
+        { "FormatExt", ".mp4" },
         { "VideoCodecName", "libx264" },
         { "Width", "640" },
         { "Height", "480" },
@@ -74,7 +79,9 @@ bool writeUserFile(const QString& path, int count, bool few)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QTextStream out(&file);
-    const char* indent = few ? "" : "    ";
+    // One space a level: every field of 14,000 profiles stays within the
+    // 16 MB the program reads (its own four spaces would not).
+    const char* indent = few ? "" : " ";
     const char* line = few ? "" : "\n";
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<UserProfileSet>\n";
     for (int i = 0; i < count; ++i) {
@@ -95,6 +102,17 @@ bool writeUserFile(const QString& path, int count, bool few)
     return out.status() == QTextStream::Ok && file.error() == QFile::NoError;
 }
 
+// What the program's own reader takes from the file: profiles it refuses
+// (an extension without its dot, say) would make the figures those of an
+// empty set.
+int loadedProfiles(const QString& path)
+{
+    CxProfileUserGroup group(3, QStringLiteral("User Defined"));
+    if (!CxProfile().loadUserProfiles(&group, path, QString()))
+        return -1;
+    return group.itemCount();
+}
+
 double peakRssMb(qint64 pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -110,12 +128,14 @@ double peakRssMb(qint64 pid)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption countOption(QStringLiteral("profiles"),
-                                         QStringLiteral("User profiles in the file (20000)."),
-                                         QStringLiteral("N"), QStringLiteral("20000"));
+                                         QStringLiteral("User profiles in the file (14000)."),
+                                         QStringLiteral("N"), QStringLiteral("14000"));
     parser.addOption(countOption);
     const QCommandLineOption fewOption(QStringLiteral("few"),
                                        QStringLiteral("Profiles with few fields, unindented."));
@@ -140,8 +160,6 @@ int main(int argc, char** argv)
     const QString trace = root + QStringLiteral("/trace.txt");
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HOME"), root);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
@@ -164,6 +182,7 @@ int main(int argc, char** argv)
     }
     double seconds = -1;
     double rss = -1;
+
     QDeadlineTimer deadline(300000);
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
         QFile file(trace);
@@ -184,6 +203,7 @@ int main(int argc, char** argv)
         out << "start_s       the window did not show within 300 s\n";
         return 1;
     }
+    out << "loaded        " << loadedProfiles(userFile) << "\n";
     out << "start_s       " << seconds << "\n";
     out << "peak_rss_mb   " << rss << "\n";
     return 0;

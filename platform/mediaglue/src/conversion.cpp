@@ -565,8 +565,11 @@ bool Conversion::convertInput(int index, bool last, QString* error)
         QString reason;
         in.watermark.reset(loadWatermarkFrame(watermark, QSize(std::max(w.width, 0), std::max(w.height, 0)),
                                               w.transparency, &reason));
-        if (!in.watermark)
-            logLine(AV_LOG_WARNING, "%s; the output has no watermark", reason.toUtf8().constData());
+        // The user asked for the mark: an output without it is no success.
+        if (!in.watermark) {
+            *error = QStringLiteral("%1: %2").arg(in.address, reason);
+            return false;
+        }
         in.watermarkX = w.x;
         in.watermarkY = w.y;
     }

@@ -1,7 +1,9 @@
 #include "cue_reader.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "../mgregularfile.h"
+
+#include <QList>
+
 #include <QStringDecoder>
 
 #include <libcue.h>
@@ -117,13 +119,11 @@ bool parseCueSheet(const QByteArray& raw, std::vector<CueTrack>& tracks, CueFaul
 bool readCueSheet(const QString& path, std::vector<CueTrack>& tracks, CueFault* fault)
 {
     tracks.clear();
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maxSheetBytes)
+    // A FIFO or a device named .cue would block the loader.
+    QByteArray bytes;
+    if (!MgRegularFile::read(path, maxSheetBytes, &bytes))
         return refuse(tracks, fault, CueFault::Unreadable);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refuse(tracks, fault, CueFault::Unreadable);
-    return parseCueSheet(file.read(maxSheetBytes), tracks, fault);
+    return parseCueSheet(bytes, tracks, fault);
 }
 
 } // namespace mg

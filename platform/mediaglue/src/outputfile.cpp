@@ -148,12 +148,14 @@ int OutputFile::removeStale(const QString& folder)
         // Nothing else of that name is even opened.
         struct stat opened, named;
         if (::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)
-            || named.st_uid != ::geteuid())
+            || named.st_uid != ::geteuid() || !(named.st_mode & S_IWUSR))
             continue;
         const int fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
+        // A finished conversion whose rename failed is read-only: kept.
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+            && (opened.st_mode & S_IWUSR)
             && ::flock(fd, LOCK_EX | LOCK_NB) == 0
             && ::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named)
             && ::unlinkat(dir, name.constData(), 0) == 0)
@@ -200,6 +202,9 @@ bool OutputFile::create(const QString& target, QString* error)
             ::close(fd);
             continue;
         }
+        // The read-only mark tells a kept finished file: a live one is writable.
+        if (!(opened.st_mode & S_IWUSR))
+            ::fchmod(fd, (opened.st_mode & 07777) | S_IWUSR);
         m_fd = fd;
         m_name = name;
         m_path = QDir::cleanPath(folder + QLatin1Char('/') + QFile::decodeName(name));
@@ -247,12 +252,47 @@ bool OutputFile::commit(QString* error)
     }
     if (::renameat(m_folder, m_name.constData(), m_folder, m_targetName.constData()) != 0) {
         *error = systemError(errno);
+        keepFinished(error);
         return false;
     }
     ::close(m_fd);
     m_fd = -1;
     m_name.clear();
     return true;
+}
+
+void OutputFile::keepFinished(QString* error)
+{
+    // The work is done: it is never thrown away. First a visible name beside
+    // the target; where the folder takes no new name at all, the temporary
+    // one, marked read-only so that no cleaner takes it for a stale file.
+    const QFileInfo target(QFile::decodeName(m_targetName));
+    const QString suffix = target.suffix().isEmpty() ? QString() : QLatin1Char('.') + target.suffix();
+    QByteArray kept;
+    for (int attempt = 0; attempt < 8 && kept.isEmpty(); ++attempt) {
+        QByteArray letters;
+        for (int i = 0; i < 6; ++i)
+            letters += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))];
+        const QByteArray name = QFile::encodeName(target.completeBaseName() + QStringLiteral(" (unsaved ")
+                                                  + QString::fromLatin1(letters) + QLatin1Char(')') + suffix);
+        // renameat2 with RENAME_NOREPLACE is not everywhere: a hard link never replaces.
+        if (::linkat(m_folder, m_name.constData(), m_folder, name.constData(), 0) == 0) {
+            ::unlinkat(m_folder, m_name.constData(), 0);
+            kept = name;
+        } else if (errno != EEXIST) {
+            break;
+        }
+    }
+    if (kept.isEmpty()) {
+        ::fchmod(m_fd, 0444);
+        kept = m_name;
+    }
+    const QString folder = QFileInfo(m_path).absolutePath();
+    m_path = QDir::cleanPath(folder + QLatin1Char('/') + QFile::decodeName(kept));
+    *error += QStringLiteral("; the converted file is kept as %1").arg(m_path);
+    ::close(m_fd);
+    m_fd = -1;
+    m_name.clear();
 }
 
 void OutputFile::remove()

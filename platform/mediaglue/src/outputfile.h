@@ -35,12 +35,15 @@ public:
     AVIOContext* openContext(bool write);
     static void closeContext(AVIOContext** context);
 
-    // The file takes the target's name.
+    // The file takes the target's name. When it cannot, the finished file is
+    // kept (the error says where) and path() names it.
     bool commit(QString* error);
     // Closes and removes the file.
     void remove();
 
 private:
+    void keepFinished(QString* error);
+
     int m_folder = -1;
     int m_fd = -1;
     QByteArray m_name; // within the folder

@@ -183,7 +183,7 @@ int describeSource(AVFormatContext* format, AVFileMediaInfo* info)
 }
 
 bool probe(const QString& address, AVFileMediaInfo* info, const QSize& pictureSize, QImage* picture,
-           bool* pictureTaken)
+           bool* pictureTaken, QString* reason)
 {
     if (pictureTaken)
         *pictureTaken = false;
@@ -191,8 +191,15 @@ bool probe(const QString& address, AVFileMediaInfo* info, const QSize& pictureSi
         return false;
     mgClear(*info);
     InputSource source;
-    if (!source.open(Address::parse(address), ProbeTimeout))
+    if (!source.open(Address::parse(address), ProbeTimeout)) {
+        if (reason) {
+            // "<name>: <why>": the list shows the name already.
+            const QString text = source.errorText();
+            const int colon = text.lastIndexOf(QStringLiteral(": "));
+            *reason = colon >= 0 ? text.mid(colon + 2) : text;
+        }
         return false;
+    }
     AVFormatContext* format = source.format();
     const int video = describeSource(format, info);
     if (video < 0)

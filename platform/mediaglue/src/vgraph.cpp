@@ -1,5 +1,7 @@
 #include "vgraph.h"
 
+#include "../mgpicturefile.h"
+
 #include "avpointers.h"
 
 #include <QImage>
@@ -232,10 +234,11 @@ VideoChain buildVideoChain(const VideoSource& coded, const VideoEdits& edits, co
 
 AVFrame* loadWatermarkFrame(const QString& path, const QSize& size, int transparency, QString* error)
 {
-    QImage picture;
-    if (path.isEmpty() || !picture.load(path) || picture.isNull()) {
+    QString reason;
+    QImage picture = MgPictureFile::read(path, &reason);
+    if (picture.isNull()) {
         if (error)
-            *error = QStringLiteral("cannot read the watermark picture %1").arg(path);
+            *error = QStringLiteral("the watermark picture %1 %2").arg(path, reason);
         return nullptr;
     }
     const QSize target = size.isEmpty() ? picture.size() : size;
