@@ -75,6 +75,93 @@
     </message>
 </context>
 <context>
+    <name>Cx3DPage</name>
+    <message>
+        <source>Enable 3D Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anaglyph</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Side by Side(Half-Width)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Side by Side(Full)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Top and Bottom(Half-Height)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Top and Bottom(Full)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Depth:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch Left Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Anaglyph Colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Depth Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Red/cyan anaglyph, monochrome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Red/cyan anaglyph, half color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Red/cyan anaglyph, full color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Red/cyan anaglyph, high quality Dubois</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Green/magenta anaglyph, monochrome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Green/magenta anaglyph, half color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Green/magenta anaglyph, full color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amber/blue anaglyph, monochrome</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amber/blue anaglyph, half color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Amber/blue anaglyph, full color</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CxAddDVDProcessingDlg</name>
     <message>
         <source>Load DVD</source>
@@ -151,6 +238,73 @@
     </message>
     <message>
         <source>Apply to followings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CxCropPage</name>
+    <message>
+        <source>Crop Area Size:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep Aspect Ratio:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position of Crop Area:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left Margin:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Top Margin:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zoom Mode:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crop Area Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crop Area Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Aspect Ratio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crop area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Letterbox</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pan &amp; Scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -550,6 +704,10 @@ Please check your DVD Drive and make sure your computer can identify it, then lo
     </message>
     <message>
         <source>The output file &quot;%1&quot; would not be in the output folder &quot;%2&quot;. Please check the profile&apos;s file extension.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The output name &quot;%1&quot; cannot be used: a file name cannot hold &quot;/&quot;. Please change the output name.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1379,34 +1537,6 @@ Please check your DVD Drive and make sure your computer can identify it, then lo
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>All Supported Images</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>JPEG Images</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PNG Images</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>BMP Images</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>GIF Images</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TIF Images</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TGA Images</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Select Picture</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1590,110 +1720,6 @@ Please check your DVD Drive and make sure your computer can identify it, then lo
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Enable 3D Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Anaglyph</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Split Screen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Side by Side(Half-Width)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Side by Side(Full)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Top and Bottom(Half-Height)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Top and Bottom(Full)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Depth:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Switch Left Right</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Anaglyph Colors</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Depth Value</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Crop Area Size:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>X</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Keep Aspect Ratio:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Position of Crop Area:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Left Margin:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Top Margin:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Zoom Mode:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Crop Area Width</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Crop Area Height</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Aspect Ratio</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Crop area</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Letterbox</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Medium</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Pan &amp; Scan</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Full</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Brightness:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1850,46 +1876,6 @@ Please check your DVD Drive and make sure your computer can identify it, then lo
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Red/cyan anaglyph, monochrome</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Red/cyan anaglyph, half color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Red/cyan anaglyph, full color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Red/cyan anaglyph, high quality Dubois</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Green/magenta anaglyph, monochrome</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Green/magenta anaglyph, half color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Green/magenta anaglyph, full color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Amber/blue anaglyph, monochrome</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Amber/blue anaglyph, half color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Amber/blue anaglyph, full color</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Left/Right Eye Size:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1899,38 +1885,6 @@ Please check your DVD Drive and make sure your computer can identify it, then lo
     </message>
     <message>
         <source>Are you sure you want to apply the settings to all items?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All Supported Images</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>JPEG Images</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PNG Images</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>BMP Images</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>GIF Images</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TIF Images</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>TGA Images</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select Picture</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2357,6 +2311,48 @@ Please check your DVD Drive and make sure your computer can identify it, then lo
     </message>
     <message>
         <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CxWatermarkPage</name>
+    <message>
+        <source>Select Picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CxWatermarkPicture</name>
+    <message>
+        <source>All Supported Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JPEG Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>BMP Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GIF Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TIF Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TGA Images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture %1 cannot be used as a watermark: it %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2850,6 +2846,13 @@ Please check your DVD Drive and make sure your computer can identify it, then lo
     </message>
 </context>
 <context>
+    <name>OmFileUtils</name>
+    <message>
+        <source>The folder %1 could not be opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>OmMainWindowBase</name>
     <message>
         <source>&amp;Help</source>
@@ -3111,6 +3114,10 @@ Please check your DVD Drive and make sure your computer can identify it, then lo
     </message>
     <message>
         <source>Are you sure to stop conversion?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The computer could not be shut down.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

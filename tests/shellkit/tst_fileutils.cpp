@@ -125,7 +125,7 @@ void TstFileUtils::emptyDrivesAndDiscKinds()
     OmDriveTable::setCurrent(nullptr);
 }
 
-QTEST_GUILESS_MAIN(TstFileUtils)
+
 // The Open buttons used to do nothing at all when no file manager answered.
 void TstFileUtils::failedOpenNamesTheFolder()
 {
