@@ -133,7 +133,7 @@ QVariant CxGroupOutputs::lengthCell(CxVideoModelItem* entry, int rows, const QSt
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return clockText(seconds);
+        return mgClockText(seconds);
     case Qt::TextAlignmentRole:
         return alignLeftVCenter;
     case Qt::UserRole:
@@ -187,9 +187,4 @@ bool CxGroupOutputs::setNameCell(CxVideoModelItem* entry, const QVariant& value,
         return false;
     entry->setCheckState(Qt::CheckState(value.toInt()));
     return true;
-}
-
-QString CxGroupOutputs::clockText(double seconds)
-{
-    return mgClockText(seconds);
 }

@@ -47,5 +47,4 @@ public:
     static double convertLength(CxVideoModelItem* entry, int rows);
     // The inputs' records, into buffer when it holds them all; their number.
     static int copyInputs(CxVideoModelItem* entry, int rows, CIInput* buffer, int count);
-    static QString clockText(double seconds);
 };

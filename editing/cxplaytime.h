@@ -15,10 +15,4 @@ inline int wholeSeconds(double seconds)
     return std::isfinite(seconds) && seconds > 0 ? int(seconds) : 0;
 }
 
-// "hh:mm:ss"; hours go on past 23, a long recording is not a time of day.
-inline QString clockText(int seconds)
-{
-    return mgClockText(seconds);
-}
-
 } // namespace CxPlayTime

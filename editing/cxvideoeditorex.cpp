@@ -44,7 +44,6 @@
 using CxPageTools::Guard;
 using CxPageTools::inclusiveRect;
 using CxPageTools::selectData;
-using CxPlayTime::clockText;
 using CxPlayTime::wholeSeconds;
 
 namespace {
@@ -1008,7 +1007,7 @@ void CxVideoEditorEx::updatePlayPosition(int position, int total)
     m_bSeekDrag = false;
     ui->playSeekingBar->setValue(position);
     m_bSeekDrag = seeking;
-    ui->labelPlayPosition->setText(QStringLiteral("%1/%2").arg(clockText(position), clockText(total)));
+    ui->labelPlayPosition->setText(QStringLiteral("%1/%2").arg(mgClockText(position), mgClockText(total)));
 }
 
 bool CxVideoEditorEx::previewVolume(int& value) const

@@ -26,7 +26,6 @@
 #include <cmath>
 #include <memory>
 
-using CxPlayTime::clockText;
 using CxPlayTime::wholeSeconds;
 
 namespace {
@@ -314,8 +313,8 @@ void CxVideoPlayer::updatePlayRangeState()
 
 void CxVideoPlayer::updatePlayPosition(int current, int total)
 {
-    labelCurrentTime->setText(clockText(current));
-    labelTotalTime->setText(clockText(total));
+    labelCurrentTime->setText(mgClockText(current));
+    labelTotalTime->setText(mgClockText(total));
 }
 
 void CxVideoPlayer::getOutput3DScreenInfo(int code, bool& is3D, bool& topBottom, bool& half)
