@@ -1258,13 +1258,15 @@ bool CxVideoEditor::GenTextMarkFile()
     return true;
 }
 
-bool CxVideoEditor::PrepareImageMarkFile()
+bool CxVideoEditor::PrepareImageMarkFile(QSize known)
 {
     if (m_bLoadingMark)
         return true;
-    const QImage image = m_watermark.picturePath.isEmpty() ? QImage() : MgPictureFile::read(m_watermark.picturePath);
-    const int pw = qMin(m_nFrameWidth - m_input->watermark.x, image.isNull() ? 0 : image.width());
-    const int ph = qMin(m_nFrameHeight - m_input->watermark.y, image.isNull() ? 0 : image.height());
+    const QSize size = known.isValid()                     ? known
+                       : m_watermark.picturePath.isEmpty() ? QSize()
+                                                           : MgPictureFile::read(m_watermark.picturePath).size();
+    const int pw = qMin(m_nFrameWidth - m_input->watermark.x, size.isValid() ? size.width() : 0);
+    const int ph = qMin(m_nFrameHeight - m_input->watermark.y, size.isValid() ? size.height() : 0);
     ui->spinWatermarkWidth->setValue(qMin(m_nFrameWidth / 4, pw));
     ui->spinWatermarkHeight->setValue(qMin(m_nFrameHeight / 4, ph));
     return true;
@@ -1308,11 +1310,14 @@ void CxVideoEditor::on_btnWatermarkPicSelClicked()
     if (OmModalScript::execDialog(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString chosen = dialog.selectedFiles().first();
-    if (chosen.isEmpty() || CxWatermarkPicture::accept(this, chosen).isNull())
+    if (chosen.isEmpty())
+        return;
+    const QImage picture = CxWatermarkPicture::accept(this, chosen);
+    if (picture.isNull())
         return;
     m_watermark.picturePath = chosen;
     ui->edtWatermarkPic->setText(chosen);
-    PrepareImageMarkFile();
+    PrepareImageMarkFile(picture.size());
     on_watermarkChanged();
 }
 

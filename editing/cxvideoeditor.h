@@ -8,6 +8,7 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 
 #include <memory>
 
@@ -137,7 +138,8 @@ protected:
     void UpdateTrimRange();
     void UpdateWatermarkUsability();
     bool GenTextMarkFile();
-    bool PrepareImageMarkFile();
+    // known: the size of the picture when the caller has read it already.
+    bool PrepareImageMarkFile(QSize known = QSize());
     void enableVideoEffect(bool enable);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -280,11 +280,13 @@ bool CxWatermarkPage::makeTextMarkPicture()
     return true;
 }
 
-bool CxWatermarkPage::fitPictureMark()
+bool CxWatermarkPage::fitPictureMark(QSize known)
 {
     const AVWaterMark& mark = m_pInput->watermark;
     // Read through the checked reader: a FIFO or a device must not block here.
-    const QSize size = m_mark.picturePath.isEmpty() ? QSize() : MgPictureFile::read(m_mark.picturePath).size();
+    const QSize size = known.isValid()                ? known
+                       : m_mark.picturePath.isEmpty() ? QSize()
+                                                      : MgPictureFile::read(m_mark.picturePath).size();
     int width = 0;
     int height = 0;
     if (size.isValid() && !m_mark.picturePath.isEmpty()) {
@@ -347,11 +349,14 @@ void CxWatermarkPage::onBtnWatermarkPicSelClicked()
     if (OmModalScript::execDialog(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
-    if (path.isEmpty() || path == m_mark.picturePath || CxWatermarkPicture::accept(m_pOwner, path).isNull())
+    if (path.isEmpty() || path == m_mark.picturePath)
+        return;
+    const QImage picture = CxWatermarkPicture::accept(m_pOwner, path);
+    if (picture.isNull())
         return;
     m_mark.picturePath = path;
     ui->edtWatermarkPic->setText(path);
-    fitPictureMark();
+    fitPictureMark(picture.size());
     onWatermarkSettingChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "mediaglue_records.h"
 
 #include <QObject>
+#include <QSize>
 
 class CxVideoEditorExForm;
 class QRect;
@@ -62,7 +63,8 @@ private:
     void showRect();
     void updateControls();
     bool makeTextMarkPicture();
-    bool fitPictureMark();
+    // known: the size of the picture when the caller has read it already.
+    bool fitPictureMark(QSize known = QSize());
     void setMarkSize(int width, int height);
 
     QWidget* m_pOwner;
