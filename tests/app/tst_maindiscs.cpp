@@ -696,21 +696,14 @@ void TstMainDiscs::damagedDiscFailsAndTheProgramGoesOn()
                  QVERIFY(spinUntil([model] { return model->rowCount() >= 1; }));
                  frame->findChild<QLineEdit*>(QStringLiteral("editDestination"))->setText(destination);
                  OmModalScript::clear();
-                 OmModalScript::pushDialogAction([](QDialog* d) {
-                     QPointer<QDialog> guard(d);
-                     spinUntil([&] { return !guard || !guard->isVisible(); });
-                 });
+                 OmModalScript::pushDialogAction(runUntilClosed());
                  OmModalScript::pushButton(QMessageBox::Ok);
                  frame->findChild<QAbstractButton*>(QStringLiteral("btnConvert"))->click();
                  for (const OmModalScript::Entry& entry : OmModalScript::log())
                      if (entry.kind == QLatin1String("message"))
                          done = entry.text;
                  // A list left with entries asks to be kept on quitting.
-                 while (model->rowCount() > 0) {
-                     CxVideoModelItem* entry = model->itemByModelIndex(model->index(0, 0));
-                     model->rootItem()->removeItemNotify(entry);
-                     delete entry;
-                 }
+                 model->removeAll();
              }),
              0);
     QVERIFY(!listed);
