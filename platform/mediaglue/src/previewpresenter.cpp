@@ -27,6 +27,13 @@ PreviewPresenter::PreviewPresenter(PreviewSession& session)
 
 // --- messages (owner's thread) -------------------------------------------------
 
+void PreviewPresenter::post(Message::Kind kind)
+{
+    Message m;
+    m.kind = kind;
+    post(m);
+}
+
 void PreviewPresenter::post(const Message& message)
 {
     m_inbox.post(message);
@@ -57,23 +64,17 @@ void PreviewPresenter::seek(int serial, double target)
 
 void PreviewPresenter::pause()
 {
-    Message m;
-    m.kind = Message::Pause;
-    post(m);
+    post(Message::Pause);
 }
 
 void PreviewPresenter::resume()
 {
-    Message m;
-    m.kind = Message::Resume;
-    post(m);
+    post(Message::Resume);
 }
 
 void PreviewPresenter::step()
 {
-    Message m;
-    m.kind = Message::Step;
-    post(m);
+    post(Message::Step);
 }
 
 void PreviewPresenter::setEdits(const PreviewEdits& edits)
@@ -86,14 +87,12 @@ void PreviewPresenter::setEdits(const PreviewEdits& edits)
 
 void PreviewPresenter::requestSnapshot()
 {
-    Message m;
-    m.kind = Message::Snapshot;
-    post(m);
+    post(Message::Snapshot);
 }
 
 void PreviewPresenter::stop()
 {
-    post(Message {});
+    post(Message::Stop);
     if (m_thread.joinable())
         m_thread.join();
     m_cur = Prepared();

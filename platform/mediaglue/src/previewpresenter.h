@@ -83,6 +83,7 @@ private:
     };
 
     void post(const Message& message);
+    void post(Message::Kind kind);
     void run();
     bool takeMessages(); // false at the stop
     bool renderPicture(Prepared& p, bool withOriginal);
